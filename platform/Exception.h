@@ -22,5 +22,9 @@ class EStreamError : public Exception { using Exception::Exception; };
 class EReadError : public Exception { using Exception::Exception; };
 // An operation that the object's current state does not allow.
 class EInvalidOperation : public Exception { using Exception::Exception; };
+// A component that cannot be named, created or found.
+class EComponentError : public Exception { using Exception::Exception; };
+// A form file naming a class that was never registered.
+class EClassNotFound : public EReadError { using EReadError::EReadError; };
 // A registry value of the wrong type, or a refused read or write.
 class ERegistryException : public Exception { using Exception::Exception; };

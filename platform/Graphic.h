@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -27,8 +28,9 @@ public:
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
     // Transparency as the window library's bitmaps know it: one colour drawn as see-through.
+    // Virtual so that a kind can rebuild what it draws from once, not at every paint.
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; }
+    virtual void SetTransparent(bool Value) { FTransparent = Value; }
 
 protected:
     bool FTransparent = false;

@@ -1,0 +1,129 @@
+#include "ImageButton.h"
+#include "ComponentRegistry.h"
+#include "MessageBox.h"
+
+TPicture* TImageButton::CreatePicture(int Index)
+{
+    if (FailAt == Index) {
+        FailAt = -1;
+        throw std::bad_alloc();
+    }
+    return new TPicture;
+}
+
+TImageButton::TImageButton(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    try {
+        FPictureDown = CreatePicture(0);
+        FPictureUp = CreatePicture(1);
+        FPictureDisabled = CreatePicture(2);
+    } catch (...) {
+        ShowMessageBox(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."),
+                       QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+        delete FPictureDown;
+        delete FPictureUp;
+        FPictureDown = FPictureUp = nullptr;
+        throw EComponentError(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."));
+    }
+}
+
+TImageButton::~TImageButton()
+{
+    delete FPictureDown;
+    delete FPictureUp;
+    delete FPictureDisabled;
+}
+
+void TImageButton::ApplyAutoSize()
+{
+    const TPicture* picture = StatePicture();
+    SetWidth(picture->Width());
+    SetHeight(picture->Height());
+}
+
+void TImageButton::SetPictureDown(TPicture* Value)
+{
+    FPictureDown->Assign(Value);
+    if (!FDown)
+        return;
+    Invalidate();
+    if (FAutoSize)
+        ApplyAutoSize();
+}
+
+void TImageButton::SetPictureUp(TPicture* Value)
+{
+    FPictureUp->Assign(Value);
+    if (FDown)
+        return;
+    Invalidate();
+    if (FAutoSize)
+        ApplyAutoSize();
+}
+
+void TImageButton::SetPictureDisabled(TPicture* Value)
+{
+    FPictureDisabled->Assign(Value);
+    Invalidate();
+}
+
+void TImageButton::SetDown(bool Value)
+{
+    // Stored and repainted even when unchanged.
+    FDown = Value;
+    Invalidate();
+    if (FAutoSize)
+        ApplyAutoSize();
+}
+
+void TImageButton::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    if (Value)
+        ApplyAutoSize();
+}
+
+void TImageButton::SetEnabled(bool Value)
+{
+    if (Value == FEnabled)
+        return;
+    FEnabled = Value;
+    Invalidate();
+}
+
+void TImageButton::Paint()
+{
+    const TPicture* picture = FEnabled ? StatePicture() : FPictureDisabled;
+    Canvas()->Draw(0, 0, picture->Graphic());
+}
+
+void TImageButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!FEnabled)
+        return;
+    // Set directly, not through SetDown: a press never resizes.
+    if (!FKeepDown)
+        FDown = true;
+    Invalidate();
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TImageButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!FEnabled || FKeepDown)
+        return;
+    FDown = false;
+    Invalidate();
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TImageButton::Click()
+{
+    if (FEnabled)
+        TGraphicControl::Click();
+}
+
+void ImageButton::Register()
+{
+    RegisterComponents<TImageButton>(QStringLiteral("Perso"));
+}

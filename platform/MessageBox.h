@@ -1,0 +1,19 @@
+#pragma once
+// Modal message boxes with the window library's buttons, icons and results, centred on the screen.
+#include <QString>
+
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONSTOP = MB_ICONERROR,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Buttons "OK", or "&Oui" (default, Enter) and "&Non" (Escape). Returns IDOK, IDYES or IDNO
+// for a button, IDCANCEL when the box is closed any other way.
+int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags);

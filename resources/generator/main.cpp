@@ -1,0 +1,485 @@
+// Draws the skin pictures, the OK glyph and the program icon, and writes them in the
+// formats the program reads back: baseline JPEG through libjpeg, 24-bit BMP, 32-bit ICO.
+// Usage: orvalune_picture_generator <resources-folder>
+// (writes <folder>/pictures/* and <folder>/icon/*).
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QDataStream>
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+
+const QColor kBandTop(48, 92, 186);
+const QColor kBandBottom(36, 72, 160);
+const QColor kStripe(20, 30, 90);
+const QColor kGradientTop(218, 223, 233);
+const QColor kGradientBottom(255, 255, 255);
+const QColor kLabelBlue(34, 38, 114);
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 182;
+constexpr int kBandBottomY = 27;
+constexpr int kStripeBottomY = 47;
+
+// Places of the picture buttons on the background: each button picture starts as a
+// copy of what lies beneath it, so that its corners blend in.
+const QPoint kOuvrirAt(232, 72);
+const QPoint kChercherAt(232, 104);
+const QPoint kDecompilerAt(232, 144);
+const QPoint kModifierAt(272, 32);
+const QPoint kCreditsAt(224, 32);
+const QPoint kReduireAt(270, 8);
+const QPoint kFermerAt(291, 8);
+
+// Where the two flat edit fields lie, so the background can frame them.
+const QRect kSourceField(16, 73, 209, 19);
+const QRect kDestinationField(16, 106, 209, 19);
+
+int mix(int from, int to, int step, int steps)
+{
+    return from + (to - from) * step / steps;
+}
+
+QColor mix(const QColor &from, const QColor &to, int step, int steps)
+{
+    return QColor(mix(from.red(), to.red(), step, steps), mix(from.green(), to.green(), step, steps),
+                  mix(from.blue(), to.blue(), step, steps));
+}
+
+QFont skinFont(int pixelSize, bool bold)
+{
+    QFont font(kFontFamily);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    // A silent fallback to another font would change every picture.
+    if (QFontInfo(font).family() != kFontFamily)
+        throw std::runtime_error("font not found: " + kFontFamily.toStdString());
+    return font;
+}
+
+QImage drawBackground()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+
+    for (int y = 0; y <= kBandBottomY; ++y)
+        painter.fillRect(0, y, kWidth, 1, mix(kBandTop, kBandBottom, y, kBandBottomY));
+    painter.fillRect(0, kBandBottomY + 1, kWidth, kStripeBottomY - kBandBottomY, kStripe);
+    const int gradientSteps = kHeight - 1 - (kStripeBottomY + 1);
+    for (int y = kStripeBottomY + 1; y < kHeight; ++y)
+        painter.fillRect(0, y, kWidth, 1, mix(kGradientTop, kGradientBottom, y - kStripeBottomY - 1, gradientSteps));
+
+    // A lighter line under the band so it does not melt into the stripe.
+    painter.fillRect(0, kBandBottomY, kWidth, 1, QColor(70, 110, 196));
+
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont title = skinFont(16, true);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(10, 20), QStringLiteral("ORVALUNE"));
+
+    painter.setFont(skinFont(9, false));
+    painter.setPen(QColor(150, 168, 218));
+    painter.drawText(QPoint(11, 41), QStringLiteral("Cartes .bsp \u2192 .vmf"));
+
+    // A thin divider between the two words of the stripe.
+    painter.fillRect(266, 33, 1, 10, QColor(70, 88, 150));
+
+    // Frames around the flat edit fields, which have no border of their own.
+    painter.setPen(QColor(150, 158, 184));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRect &field : {kSourceField, kDestinationField})
+        painter.drawRect(field.adjusted(-1, -1, 0, 0));
+
+    // Etched separator above the decompile button.
+    painter.fillRect(14, 134, 300, 1, QColor(196, 202, 216));
+    painter.fillRect(14, 135, 300, 1, Qt::white);
+
+    painter.setFont(skinFont(9, false));
+    painter.setPen(QColor(118, 124, 148));
+    painter.drawText(QPoint(16, 158), QStringLiteral("N\u00e9cessite le d\u00e9compileur VMEX"));
+
+    // Outline, so the borderless window keeps an edge on a light desktop.
+    painter.setPen(kStripe);
+    painter.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    return image;
+}
+
+QImage drawRoundButton(const QImage &background, QPoint at, const QString &word, bool pressed)
+{
+    QImage image = background.copy(QRect(at, QSize(81, 21)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient fill(0, 0, 0, 21);
+    fill.setColorAt(0, pressed ? QColor(192, 198, 212) : QColor(252, 252, 253));
+    fill.setColorAt(1, pressed ? QColor(226, 229, 237) : QColor(212, 216, 226));
+    painter.setBrush(fill);
+    painter.setPen(pressed ? QColor(88, 96, 126) : QColor(124, 132, 156));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 80, 20), 4, 4);
+
+    painter.setFont(skinFont(11, false));
+    painter.setPen(kLabelBlue);
+    const int shift = pressed ? 1 : 0;
+    painter.drawText(QRect(shift, shift, 81, 21), Qt::AlignCenter, word);
+    return image;
+}
+
+QImage drawStripeWord(const QImage &background, QPoint at, QSize size, const QString &word, bool pressed)
+{
+    QImage image = background.copy(QRect(at, size));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (pressed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(52, 78, 160));
+        painter.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 2, 2);
+    }
+    painter.setFont(skinFont(9, false));
+    painter.setPen(Qt::white);
+    const int shift = pressed ? 1 : 0;
+    painter.drawText(QRect(QPoint(shift, shift), size), Qt::AlignCenter, word);
+    return image;
+}
+
+enum class TitleSymbol { Cross, Bar };
+
+QImage drawTitleButton(const QImage &background, QPoint at, TitleSymbol symbol, bool pressed)
+{
+    QImage image = background.copy(QRect(at, QSize(16, 16)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(pressed ? QColor(22, 46, 118) : QColor(72, 118, 208));
+    painter.setPen(pressed ? QColor(90, 120, 190) : QColor(150, 182, 236));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+
+    if (symbol == TitleSymbol::Cross) {
+        QPen pen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(5, 5), QPointF(11, 11));
+        painter.drawLine(QPointF(11, 5), QPointF(5, 11));
+    } else {
+        painter.fillRect(4, 10, 8, 2, Qt::white);
+    }
+    return image;
+}
+
+// Twelve squares around an empty centre, an "O" coloured from blue to orange
+// along the diagonal; the gaps stay transparent.
+QImage drawIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+
+    const int pitch = size / 4;
+    const int gap = std::max(1, pitch / 6);
+    const int square = pitch - gap;
+    const int offset = (size - (4 * pitch - gap)) / 2;
+    const bool rounded = square >= 9;
+    painter.setRenderHint(QPainter::Antialiasing, rounded);
+    painter.setPen(Qt::NoPen);
+
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool centre = (row == 1 || row == 2) && (column == 1 || column == 2);
+            if (centre)
+                continue;
+            const int diagonal = row + column;
+            const QColor colour = QColor::fromHsv((222 + diagonal * 27) % 360, 190, 215);
+            const QRect cell(offset + column * pitch, offset + row * pitch, square, square);
+            if (rounded) {
+                painter.setBrush(colour);
+                painter.drawRoundedRect(QRectF(cell), square / 6.0, square / 6.0);
+            } else {
+                painter.fillRect(cell, colour);
+            }
+        }
+    }
+    return image;
+}
+
+// The glyph's white is its transparent colour, so the badge is blended onto the light
+// button face it will be drawn over, and the check mark stays just short of pure white.
+QImage drawOkGlyph()
+{
+    QImage badge(14, 14, QImage::Format_ARGB32);
+    badge.fill(Qt::transparent);
+    {
+        QPainter painter(&badge);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, 0, 14);
+        fill.setColorAt(0, QColor(72, 186, 84));
+        fill.setColorAt(1, QColor(30, 130, 48));
+        painter.setBrush(fill);
+        painter.setPen(QColor(24, 104, 40));
+        painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+        painter.setPen(QPen(QColor(254, 254, 254), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF check[] = {{3.8, 7.2}, {6.0, 9.6}, {10.2, 4.4}};
+        painter.drawPolyline(check, 3);
+    }
+
+    QImage glyph(14, 14, QImage::Format_RGB32);
+    glyph.fill(QColor(240, 240, 240));
+    {
+        QPainter painter(&glyph);
+        painter.drawImage(0, 0, badge);
+    }
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x)
+            if (qAlpha(badge.pixel(x, y)) == 0)
+                glyph.setPixel(x, y, qRgb(255, 255, 255));
+    return glyph;
+}
+
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onJpegError(j_common_ptr info)
+{
+    auto *manager = reinterpret_cast<JpegErrorManager *>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+// Only plain data lives in this function: no C++ object may be alive across the longjmp.
+bool compressBaselineJpeg(const unsigned char *pixels, int width, int height, int bytesPerLine,
+                          unsigned char **out, unsigned long *outSize, char *error)
+{
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onJpegError;
+    *out = nullptr;
+    *outSize = 0;
+    if (setjmp(errors.jump)) {
+        std::snprintf(error, JMSG_LENGTH_MAX, "%s", errors.message);
+        jpeg_destroy_compress(&info);
+        std::free(*out);
+        *out = nullptr;
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, outSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    // Full-resolution colour: small white words on blue smear with 2x2 chroma subsampling.
+    for (int component = 0; component < info.num_components; ++component) {
+        info.comp_info[component].h_samp_factor = 1;
+        info.comp_info[component].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + info.next_scanline * static_cast<size_t>(bytesPerLine));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+QByteArray encodeJpeg(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    char error[JMSG_LENGTH_MAX] = {};
+    if (!compressBaselineJpeg(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()), &buffer,
+                              &size, error))
+        throw std::runtime_error(std::string("JPEG compression failed: ") + error);
+    QByteArray data(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return data;
+}
+
+QDataStream &littleEndian(QDataStream &stream)
+{
+    stream.setByteOrder(QDataStream::LittleEndian);
+    return stream;
+}
+
+int paddedRowBytes(int bits)
+{
+    return (bits + 31) / 32 * 4;
+}
+
+QByteArray encodeBmp24(const QImage &image)
+{
+    const int rowBytes = paddedRowBytes(image.width() * 24);
+    const quint32 pixelBytes = static_cast<quint32>(rowBytes * image.height());
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    littleEndian(out);
+    out << quint8('B') << quint8('M') << quint32(14 + 40 + pixelBytes) << quint16(0) << quint16(0) << quint32(14 + 40);
+    out << quint32(40) << qint32(image.width()) << qint32(image.height()) << quint16(1) << quint16(24) << quint32(0)
+        << pixelBytes << qint32(3780) << qint32(3780) << quint32(0) << quint32(0);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            out << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel));
+        }
+        for (int pad = image.width() * 3; pad < rowBytes; ++pad)
+            out << quint8(0);
+    }
+    return data;
+}
+
+// One icon image as the icon format stores it: a DIB header with doubled height, the
+// BGRA pixels bottom-up (straight alpha), then the 1-bit AND mask (set = transparent).
+QByteArray encodeIconImage(const QImage &image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int maskRowBytes = paddedRowBytes(width);
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    littleEndian(out);
+    out << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0)
+        << quint32(width * height * 4 + maskRowBytes * height) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            out << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel)) << quint8(qAlpha(pixel));
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<quint8> row(static_cast<size_t>(maskRowBytes), 0);
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[static_cast<size_t>(x / 8)] |= quint8(0x80 >> (x % 8));
+        for (quint8 byte : row)
+            out << byte;
+    }
+    return data;
+}
+
+QByteArray encodeIco(const std::vector<QImage> &images)
+{
+    std::vector<QByteArray> entries;
+    for (const QImage &image : images)
+        entries.push_back(encodeIconImage(image.convertToFormat(QImage::Format_ARGB32)));
+
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    littleEndian(out);
+    out << quint16(0) << quint16(1) << quint16(images.size());
+    quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        // 0 in the one-byte size fields stands for 256.
+        out << quint8(images[i].width() & 0xff) << quint8(images[i].height() & 0xff) << quint8(0) << quint8(0)
+            << quint16(1) << quint16(32) << quint32(entries[i].size()) << offset;
+        offset += static_cast<quint32>(entries[i].size());
+    }
+    for (const QByteArray &entry : entries)
+        out.writeRawData(entry.constData(), static_cast<int>(entry.size()));
+    return data;
+}
+
+void writeButtonPair(const QString &folder, const QString &name, const std::function<QImage(bool)> &draw)
+{
+    writeFile(folder + "/" + name + "_haut.jpg", encodeJpeg(draw(false)));
+    writeFile(folder + "/" + name + "_bas.jpg", encodeJpeg(draw(true)));
+}
+
+void generate(const QString &root)
+{
+    const QString pictures = root + "/pictures";
+    const QString icons = root + "/icon";
+    for (const QString &folder : {pictures, icons})
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error("cannot create " + folder.toStdString());
+
+    const QImage background = drawBackground();
+    writeFile(pictures + "/fond.jpg", encodeJpeg(background));
+
+    auto roundButton = [&](QPoint at, const QString &word) {
+        return [&background, at, word](bool pressed) { return drawRoundButton(background, at, word, pressed); };
+    };
+    writeButtonPair(pictures, "ouvrir", roundButton(kOuvrirAt, QStringLiteral("Ouvrir")));
+    writeButtonPair(pictures, "chercher", roundButton(kChercherAt, QStringLiteral("Chercher")));
+    writeButtonPair(pictures, "decompiler", roundButton(kDecompilerAt, QStringLiteral("D\u00e9compiler")));
+    writeButtonPair(pictures, "modifier", [&](bool pressed) {
+        return drawStripeWord(background, kModifierAt, QSize(42, 12), QStringLiteral("Modifier"), pressed);
+    });
+    writeButtonPair(pictures, "credits", [&](bool pressed) {
+        return drawStripeWord(background, kCreditsAt, QSize(38, 12), QStringLiteral("Cr\u00e9dits"), pressed);
+    });
+    writeButtonPair(pictures, "fermer",
+                    [&](bool pressed) { return drawTitleButton(background, kFermerAt, TitleSymbol::Cross, pressed); });
+    writeButtonPair(pictures, "reduire",
+                    [&](bool pressed) { return drawTitleButton(background, kReduireAt, TitleSymbol::Bar, pressed); });
+
+    writeFile(pictures + "/ok_glyph.bmp", encodeBmp24(drawOkGlyph()));
+
+    const std::vector<QImage> iconImages = {drawIcon(72), drawIcon(48), drawIcon(32), drawIcon(16)};
+    writeFile(icons + "/orvalune.ico", encodeIco(iconImages));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!iconImages.front().save(&buffer, "PNG"))
+            throw std::runtime_error("PNG encoding failed");
+    }
+    writeFile(icons + "/orvalune.png", png);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Text must render the same with or without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <resources-folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        generate(QString::fromLocal8Bit(argv[1]));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "orvalune_picture_generator: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

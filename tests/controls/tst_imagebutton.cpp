@@ -1,0 +1,376 @@
+#include "Bitmap.h"
+#include "ComponentRegistry.h"
+#include "Form.h"
+#include "FormReader.h"
+#include "FormWriter.h"
+#include "ImageButton.h"
+#include "MessageBox.h"
+#include "TestSupport.h"
+#include <QMessageBox>
+#include <QPainter>
+
+namespace {
+
+const QColor kBackground(200, 200, 200);
+const QColor kUp(255, 0, 0);
+const QColor kDown(0, 0, 255);
+const QColor kDisabled(0, 160, 0);
+
+std::unique_ptr<TPicture> SolidPicture(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(std::make_unique<TBitmap>(image));
+    return picture;
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+}
+
+// A window for the buttons, with handlers a form file can bind by name.
+class TButtonHost : public TForm {
+    Q_OBJECT
+public:
+    explicit TButtonHost(TComponent* AOwner = nullptr) : TForm(AOwner)
+    {
+        SetClientWidth(200);
+        SetClientHeight(100);
+        SetColor(RGBColor(kBackground.red(), kBackground.green(), kBackground.blue()));
+    }
+    int clicks = 0;
+public slots:
+    void ButtonClick(TObject*) { ++clicks; }
+    void ButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+};
+
+class TestImageButton : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TButtonHost> host;
+    TImageButton* button = nullptr;
+    QStringList log;
+
+    QColor PixelAt(QPoint p) { return QColor(TestSupport::Grab(host.get()).pixel(p)); }
+
+    void Settle() { QTest::qWait(30); }
+
+private slots:
+    void init()
+    {
+        host = std::make_unique<TButtonHost>();
+        button = new TImageButton(host.get());
+        button->SetParent(host.get());
+        button->SetBounds(10, 10, 40, 20);
+        button->SetPictureUp(SolidPicture(40, 20, kUp).get());
+        button->SetPictureDown(SolidPicture(40, 20, kDown).get());
+        log.clear();
+        button->SetOnMouseDown([this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            QVERIFY(s == button);
+            log << QStringLiteral("down b%1 d%2 dbl%3 down=%4 @%5,%6")
+                       .arg(int(b)).arg(0).arg((sh & ssDouble) ? 1 : 0).arg(button->Down()).arg(x).arg(y);
+        });
+        button->SetOnClick([this](TObject*) { log << QStringLiteral("click down=%1").arg(button->Down()); });
+        button->SetOnMouseUp([this](TObject*, TMouseButton b, TShiftState, int, int) {
+            log << QStringLiteral("up b%1 down=%2").arg(int(b)).arg(button->Down());
+        });
+        host->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    void cleanup()
+    {
+        TestSupport::ClearAnswers();
+        host.reset();
+    }
+
+    void newButtonIsEmptyAndAutoSizeKeepsZero()
+    {
+        TImageButton fresh(nullptr);
+        QCOMPARE(fresh.Width(), 0);
+        QCOMPARE(fresh.Height(), 0);
+        QVERIFY(!fresh.Down());
+        QVERIFY(fresh.Enabled());
+        QVERIFY(!fresh.KeepDown());
+        QVERIFY(!fresh.AutoSize());
+        QVERIFY(fresh.PictureUp()->Empty() && fresh.PictureDown()->Empty() && fresh.PictureDisabled()->Empty());
+        fresh.SetAutoSize(true);
+        QCOMPARE(fresh.size(), QSize(0, 0));
+    }
+
+    void leftClickInsideRaisesDownClickUpInOrder()
+    {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 6));
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kDown);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 6));
+        Settle();
+        QCOMPARE(log, QStringList({"down b0 d0 dbl0 down=1 @5,6", "click down=1", "up b0 down=0"}));
+        QCOMPARE(PixelAt(QPoint(20, 15)), kUp);
+    }
+
+    void leftReleaseOutsideGivesNoClickButComesUp()
+    {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 60));
+        QCOMPARE(log, QStringList({"down b0 d0 dbl0 down=1 @5,5", "up b0 down=0"}));
+        QVERIFY(!button->Down());
+    }
+
+    void rightButtonNeverClicks()
+    {
+        QTest::mousePress(button, Qt::RightButton, {}, QPoint(5, 5));
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kDown);
+        QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(5, 5));
+        Settle();
+        QCOMPARE(log, QStringList({"down b1 d0 dbl0 down=1 @5,5", "up b1 down=0"}));
+        QCOMPARE(PixelAt(QPoint(20, 15)), kUp);
+    }
+
+    void rightReleaseOutsideLeavesDownUntilReleaseOverButton()
+    {
+        QTest::mousePress(button, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(150, 80));
+        QVERIFY(button->Down());
+        QCOMPARE(log.size(), 1);
+        // A later right press on the window and release over the button reaches the button.
+        QTest::mousePress(host.get(), Qt::RightButton, {}, QPoint(150, 80));
+        QTest::mouseRelease(host.get(), Qt::RightButton, {}, QPoint(20, 15));
+        QVERIFY(!button->Down());
+        QCOMPARE(log.last(), QStringLiteral("up b1 down=0"));
+    }
+
+    void quickDoubleClickClicksOnce()
+    {
+        // Through the window, so that Qt itself recognises the second press as a double click.
+        QTest::mouseDClick(host->windowHandle(), Qt::LeftButton, {}, button->mapTo(host.get(), QPoint(5, 5)));
+        QCOMPARE(log.filter("click").size(), 1);
+        QCOMPARE(log.filter("down b0").size(), 2);
+        QCOMPARE(log.filter("up b0").size(), 2);
+        QCOMPARE(log.filter("dbl1").size(), 1);
+    }
+
+    void disabledShowsDisabledPictureAndRaisesNothing()
+    {
+        button->SetPictureDisabled(SolidPicture(40, 20, kDisabled).get());
+        button->SetEnabled(false);
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kDisabled);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(button, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(log.isEmpty());
+        QVERIFY(!button->Down());
+        // Disabled while down: still the disabled picture; down shows again once enabled.
+        button->SetDown(true);
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kDisabled);
+        button->SetEnabled(true);
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kDown);
+    }
+
+    void disabledWithoutPictureShowsWhatLiesBeneath()
+    {
+        button->SetEnabled(false);
+        Settle();
+        QCOMPARE(PixelAt(QPoint(20, 15)), kBackground);
+    }
+
+    void autoSizeFollowsTheStatePicture()
+    {
+        button->SetAutoSize(true);
+        QCOMPARE(button->size(), QSize(40, 20));
+        button->SetPictureUp(SolidPicture(81, 21, kUp).get());
+        QCOMPARE(button->size(), QSize(81, 21));
+        // The picture of the other state changes neither size nor screen.
+        Settle();
+        PaintCounter paints(button);
+        button->SetPictureDown(SolidPicture(30, 30, kDown).get());
+        Settle();
+        QCOMPARE(button->size(), QSize(81, 21));
+        QCOMPARE(paints.count, 0);
+        // Writing Down applies the size of the new state picture.
+        button->SetDown(true);
+        QCOMPARE(button->size(), QSize(30, 30));
+        button->SetDown(false);
+        QCOMPARE(button->size(), QSize(81, 21));
+        // A press does not resize: the larger down picture is cut to the bounds.
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(button->size(), QSize(81, 21));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(2, 2));
+        // Writing false keeps the size.
+        button->SetAutoSize(false);
+        QCOMPARE(button->size(), QSize(81, 21));
+    }
+
+    void smallerDownPictureLeavesTheRestShowingBeneath()
+    {
+        button->SetPictureDown(SolidPicture(10, 10, kDown).get());
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
+        Settle();
+        QCOMPARE(PixelAt(QPoint(15, 15)), kDown);
+        QCOMPARE(PixelAt(QPoint(45, 25)), kBackground);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+
+    void repaintRulesOfTheWriters()
+    {
+        Settle();
+        PaintCounter paints(button);
+        button->SetEnabled(true);
+        Settle();
+        QCOMPARE(paints.count, 0);
+        button->SetDown(false);
+        Settle();
+        QCOMPARE(paints.count, 1);
+        button->SetKeepDown(true);
+        Settle();
+        QCOMPARE(paints.count, 1);
+        // Changing an owned picture in place neither repaints nor resizes.
+        button->SetAutoSize(true);
+        Settle();
+        const int before = paints.count;
+        button->PictureUp()->Assign(SolidPicture(60, 30, kDisabled).get());
+        Settle();
+        QCOMPARE(paints.count, before);
+        QCOMPARE(button->size(), QSize(40, 20));
+    }
+
+    void keepDownHoldsTheStateAndSkipsMouseUp()
+    {
+        button->SetKeepDown(true);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(log, QStringList({"down b0 d0 dbl0 down=0 @5,5", "click down=0"}));
+        QVERIFY(!button->Down());
+        button->SetDown(true);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(button->Down());
+        QCOMPARE(log.filter("up").size(), 0);
+    }
+
+    void failedConstructionShowsTheBoxAndGivesNoButton()
+    {
+        TestSupport::BoxSeen seen;
+        TestSupport::WhenModal([&](QWidget* box) {
+            seen = TestSupport::Describe(box);
+            TestSupport::ClickButton(box, QStringLiteral("OK"));
+        });
+        const int owned = host->ComponentCount();
+        TImageButton::FailPictureCreationForTesting(1);
+        QVERIFY_THROWS_EXCEPTION(EComponentError, new TImageButton(host.get()));
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Title, QStringLiteral("Erreur"));
+        QCOMPARE(seen.Text, QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."));
+        QCOMPARE(seen.Icon, int(QMessageBox::Critical));
+        QCOMPARE(seen.Buttons, QStringList({"OK"}));
+        QCOMPARE(host->ComponentCount(), owned);
+    }
+
+    void registersOnThePalettePagePerso()
+    {
+        ImageButton::Register();
+        QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageButton")), QStringLiteral("Perso"));
+    }
+
+    void formFileRoundTrip()
+    {
+        ImageButton::Register();
+        TButtonHost source;
+        auto* b = new TImageButton(&source);
+        b->SetName(QStringLiteral("IB_Essai"));
+        b->SetParent(&source);
+        b->SetBounds(3, 4, 40, 20);
+        b->SetPictureUp(SolidPicture(40, 20, kUp).get());
+        b->SetDown(true);
+        b->SetKeepDown(false);
+        b->SetOnClick(TNotifyEvent([&](TObject* s) { source.ButtonClick(s); }, QStringLiteral("ButtonClick")));
+        source.SetName(QStringLiteral("Hote"));
+        const QString text = TFormWriter::WriteComponent(&source);
+        QVERIFY2(text.contains("Down = True"), qPrintable(text));
+        QVERIFY(!text.contains("KeepDown"));
+        QVERIFY(!text.contains("Enabled"));
+        QVERIFY(!text.contains("AutoSize"));
+        QVERIFY(!text.contains("PictureDown"));
+        QVERIFY(!text.contains("PictureDisabled"));
+        QVERIFY(text.contains("PictureUp = TBitmap {"));
+        QVERIFY(text.contains("OnClick = ButtonClick"));
+        // Published order: events, then pictures, then the flags.
+        QVERIFY(text.indexOf("OnClick") < text.indexOf("PictureUp"));
+        QVERIFY(text.indexOf("PictureUp") < text.indexOf("Down ="));
+
+        TButtonHost copy;
+        TFormReader::ReadRootComponent(text, &copy);
+        auto* c = dynamic_cast<TImageButton*>(copy.FindComponent(QStringLiteral("IB_Essai")));
+        QVERIFY(c);
+        QCOMPARE(c->geometry(), QRect(3, 4, 40, 20));
+        QVERIFY(c->Down());
+        QCOMPARE(c->PictureUp()->Width(), 40);
+        QVERIFY(c->PictureDown()->Empty());
+        QCOMPARE(TFormWriter::WriteComponent(&copy), text);
+        c->OnClick()(c);
+        QCOMPARE(copy.clicks, 1);
+    }
+
+    void loadingPicturesThenAutoSizeTakesPictureUpSize()
+    {
+        ImageButton::Register();
+        auto hex = [](const TPicture* p) { return QString::fromLatin1(p->Data().toHex()); };
+        const QString text = QStringLiteral(
+                                 "object Hote: TButtonHost\n"
+                                 "  object IB_X: TImageButton\n"
+                                 "    Left = 1\n    Top = 2\n    Width = 5\n    Height = 5\n"
+                                 "    OnClick = ButtonClick\n"
+                                 "    OnMouseDown = ButtonMouseDown\n"
+                                 "    PictureDown = TBitmap {%1}\n"
+                                 "    PictureUp = TBitmap {%2}\n"
+                                 "    AutoSize = True\n"
+                                 "  end\nend\n")
+                                 .arg(hex(SolidPicture(30, 10, kDown).get()), hex(SolidPicture(20, 8, kUp).get()));
+        TButtonHost form;
+        TFormReader::ReadRootComponent(text, &form);
+        auto* b = dynamic_cast<TImageButton*>(form.FindComponent(QStringLiteral("IB_X")));
+        QVERIFY(b);
+        QCOMPARE(b->geometry(), QRect(1, 2, 20, 8));
+    }
+
+    void badFormFilesAreClearErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown class") << "object Hote: TButtonHost\n  object A: TNothing\n  end\nend\n" << "TNothing";
+        QTest::newRow("unknown property") << "object Hote: TButtonHost\n  object A: TImageButton\n    Colour = 1\n  end\nend\n" << "A.Colour";
+        QTest::newRow("unknown handler") << "object Hote: TButtonHost\n  object A: TImageButton\n    OnClick = Nowhere\n  end\nend\n" << "Nowhere";
+        QTest::newRow("bad boolean") << "object Hote: TButtonHost\n  object A: TImageButton\n    Down = 3\n  end\nend\n" << "ligne 3";
+        QTest::newRow("missing end") << "object Hote: TButtonHost\n  object A: TImageButton\n" << "end";
+        QTest::newRow("bad picture") << "object Hote: TButtonHost\n  object A: TImageButton\n    PictureUp = TJPEGImage {00}\n  end\nend\n" << "ligne 3";
+    }
+
+    void badFormFilesAreClearErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ImageButton::Register();
+        TButtonHost form;
+        try {
+            TFormReader::ReadRootComponent(text, &form);
+            QFAIL("no error");
+        } catch (const EReadError& e) {
+            QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
+        }
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestImageButton)
+#include "tst_imagebutton.moc"
