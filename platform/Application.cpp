@@ -2,6 +2,8 @@
 #include "Exception.h"
 #include "Form.h"
 #include "MessageBox.h"
+#include <QDir>
+#include <QFontDatabase>
 
 TApplication* Application = nullptr;
 
@@ -69,7 +71,15 @@ void TApplication::HandleException(TObject*)
     }
 }
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The windows were designed in Tahoma and MS Sans Serif; Wine's metric-compatible faces
+    // keep their texts the designed size where the system has them.
+    const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+        if (fonts.exists(QString::fromLatin1(file)))
+            QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -30,6 +30,10 @@ public:
     const QObject* AsQObject() const { return const_cast<TComponent*>(this)->AsQObject(); }
     QString ClassName() const override;
 
+    // True while a form file is setting this component's properties: writers that size the
+    // component from several properties wait for Loaded.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool Value) { FLoading = Value; }
     // Called once a form file has set every property of every component of its root.
     virtual void Loaded() {}
 
@@ -37,6 +41,7 @@ private:
     TComponent* FOwner;
     QString FName;
     int FTag = 0;
+    bool FLoading = false;
     std::vector<TComponent*> FComponents;
 };
 

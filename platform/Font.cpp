@@ -22,7 +22,9 @@ void TFont::Assign(const TPersistent* Source)
 
 QFont TFont::ToQFont() const
 {
-    QFont font(FName);
+    // MS Sans Serif has no bold face of its own; Tahoma is the face its bold is drawn from.
+    const bool boldless = FStyle.testFlag(fsBold) && FName == QLatin1String("MS Sans Serif");
+    QFont font(boldless ? QStringLiteral("Tahoma") : FName);
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold(FStyle.testFlag(fsBold));

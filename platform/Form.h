@@ -6,6 +6,7 @@
 #include "Color.h"
 #include "Component.h"
 #include "Events.h"
+#include "Exception.h"
 #include "Messages.h"
 #include <QPointer>
 #include <QWidget>
@@ -87,6 +88,16 @@ public:
 protected:
     // Reads the layout form file (a resource path such as ":/forms/TMAINFORM") into this form.
     void InitInheritedComponent(const QString& LayoutPath);
+    // Points a member at the component of that name the layout created; a layout without it
+    // is an error.
+    template <typename T>
+    void Bind(T*& Field, const char* ComponentName)
+    {
+        Field = dynamic_cast<T*>(FindComponent(QString::fromLatin1(ComponentName)));
+        if (!Field)
+            throw EReadError(QStringLiteral("La fiche %1 n'a pas de composant %2 de la classe attendue")
+                                 .arg(ClassName(), QString::fromLatin1(ComponentName)));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;

@@ -148,6 +148,9 @@ public:
         if (tok.kind != Token::End)
             Lexer::Fail(tok.line, QStringLiteral("texte après la fin de la fiche"));
         for (TComponent* component : created)
+            component->SetLoading(false);
+        root->SetLoading(false);
+        for (TComponent* component : created)
             component->Loaded();
         root->Loaded();
     }
@@ -191,6 +194,7 @@ private:
                 Lexer::Fail(className.line, QStringLiteral("la fiche décrit un %1, pas un %2")
                                                 .arg(className.text, component->ClassName()));
             component->SetName(name.text);
+            component->SetLoading(true);
         } else {
             try {
                 component = TComponentRegistry::Create(className.text, root);
@@ -201,6 +205,7 @@ private:
                 Lexer::Fail(className.line, e.Message());
             }
             created.push_back(component);
+            component->SetLoading(true);
             if (auto* control = dynamic_cast<TControl*>(component))
                 if (auto* widget = qobject_cast<QWidget*>(parent))
                     control->SetParent(widget);

@@ -76,7 +76,7 @@ void TLabel::Loaded()
 
 void TLabel::AdjustBounds()
 {
-    if (!FAutoSize)
+    if (!FAutoSize || Loading())
         return;
     const QFontMetrics metrics(EffectiveFont()->ToQFont());
     if (FWordWrap) {

@@ -1,0 +1,42 @@
+#include "FileNames.h"
+
+namespace FileNames {
+
+qsizetype LastDot(const QString& Text)
+{
+    return Text.lastIndexOf(QLatin1Char('.')) + 1;
+}
+
+QString Extension(const QString& Text)
+{
+    return Text.mid(LastDot(Text));
+}
+
+QString Base(const QString& Text)
+{
+    const qsizetype dot = LastDot(Text);
+    return dot > 1 ? Text.left(dot - 1) : QString();
+}
+
+QString ResultName(const QString& Source)
+{
+    return Base(Source) + QLatin1String("_d.vmf");
+}
+
+QString LowerCaseAZ(const QString& Text)
+{
+    QString result = Text;
+    for (QChar& ch : result)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    return result;
+}
+
+QString WithExtension(const QString& Text, const QString& Suffix)
+{
+    if (LowerCaseAZ(Extension(Text)) == Suffix)
+        return Text;
+    return Text + QLatin1Char('.') + Suffix;
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The program's text rules for file names. Positions count from 1; comparisons are exact.
+#include <QString>
+
+namespace FileNames {
+// Position of the last "." in the whole text, folder names included; 0 when there is none.
+qsizetype LastDot(const QString& Text);
+// After the last dot; the whole text when there is no dot.
+QString Extension(const QString& Text);
+// Before the last dot; empty when the last dot is the first character or there is none.
+QString Base(const QString& Text);
+// Where the decompiler writes its result for a source: the base followed by "_d.vmf".
+QString ResultName(const QString& Source);
+// Only A to Z become a to z; accented and all other characters stay.
+QString LowerCaseAZ(const QString& Text);
+// Text with Suffix ("bsp") appended as ".bsp" unless its extension already lower-cases to it.
+QString WithExtension(const QString& Text, const QString& Suffix);
+}

@@ -1,0 +1,197 @@
+#include "MainForm.h"
+#include "Application.h"
+#include "ComponentRegistry.h"
+#include "CreditForm.h"
+#include "DecompileRun.h"
+#include "FileMove.h"
+#include "FileNames.h"
+#include "MessageBox.h"
+#include "Mouse.h"
+#include "Process.h"
+#include "Registry.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+const QString kSettingKey = QStringLiteral("Software\\Orvalune");
+const QString kSettingValue = QStringLiteral("vmex_path");
+
+// What a result file looked like, to tell a fresh result from one left by an earlier run.
+struct FileState {
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+
+    static FileState Of(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        return {true, info.size(), info.lastModified()};
+    }
+    bool operator==(const FileState&) const = default;
+};
+
+void ShowError(const QString& Text)
+{
+    ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+}
+}
+
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
+{
+    // The classes the layout names, as the form's own fields declare them.
+    RegisterStandardClasses();
+    TComponentRegistry::RegisterClass<TImageButton>();
+    InitInheritedComponent(QStringLiteral(":/forms/TMAINFORM"));
+    Bind(I_Fond, "I_Fond");
+    Bind(L_Source, "L_Source");
+    Bind(E_Source, "E_Source");
+    Bind(Label1, "Label1");
+    Bind(E_Destination, "E_Destination");
+    Bind(IB_Chercher, "IB_Chercher");
+    Bind(IB_Ouvrir, "IB_Ouvrir");
+    Bind(IB_Fermer, "IB_Fermer");
+    Bind(IB_Reduire, "IB_Reduire");
+    Bind(OpenDialog1, "OpenDialog1");
+    Bind(SaveDialog1, "SaveDialog1");
+    Bind(IB_Decompiler, "IB_Decompiler");
+    Bind(OpenDialog2, "OpenDialog2");
+    Bind(IB_Modifier, "IB_Modifier");
+    Bind(IB_Credits, "IB_Credits");
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_NCHITTEST)
+        WMNCHitTest(Message);
+    else
+        TForm::Dispatch(Message);
+}
+
+std::intptr_t TMainForm::HitTestAt(int X, int Y)
+{
+    return (X >= 0 && X < 265 && Y >= 0 && Y < 33) ? HTCAPTION : HTCLIENT;
+}
+
+void TMainForm::WMNCHitTest(TMessage& Message)
+{
+    // Where the cursor is now, not where the message says it was.
+    const QPoint client = ScreenToClient(Mouse::CursorPos());
+    Message.Result = HitTestAt(client.x(), client.y());
+}
+
+void TMainForm::IB_FermerClick(TObject*)
+{
+    Application->Terminate();
+}
+
+void TMainForm::IB_ReduireClick(TObject*)
+{
+    Application->Minimize();
+}
+
+void TMainForm::IB_OuvrirClick(TObject*)
+{
+    if (QFileInfo(E_Source->Text()).isFile())
+        OpenDialog1->SetFileName(E_Source->Text());
+    if (!OpenDialog1->Execute())
+        return;
+    E_Source->SetText(OpenDialog1->FileName());
+    E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
+    if (E_Destination->Text().isEmpty())
+        E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
+}
+
+void TMainForm::IB_ChercherClick(TObject*)
+{
+    SaveDialog1->SetFileName(E_Destination->Text());
+    if (!SaveDialog1->Execute())
+        return;
+    E_Destination->SetText(SaveDialog1->FileName());
+    E_Destination->SetText(FileNames::WithExtension(E_Destination->Text(), QStringLiteral("vmf")));
+}
+
+void TMainForm::FormCreate(TObject* Sender)
+{
+    TRegistry registry;
+    if (!registry.OpenKey(kSettingKey, true))
+        return;
+    if (registry.ValueExists(kSettingValue)) {
+        VmexPath = registry.ReadString(kSettingValue);
+        return;
+    }
+    VmexPath.clear();
+    const int answer = ShowMessageBox(
+        QStringLiteral("Vous devez définir le décompileur vmex à utiliser pour pouvoir décompiler une carte.\n"
+                       "Souhaitez vous le définir mainteant ?"),
+        QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION);
+    if (answer == IDYES)
+        IB_ModifierClick(Sender);
+}
+
+void TMainForm::IB_ModifierClick(TObject*)
+{
+    if (!OpenDialog2->Execute())
+        return;
+    const QString chosen = OpenDialog2->FileName();
+    {
+        TRegistry registry;
+        if (registry.OpenKey(kSettingKey, true))
+            registry.WriteString(kSettingValue, chosen);
+    }
+    VmexPath = chosen;
+}
+
+void TMainForm::IB_DecompilerClick(TObject*)
+{
+    const QString here = QDir::currentPath();
+    const TDecompileRun run = PlanDecompileRun(E_Source->Text(), VmexPath, here);
+    const FileState before = FileState::Of(run.ResultName);
+
+    TProcess decompiler;
+    if (!decompiler.Start(QStringLiteral("java"), run.Arguments, run.WorkingDirectory)) {
+        ShowError(QStringLiteral("Impossible de lancer le décompileur.\n"
+                                 "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
+        return;
+    }
+    // The window waits with the decompiler, as long as it takes.
+    decompiler.WaitForExit();
+
+    const FileState after = FileState::Of(run.ResultName);
+    if (!after.exists || after == before) {
+        ShowError(QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n")
+                  + run.ResultName);
+        return;
+    }
+    const QString destination = ResolvePath(E_Destination->Text(), here);
+    if (destination == run.ResultName)
+        return;
+    if (!MoveFile(run.ResultName, destination))
+        ShowError(QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                 "Vous le trouverez donc non pas ici :\n")
+                  + destination + QStringLiteral(" mais là :\n") + run.ResultName);
+}
+
+void TMainForm::IB_CreditsClick(TObject*)
+{
+    try {
+        std::unique_ptr<TCreditForm> form(new TCreditForm(Application));
+        CreditForm = form.get();
+        CreditForm->ShowModal();
+        CreditForm = nullptr;
+    } catch (...) {
+        CreditForm = nullptr;
+        ShowError(QStringLiteral("Erreur lors de la création de la fenêtre des crédits.\n"
+                                 "Référez vous au fichier lisez_moi.txt. Merci !"));
+    }
+}

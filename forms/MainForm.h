@@ -1,0 +1,58 @@
+#pragma once
+// The program's one borderless window: source and destination fields, the picture buttons
+// that choose them, run the decompiler, change its location, show the credits, minimize and
+// close, and a drag strip along the top band.
+#include "Edit.h"
+#include "FileDialog.h"
+#include "Form.h"
+#include "Image.h"
+#include "ImageButton.h"
+#include "Label.h"
+#include "Messages.h"
+
+class TMainForm : public TForm {
+    Q_OBJECT
+public:
+    TImage* I_Fond = nullptr;
+    TLabel* L_Source = nullptr;
+    TEdit* E_Source = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* E_Destination = nullptr;
+    TImageButton* IB_Chercher = nullptr;
+    TImageButton* IB_Ouvrir = nullptr;
+    TImageButton* IB_Fermer = nullptr;
+    TImageButton* IB_Reduire = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+    TImageButton* IB_Decompiler = nullptr;
+    TOpenDialog* OpenDialog2 = nullptr;
+    TImageButton* IB_Modifier = nullptr;
+    TImageButton* IB_Credits = nullptr;
+
+public slots:
+    void IB_FermerClick(TObject* Sender);
+    void IB_ReduireClick(TObject* Sender);
+    void IB_OuvrirClick(TObject* Sender);
+    void IB_ChercherClick(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void IB_ModifierClick(TObject* Sender);
+    void IB_DecompilerClick(TObject* Sender);
+    void IB_CreditsClick(TObject* Sender);
+
+public:
+    explicit TMainForm(TComponent* AOwner);
+    ~TMainForm() override;
+    void Dispatch(TMessage& Message) override;
+
+    // The drag strip: HTCAPTION for 0 <= X < 265 and 0 <= Y < 33, HTCLIENT elsewhere.
+    static std::intptr_t HitTestAt(int X, int Y);
+
+    QString VmexPathForTesting() const { return VmexPath; }
+
+private:
+    void WMNCHitTest(TMessage& Message);
+
+    QString VmexPath;
+};
+
+extern TMainForm* MainForm;
