@@ -1,0 +1,286 @@
+#include "Exception.h"
+#include "Registry.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const QString Key = QStringLiteral("Software\\Orvalune");
+
+// The message of the ERegistryException the call raises; empty when it raises none.
+QString FailureOf(const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (const ERegistryException& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FConfig;
+    QString KeyFolder() const { return FConfig->path() + QStringLiteral("/Orvalune"); }
+
+private slots:
+    void init()
+    {
+        FConfig = std::make_unique<QTemporaryDir>();
+        QVERIFY(FConfig->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig->path()));
+    }
+
+    void textsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QString longPath = QStringLiteral("/home/utilisateur");
+        while (longPath.size() <= 5000) longPath += QStringLiteral("/dossier très long n°") + QString::number(longPath.size());
+        QTest::newRow("usual path") << "vmex_path" << "/opt/vmex/vmex.jar";
+        QTest::newRow("empty") << "vmex_path" << "";
+        QTest::newRow("at sign first") << "vmex_path" << "@C:\\vmex\\vmex.jar";
+        QTest::newRow("equals first") << "vmex_path" << "=a=b";
+        QTest::newRow("line breaks") << "vmex_path" << "ligne 1\nligne 2\r\nligne 3\r";
+        QTest::newRow("backslashes and escapes") << "vmex_path" << "C:\\n\\x41\\u00e9\\\\fin\\";
+        QTest::newRow("accents and beyond") << "vmex_path" << "/données/carte été/漢字 😀.jar";
+        QTest::newRow("blanks and controls") << "vmex_path" << "  \t\x01 #x\x7f  ";
+        QTest::newRow("lone surrogate") << "vmex_path" << QString(QChar(0xd800)) + "x" + QChar(0xdc00);
+        QTest::newRow("longer than any buffer") << "vmex_path" << longPath;
+        QTest::newRow("awkward name") << "#nom=avec:égal\\" << "valeur";
+        QTest::newRow("empty name") << "" << "défaut";
+    }
+    void textsReadBackExactly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        {
+            TRegistry writer;
+            QVERIFY(writer.OpenKey(Key, true));
+            writer.WriteString(QStringLiteral("autre"), QStringLiteral("voisin"));
+            writer.WriteString(name, text);
+        }
+        TRegistry reader;
+        QVERIFY(reader.OpenKey(Key, false));
+        QVERIFY(reader.ValueExists(name));
+        QCOMPARE(reader.ReadString(name), text);
+        QCOMPARE(reader.ReadString(QStringLiteral("autre")), QStringLiteral("voisin"));
+    }
+
+    void textTypesReadAsStored_data()
+    {
+        QTest::addColumn<bool>("expandable");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("text ends at NUL") << false << QString("avant") + QChar(0) + "après" << "avant";
+        QTest::newRow("expandable not expanded") << true << "%HOME%\\vmex.jar;$HOME/x" << "%HOME%\\vmex.jar;$HOME/x";
+        QTest::newRow("expandable ends at NUL") << true << QString(QChar(0)) + "reste" << "";
+    }
+    void textTypesReadAsStored()
+    {
+        QFETCH(bool, expandable);
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        if (expandable) registry.WriteExpandString(QStringLiteral("vmex_path"), stored);
+        else registry.WriteString(QStringLiteral("vmex_path"), stored);
+        QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), read);
+    }
+
+    void otherTypesAreRefusedWithTheLibraryText_data()
+    {
+        QTest::addColumn<std::function<void(TRegistry&)>>("write");
+        QTest::newRow("integer") << std::function<void(TRegistry&)>([](TRegistry& r) { r.WriteInteger("vmex_path", 42); });
+        QTest::newRow("binary") << std::function<void(TRegistry&)>([](TRegistry& r) { r.WriteBinaryData("vmex_path", QByteArray("\x00\x01", 2)); });
+    }
+    void otherTypesAreRefusedWithTheLibraryText()
+    {
+        QFETCH(std::function<void(TRegistry&)>, write);
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        write(registry);
+        QVERIFY(registry.ValueExists(QStringLiteral("vmex_path")));
+        QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
+                 QStringLiteral("Type de données incorrect pour 'vmex_path'"));
+        // A text written afterwards replaces the value and its type.
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x.jar"));
+        QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QStringLiteral("/x.jar"));
+    }
+
+    void absentValueReadsEmpty()
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+        QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QString());
+        registry.WriteString(QStringLiteral("autre"), QStringLiteral("x"));
+        QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+        QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QString());
+    }
+
+    void valueNamesIgnoreLetterCase()
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        registry.WriteString(QStringLiteral("Vmex_Path"), QStringLiteral("premier"));
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("second"));
+        QVERIFY(registry.ValueExists(QStringLiteral("VMEX_PATH")));
+        QCOMPARE(registry.ReadString(QStringLiteral("VMEX_PATH")), QStringLiteral("second"));
+        QFile values(KeyFolder() + u'/' + TRegistry::ValuesFileName);
+        QVERIFY(values.open(QIODevice::ReadOnly));
+        QCOMPARE(values.readAll().count("second"), 1);
+    }
+
+    void keyMapsToFolder_data()
+    {
+        QTest::addColumn<QByteArray>("configHome"); // "<tmp>" stands for the temporary folder
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("folder"); // under the temporary folder
+        QTest::newRow("absolute config home") << QByteArray("<tmp>/cfg") << Key << "cfg/Orvalune";
+        QTest::newRow("empty config home") << QByteArray("") << Key << "home/.config/Orvalune";
+        QTest::newRow("relative config home") << QByteArray("cfg") << Key << "home/.config/Orvalune";
+        QTest::newRow("sub key") << QByteArray("<tmp>/cfg") << "Software\\Orvalune\\Sous clé" << "cfg/Orvalune/Sous clé";
+        QTest::newRow("leading and doubled separators") << QByteArray("<tmp>/cfg") << "\\Software\\\\Orvalune\\" << "cfg/Orvalune";
+        QTest::newRow("not under Software") << QByteArray("<tmp>/cfg") << "Autre\\Clé" << "cfg/Autre/Clé";
+    }
+    void keyMapsToFolder()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QString, key);
+        QFETCH(QString, folder);
+        const QByteArray tmp = QFile::encodeName(FConfig->path());
+        qputenv("XDG_CONFIG_HOME", configHome.replace("<tmp>", tmp));
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", tmp + "/home");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+        const QString expected = FConfig->path() + u'/' + folder;
+
+        TRegistry registry;
+        QVERIFY(!registry.OpenKey(key, false));
+        QVERIFY(!QFileInfo::exists(expected));
+        QVERIFY(registry.OpenKey(key, true));
+        QCOMPARE(registry.CurrentPath(), expected);
+        QVERIFY(QFileInfo(expected).isDir());
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar"));
+        QVERIFY(QFileInfo(expected + u'/' + TRegistry::ValuesFileName).isFile());
+
+        TRegistry again;
+        QVERIFY(again.OpenKey(key, false));
+        QCOMPARE(again.ReadString(QStringLiteral("vmex_path")), QStringLiteral("/a.jar"));
+    }
+
+    void keyThatCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("blocker"); // made a regular file, relative to the config home
+        QTest::addColumn<QString>("key");
+        QTest::newRow("key is a file") << "Orvalune" << Key;
+        QTest::newRow("parent is a file") << "Orvalune" << "Software\\Orvalune\\Sous";
+        QTest::newRow("dot dot") << "" << "Software\\..\\Orvalune";
+    }
+    void keyThatCannotBeCreated()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, key);
+        if (!blocker.isEmpty()) {
+            QFile file(FConfig->path() + u'/' + blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        TRegistry registry;
+        QVERIFY(!registry.OpenKey(key, true));
+        QCOMPARE(registry.CurrentPath(), QString());
+        QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+    }
+
+    void refusedRead()
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        // Tests run as root, which no permission stops: a folder in place of the file does.
+        QVERIFY(QDir().mkdir(KeyFolder() + u'/' + TRegistry::ValuesFileName));
+        QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
+                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+        QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+    }
+
+    void refusedWrite_data()
+    {
+        QTest::addColumn<bool>("keyFolderGone");
+        QTest::newRow("values file is a folder") << false;
+        QTest::newRow("key folder replaced by a file") << true;
+    }
+    void refusedWrite()
+    {
+        QFETCH(bool, keyFolderGone);
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        if (keyFolderGone) {
+            QVERIFY(QDir(KeyFolder()).removeRecursively());
+            QFile file(KeyFolder());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkdir(KeyFolder() + u'/' + TRegistry::ValuesFileName));
+        }
+        QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
+                 QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+    }
+
+    void readersNeverSeeAPartialFile()
+    {
+        const QString first(300000, u'a');
+        const QString second(400000, u'é');
+        TRegistry writer;
+        QVERIFY(writer.OpenKey(Key, true));
+        writer.WriteString(QStringLiteral("vmex_path"), first);
+
+        std::atomic<bool> done = false;
+        std::thread writing([&] {
+            for (int i = 0; i < 60; ++i) writer.WriteString(QStringLiteral("vmex_path"), i % 2 ? first : second);
+            done = true;
+        });
+        TRegistry reader;
+        QVERIFY(reader.OpenKey(Key, false));
+        int reads = 0, torn = 0;
+        while (!done || reads == 0) {
+            const QString seen = reader.ReadString(QStringLiteral("vmex_path"));
+            torn += seen != first && seen != second;
+            ++reads;
+        }
+        writing.join();
+        QCOMPARE(torn, 0);
+        // No temporary file is left beside the values.
+        QCOMPARE(QDir(KeyFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".txt"),
+                 QStringList{TRegistry::ValuesFileName});
+    }
+
+    void concurrentWritersKeepEachOthersValues()
+    {
+        const auto writeMany = [](const QString& prefix) {
+            TRegistry registry;
+            if (!registry.OpenKey(Key, true)) return;
+            for (int i = 0; i < 40; ++i) registry.WriteString(prefix + QString::number(i), prefix);
+        };
+        std::thread one(writeMany, QStringLiteral("un"));
+        std::thread two(writeMany, QStringLiteral("deux"));
+        one.join();
+        two.join();
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, false));
+        for (int i = 0; i < 40; ++i) {
+            QCOMPARE(registry.ReadString(QStringLiteral("un") + QString::number(i)), QStringLiteral("un"));
+            QCOMPARE(registry.ReadString(QStringLiteral("deux") + QString::number(i)), QStringLiteral("deux"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"
