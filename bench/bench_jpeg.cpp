@@ -1,0 +1,112 @@
+// Decoding a JPEG through TJPEGImage against Qt's own JPEG reader, interleaved in the same
+// loop so that both see the same machine state; the "ratio" counter is ours / Qt's.
+#include "JpegImage.h"
+#include <QCoreApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace {
+
+// Smooth gradients, a few hard edges and some noise: roughly the work a photograph gives.
+QImage Generated(int Width, int Height)
+{
+    QImage Image(Width, Height, QImage::Format_RGB888);
+    quint32 Seed = 12345;
+    for (int Y = 0; Y < Height; ++Y) {
+        uchar* Line = Image.scanLine(Y);
+        for (int X = 0; X < Width; ++X) {
+            Seed = Seed * 1664525u + 1013904223u;
+            const int Noise = int(Seed >> 28) - 8;
+            const bool Band = ((X / 37) + (Y / 23)) % 5 == 0;
+            Line[X * 3] = uchar(qBound(0, 128 + int(100 * std::sin(X * 0.02)) + Noise, 255));
+            Line[X * 3 + 1] = uchar(qBound(0, Y * 255 / Height + Noise, 255));
+            Line[X * 3 + 2] = uchar(Band ? 230 : qBound(0, 60 + int(50 * std::cos((X + Y) * 0.05)) + Noise, 255));
+        }
+    }
+    return Image;
+}
+
+QByteArray EncodeJpeg(const QImage& Image)
+{
+    jpeg_compress_struct Info;
+    jpeg_error_mgr Errors;
+    Info.err = jpeg_std_error(&Errors);
+    jpeg_create_compress(&Info);
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Info, &Buffer, &Size);
+    Info.image_width = JDIMENSION(Image.width());
+    Info.image_height = JDIMENSION(Image.height());
+    Info.input_components = 3;
+    Info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, 90, TRUE);
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Row = const_cast<uchar*>(Image.constScanLine(int(Info.next_scanline)));
+        jpeg_write_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    QByteArray Result(reinterpret_cast<const char*>(Buffer), qsizetype(Size));
+    std::free(Buffer);
+    return Result;
+}
+
+double Seconds(std::chrono::steady_clock::duration Elapsed)
+{
+    return std::chrono::duration<double>(Elapsed).count();
+}
+
+void BM_JpegDecode(benchmark::State& State)
+{
+    const QByteArray Jpeg = EncodeJpeg(Generated(int(State.range(0)), int(State.range(1))));
+    QImage Check;
+    if (!Check.loadFromData(Jpeg, "JPG")) {
+        State.SkipWithError("Qt's JPEG reader is not installed");
+        return;
+    }
+
+    double Ours = 0, Qt = 0;
+    for (auto _ : State) {
+        const auto Start = std::chrono::steady_clock::now();
+        TJPEGImage Image;
+        Image.LoadFromData(Jpeg);
+        benchmark::DoNotOptimize(Image.Image().constBits());
+        const auto Middle = std::chrono::steady_clock::now();
+        QImage Baseline;
+        Baseline.loadFromData(Jpeg, "JPG");
+        benchmark::DoNotOptimize(Baseline.constBits());
+        const auto End = std::chrono::steady_clock::now();
+
+        Ours += Seconds(Middle - Start);
+        Qt += Seconds(End - Middle);
+        State.SetIterationTime(Seconds(Middle - Start));
+    }
+    const double Iterations = double(State.iterations());
+    State.counters["ours_ms"] = Ours * 1e3 / Iterations;
+    State.counters["qt_ms"] = Qt * 1e3 / Iterations;
+    State.counters["ratio"] = Ours / Qt;
+    State.SetLabel(
+        QStringLiteral("%1 x %2, %3 bytes").arg(State.range(0)).arg(State.range(1)).arg(Jpeg.size()).toStdString());
+}
+
+BENCHMARK(BM_JpegDecode)->Args({320, 182})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication App(argc, argv); // Qt finds its image plugins through the application
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,564 @@
+// Pictures as the forms load them: real files written to a temporary folder, JPEGs encoded by
+// libjpeg here, icons and bitmaps assembled byte by byte, and the pixels they draw.
+#include "Bitmap.h"
+#include "Icon.h"
+#include "JpegImage.h"
+#include "Picture.h"
+#include "PngImage.h"
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace {
+
+struct TJpegOptions {
+    bool Progressive = false;
+    bool Grayscale = false;
+};
+
+QByteArray EncodeJpeg(const QImage& Source, TJpegOptions Options = {})
+{
+    const QImage Image = Source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct Info;
+    jpeg_error_mgr Errors;
+    Info.err = jpeg_std_error(&Errors);
+    jpeg_create_compress(&Info);
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Info, &Buffer, &Size);
+    Info.image_width = JDIMENSION(Image.width());
+    Info.image_height = JDIMENSION(Image.height());
+    Info.input_components = Options.Grayscale ? 1 : 3;
+    Info.in_color_space = Options.Grayscale ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, 95, TRUE);
+    if (Options.Progressive)
+        jpeg_simple_progression(&Info);
+    jpeg_start_compress(&Info, TRUE);
+    QByteArray Gray(Image.width(), '\0');
+    while (Info.next_scanline < Info.image_height) {
+        auto* Line = const_cast<uchar*>(Image.constScanLine(int(Info.next_scanline)));
+        if (Options.Grayscale) {
+            for (int X = 0; X < Image.width(); ++X)
+                Gray[X] = char(Line[X * 3]);
+            Line = reinterpret_cast<uchar*>(Gray.data());
+        }
+        JSAMPROW Row = Line;
+        jpeg_write_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    QByteArray Result(reinterpret_cast<const char*>(Buffer), qsizetype(Size));
+    std::free(Buffer);
+    return Result;
+}
+
+// Four flat quarters, so that the centre of each survives compression nearly unchanged.
+QImage Quarters(int Width, int Height, const QList<QColor>& Colours)
+{
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    QPainter Painter(&Image);
+    const int HalfW = Width / 2, HalfH = Height / 2;
+    Painter.fillRect(0, 0, HalfW, HalfH, Colours[0]);
+    Painter.fillRect(HalfW, 0, Width - HalfW, HalfH, Colours[1]);
+    Painter.fillRect(0, HalfH, HalfW, Height - HalfH, Colours[2]);
+    Painter.fillRect(HalfW, HalfH, Width - HalfW, Height - HalfH, Colours[3]);
+    return Image;
+}
+
+QList<QPoint> QuarterCentres(int Width, int Height)
+{
+    return {{Width / 4, Height / 4}, {3 * Width / 4, Height / 4}, {Width / 4, 3 * Height / 4},
+            {3 * Width / 4, 3 * Height / 4}};
+}
+
+QByteArray EncodePng(const QImage& Image)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "PNG");
+    return Bytes;
+}
+
+QByteArray EncodeBmp(const QImage& Image)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "BMP");
+    return Bytes;
+}
+
+// Rewrites the size in the frame header, leaving the rest of a valid file as it is.
+QByteArray WithFrameSize(QByteArray Jpeg, quint16 Width, quint16 Height)
+{
+    const qsizetype Frame = Jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    Q_ASSERT(Frame > 0);
+    qToBigEndian(Height, Jpeg.data() + Frame + 5);
+    qToBigEndian(Width, Jpeg.data() + Frame + 7);
+    return Jpeg;
+}
+
+void Append16(QByteArray& Out, quint16 Value)
+{
+    char Bytes[2];
+    qToLittleEndian(Value, Bytes);
+    Out.append(Bytes, 2);
+}
+
+void Append32(QByteArray& Out, quint32 Value)
+{
+    char Bytes[4];
+    qToLittleEndian(Value, Bytes);
+    Out.append(Bytes, 4);
+}
+
+QByteArray DibHeader(int Width, int Height, int Depth, int PaletteSize)
+{
+    QByteArray Out;
+    Append32(Out, 40);
+    Append32(Out, quint32(Width));
+    Append32(Out, quint32(Height * 2));
+    Append16(Out, 1);
+    Append16(Out, quint16(Depth));
+    Append32(Out, 0);
+    Append32(Out, 0);
+    Append32(Out, 0);
+    Append32(Out, 0);
+    Append32(Out, quint32(PaletteSize));
+    Append32(Out, 0);
+    return Out;
+}
+
+// Rows bottom-up, each padded to four bytes, as in a BMP.
+QByteArray MaskRows(int Width, int Height, const std::function<bool(int, int)>& Hidden)
+{
+    const int Stride = (Width + 31) / 32 * 4;
+    QByteArray Out(qsizetype(Stride) * Height, '\0');
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            if (Hidden(X, Y))
+                Out[(Height - 1 - Y) * Stride + X / 8] |= char(0x80 >> (X % 8));
+    return Out;
+}
+
+QByteArray Dib32(const QImage& Source)
+{
+    const QImage Image = Source.convertToFormat(QImage::Format_ARGB32);
+    QByteArray Out = DibHeader(Image.width(), Image.height(), 32, 0);
+    for (int Y = Image.height() - 1; Y >= 0; --Y)
+        for (int X = 0; X < Image.width(); ++X) {
+            const QRgb P = Image.pixel(X, Y);
+            Out.append(char(qBlue(P))).append(char(qGreen(P))).append(char(qRed(P))).append(char(qAlpha(P)));
+        }
+    return Out + MaskRows(Image.width(), Image.height(), [](int, int) { return false; });
+}
+
+// Four bits per pixel: colour 1 everywhere, the top-left quarter hidden by the mask.
+QByteArray Dib4HalfMasked(int Size, QRgb Colour)
+{
+    QByteArray Out = DibHeader(Size, Size, 4, 2);
+    Append32(Out, 0);
+    Append32(Out, quint32(qBlue(Colour) | (qGreen(Colour) << 8) | (qRed(Colour) << 16)));
+    const int Stride = (Size * 4 + 31) / 32 * 4;
+    for (int Y = 0; Y < Size; ++Y) {
+        QByteArray Row(Stride, '\0');
+        for (int X = 0; X < Size; ++X)
+            Row[X / 2] = char(Row[X / 2] | (X % 2 ? 0x01 : 0x10));
+        Out += Row;
+    }
+    return Out + MaskRows(Size, Size, [Size](int X, int Y) { return X < Size / 2 && Y < Size / 2; });
+}
+
+QByteArray IcoFile(const QList<std::pair<int, QByteArray>>& Images)
+{
+    QByteArray Out;
+    Append16(Out, 0);
+    Append16(Out, 1);
+    Append16(Out, quint16(Images.size()));
+    quint32 Offset = quint32(6 + 16 * Images.size());
+    for (const auto& [Size, Data] : Images) {
+        Out.append(char(Size >= 256 ? 0 : Size)).append(char(Size >= 256 ? 0 : Size)).append('\0').append('\0');
+        Append16(Out, 1);
+        Append16(Out, 32);
+        Append32(Out, quint32(Data.size()));
+        Append32(Out, Offset);
+        Offset += quint32(Data.size());
+    }
+    for (const auto& Image : Images)
+        Out += Image.second;
+    return Out;
+}
+
+QImage Filled(int Size, QColor Colour)
+{
+    QImage Image(Size, Size, QImage::Format_ARGB32);
+    Image.fill(Colour);
+    return Image;
+}
+
+// The 32 px image is blue, its top-left quarter half see-through; the others each have their
+// colour.
+QByteArray FourSizeIcon()
+{
+    QImage Large = Filled(32, Qt::blue);
+    for (int Y = 0; Y < 16; ++Y)
+        for (int X = 0; X < 16; ++X)
+            Large.setPixel(X, Y, qRgba(0, 0, 255, 128));
+    return IcoFile({{72, EncodePng(Filled(72, Qt::red))},
+                    {48, Dib32(Filled(48, Qt::green))},
+                    {32, Dib32(Large)},
+                    {16, Dib4HalfMasked(16, qRgb(255, 255, 0))}});
+}
+
+bool Near(QRgb Actual, QColor Expected, int Tolerance)
+{
+    return qAbs(qRed(Actual) - Expected.red()) <= Tolerance && qAbs(qGreen(Actual) - Expected.green()) <= Tolerance
+        && qAbs(qBlue(Actual) - Expected.blue()) <= Tolerance;
+}
+
+QString Describe(QRgb Pixel)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(qRed(Pixel)).arg(qGreen(Pixel)).arg(qBlue(Pixel)).arg(qAlpha(Pixel));
+}
+
+QImage DrawnOnto(const TGraphic& Graphic, int Width, int Height, QColor Background, QPoint At = {})
+{
+    QImage Canvas(Width, Height, QImage::Format_RGB32);
+    Canvas.fill(Background);
+    QPainter Painter(&Canvas);
+    Graphic.Draw(Painter, At.x(), At.y());
+    return Canvas;
+}
+
+enum class TErrorKind { InvalidGraphic, StreamError };
+
+} // namespace
+
+Q_DECLARE_METATYPE(TErrorKind)
+
+class TestGraphics : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+
+    QString Write(const QString& Name, const QByteArray& Bytes)
+    {
+        const QString Path = FDir.filePath(Name);
+        QFile File(Path);
+        if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
+            qFatal("cannot write %s", qPrintable(Path));
+        return Path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FDir.isValid()); }
+
+    void jpegDecodes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("grayscale");
+        QTest::addColumn<QList<QColor>>("colours");
+        const QList<QColor> Colours{QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
+                                    QColor(240, 240, 240)};
+        const QList<QColor> Grays{QColor(0, 0, 0), QColor(80, 80, 80), QColor(170, 170, 170), QColor(255, 255, 255)};
+        QTest::newRow("baseline") << QSize(64, 48) << false << false << Colours;
+        QTest::newRow("odd size") << QSize(77, 35) << false << false << Colours;
+        QTest::newRow("progressive") << QSize(64, 48) << true << false << Colours;
+        QTest::newRow("grayscale") << QSize(48, 32) << false << true << Grays;
+    }
+
+    void jpegDecodes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, progressive);
+        QFETCH(bool, grayscale);
+        QFETCH(QList<QColor>, colours);
+        const QByteArray Bytes = EncodeJpeg(Quarters(size.width(), size.height(), colours), {progressive, grayscale});
+
+        TPicture Picture;
+        Picture.LoadFromFile(Write(QStringLiteral("photo.jpg"), Bytes));
+
+        const auto* Jpeg = dynamic_cast<const TJPEGImage*>(Picture.Graphic());
+        QVERIFY(Jpeg);
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), size);
+        QCOMPARE(Jpeg->Image().size(), size);
+        QCOMPARE(Jpeg->SourceComponents(), grayscale ? 1 : 3);
+        QCOMPARE(Jpeg->Progressive(), progressive);
+        QCOMPARE(Picture.Data(), Bytes);
+        const QList<QPoint> Centres = QuarterCentres(size.width(), size.height());
+        const QImage Drawn = DrawnOnto(*Jpeg, size.width(), size.height(), Qt::magenta);
+        for (int I = 0; I < 4; ++I) {
+            const QRgb Decoded = Jpeg->Image().pixel(Centres[I]);
+            QVERIFY2(Near(Decoded, colours[I], 8), qPrintable(Describe(Decoded)));
+            QCOMPARE(Drawn.pixel(Centres[I]), Decoded);
+        }
+    }
+
+    // Every refused file leaves the picture as it was: same graphic, same size, same data.
+    void refusedFilesLeavePictureUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TErrorKind>("kind");
+        QTest::addColumn<QString>("message");
+        const QByteArray Jpeg = EncodeJpeg(Quarters(64, 64, {Qt::red, Qt::green, Qt::blue, Qt::white}));
+        const auto Invalid = TErrorKind::InvalidGraphic;
+        QTest::newRow("truncated jpeg") << "cut.jpg" << Jpeg.left(Jpeg.size() / 2) << Invalid
+                                        << "Image JPEG invalide : Premature end of JPEG file";
+        QTest::newRow("zero-byte jpeg") << "empty.jpg" << QByteArray() << Invalid << "Fichier JPEG vide";
+        QTest::newRow("png named .jpg") << "renamed.jpg" << EncodePng(Filled(8, Qt::red)) << Invalid
+                                        << "Image JPEG invalide : Not a JPEG file: starts with 0x89 0x50";
+        QTest::newRow("absurd jpeg size") << "huge.jpg" << WithFrameSize(Jpeg, 60000, 60000) << Invalid
+                                          << "Image JPEG trop grande (60000 x 60000)";
+        QTest::newRow("jpeg too wide") << "wide.jpg" << WithFrameSize(Jpeg, 20000, 8) << Invalid
+                                       << "Image JPEG trop grande (20000 x 8)";
+        QTest::newRow("jpeg too many pixels") << "square.jpg" << WithFrameSize(Jpeg, 9000, 9000) << Invalid
+                                              << "Image JPEG trop grande (9000 x 9000)";
+        QTest::newRow("unknown extension") << "photo.gif" << Jpeg << Invalid
+                                           << "Extension de fichier image inconnue (.gif)";
+        QTest::newRow("no extension") << "photo" << Jpeg << Invalid << "Extension de fichier image inconnue (.)";
+        QTest::newRow("bad bitmap") << "bad.bmp" << Jpeg << Invalid << "Image bitmap invalide";
+        QTest::newRow("bad png") << "bad.png" << Jpeg << Invalid << "Image PNG invalide";
+        QTest::newRow("not an icon") << "bad.ico" << Jpeg << Invalid
+                                     << "Icône invalide : ce n'est pas un fichier icône";
+        QTest::newRow("icon entry outside file")
+            << "cut.ico" << IcoFile({{16, Dib32(Filled(16, Qt::red))}, {32, Dib32(Filled(32, Qt::red))}}).chopped(100)
+            << Invalid
+                                                 << "Icône invalide : image 2 hors du fichier";
+        QTest::newRow("missing file") << "" << QByteArray() << TErrorKind::StreamError
+                                      << "Impossible d'ouvrir le fichier " + FDir.filePath("absent.jpg");
+    }
+
+    void refusedFilesLeavePictureUnchanged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(TErrorKind, kind);
+        QFETCH(QString, message);
+        const QString Path = name.isEmpty() ? FDir.filePath("absent.jpg") : Write(name, bytes);
+        const QByteArray Original = EncodePng(Filled(5, Qt::darkCyan));
+        TPicture Picture;
+        Picture.LoadFromFile(Write(QStringLiteral("original.png"), Original));
+        const TGraphic* Before = Picture.Graphic();
+
+        QString Raised;
+        try {
+            Picture.LoadFromFile(Path);
+        } catch (const EInvalidGraphic& E) {
+            QVERIFY(kind == TErrorKind::InvalidGraphic);
+            Raised = E.Message();
+        } catch (const EStreamError& E) {
+            QVERIFY(kind == TErrorKind::StreamError);
+            Raised = E.Message();
+        }
+        QCOMPARE(Raised, message);
+        QCOMPARE(Picture.Graphic(), Before);
+        QCOMPARE(Picture.GraphicClassName(), QStringLiteral("TPngImage"));
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(5, 5));
+        QCOMPARE(Picture.Data(), Original);
+    }
+
+    void extensionChoosesKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("className");
+        const QImage Image = Filled(16, Qt::gray);
+        QTest::newRow("JPG") << "A.JPG" << EncodeJpeg(Image) << "TJPEGImage";
+        QTest::newRow("jpeg") << "a.jpeg" << EncodeJpeg(Image) << "TJPEGImage";
+        QTest::newRow("Png") << "a.Png" << EncodePng(Image) << "TPngImage";
+        QTest::newRow("bmp") << "a.bmp" << EncodeBmp(Image) << "TBitmap";
+        QTest::newRow("ICO") << "a.ICO" << IcoFile({{16, Dib32(Image)}}) << "TIcon";
+    }
+
+    void extensionChoosesKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, className);
+        TPicture Picture;
+        Picture.LoadFromFile(Write(name, bytes));
+        QCOMPARE(Picture.GraphicClassName(), className);
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(16, 16));
+        QCOMPARE(Picture.Data(), bytes);
+    }
+
+    // The form-file form: class name plus data in, the same bytes back out.
+    void dataRoundTrip_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage Image = Quarters(12, 10, {Qt::red, Qt::green, Qt::blue, Qt::white});
+        QTest::newRow("TJPEGImage") << "TJPEGImage" << EncodeJpeg(Image);
+        QTest::newRow("TPngImage") << "TPngImage" << EncodePng(Image);
+        QTest::newRow("TBitmap") << "TBitmap" << EncodeBmp(Image);
+        QTest::newRow("TIcon") << "TIcon" << IcoFile({{12, Dib32(Image)}});
+    }
+
+    void dataRoundTrip()
+    {
+        QFETCH(QString, className);
+        QFETCH(QByteArray, bytes);
+        TPicture Picture;
+        Picture.SetData(className, bytes);
+        QCOMPARE(Picture.GraphicClassName(), className);
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(12, 10));
+        QCOMPARE(Picture.Data(), bytes);
+
+        QBuffer Stream;
+        Stream.setData(bytes);
+        Stream.open(QIODevice::ReadOnly);
+        TPicture FromStream;
+        FromStream.LoadFromStream(Stream, className);
+        QCOMPARE(FromStream.GraphicClassName(), className);
+        QCOMPARE(FromStream.Data(), bytes);
+
+        QString Raised;
+        try {
+            Picture.SetData(QStringLiteral("TGIFImage"), bytes);
+        } catch (const EInvalidGraphic& E) {
+            Raised = E.Message();
+        }
+        QCOMPARE(Raised, QStringLiteral("Classe de graphique inconnue : TGIFImage"));
+        QCOMPARE(Picture.GraphicClassName(), className);
+
+        Picture.SetData(QString(), QByteArray());
+        QVERIFY(Picture.Empty());
+    }
+
+    void emptyPictureIsZeroByZero()
+    {
+        TPicture Picture;
+        QVERIFY(Picture.Empty());
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(0, 0));
+        QCOMPARE(Picture.GraphicClassName(), QString());
+        QVERIFY(Picture.Data().isEmpty());
+    }
+
+    void assignCopiesIndependently()
+    {
+        const QByteArray Jpeg = EncodeJpeg(Filled(20, Qt::red));
+        TPicture Source;
+        Source.SetData(QStringLiteral("TJPEGImage"), Jpeg);
+        TPicture Copy;
+        Copy.Assign(&Source);
+        QVERIFY(Copy.Graphic() && Copy.Graphic() != Source.Graphic());
+        QCOMPARE(Copy.Data(), Jpeg);
+
+        Source.SetData(QStringLiteral("TPngImage"), EncodePng(Filled(7, Qt::blue)));
+        Source.Assign(nullptr);
+        QVERIFY(Source.Empty());
+        QCOMPARE(QSize(Source.Width(), Source.Height()), QSize(0, 0));
+        QCOMPARE(Copy.GraphicClassName(), QStringLiteral("TJPEGImage"));
+        QCOMPARE(QSize(Copy.Width(), Copy.Height()), QSize(20, 20));
+        QCOMPARE(Copy.Data(), Jpeg);
+        const QImage Drawn = DrawnOnto(*Copy.Graphic(), 20, 20, Qt::white);
+        QVERIFY2(Near(Drawn.pixel(10, 10), Qt::red, 8), qPrintable(Describe(Drawn.pixel(10, 10))));
+
+        Copy.Assign(&Source);
+        QVERIFY(Copy.Empty());
+    }
+
+    // The bottom-left pixel's colour is see-through wherever it appears, and only when asked.
+    void bitmapTransparency_data()
+    {
+        QTest::addColumn<QColor>("key");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("magenta key, transparent") << QColor(Qt::magenta) << true;
+        QTest::newRow("blue key, transparent") << QColor(Qt::blue) << true;
+        QTest::newRow("magenta key, opaque") << QColor(Qt::magenta) << false;
+    }
+
+    void bitmapTransparency()
+    {
+        QFETCH(QColor, key);
+        QFETCH(bool, transparent);
+        QImage Image(6, 4, QImage::Format_RGB32);
+        Image.fill(Qt::blue);
+        for (int X = 0; X < 6; X += 2)
+            Image.setPixel(X, 1, QColor(Qt::magenta).rgb());
+        Image.setPixel(0, 3, key.rgb());
+        TPicture Picture;
+        Picture.LoadFromFile(Write(QStringLiteral("mask.bmp"), EncodeBmp(Image)));
+        Picture.Graphic()->SetTransparent(transparent);
+
+        const QColor Background(Qt::yellow);
+        const QPoint At(3, 2);
+        const QImage Drawn = DrawnOnto(*Picture.Graphic(), 12, 8, Background, At);
+        for (int Y = 0; Y < Drawn.height(); ++Y)
+            for (int X = 0; X < Drawn.width(); ++X) {
+                const QPoint Source = QPoint(X, Y) - At;
+                QRgb Expected = Background.rgb();
+                if (Image.rect().contains(Source) && !(transparent && Image.pixel(Source) == key.rgb()))
+                    Expected = Image.pixel(Source);
+                QVERIFY2(Drawn.pixel(X, Y) == Expected,
+                         qPrintable(QStringLiteral("at %1,%2: %3").arg(X).arg(Y).arg(Describe(Drawn.pixel(X, Y)))));
+            }
+    }
+
+    void iconReportsLargeSizeElseLargest_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("72 48 32 16") << QList<int>{72, 48, 32, 16} << 32;
+        QTest::newRow("48 16") << QList<int>{48, 16} << 48;
+        QTest::newRow("16 64") << QList<int>{16, 64} << 64;
+        QTest::newRow("16 only") << QList<int>{16} << 16;
+    }
+
+    void iconReportsLargeSizeElseLargest()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, reported);
+        QList<std::pair<int, QByteArray>> Images;
+        for (int Size : sizes)
+            Images.append({Size, Dib32(Filled(Size, Qt::green))});
+        TIcon Icon;
+        Icon.LoadFromData(IcoFile(Images));
+        QCOMPARE(Icon.ImageCount(), sizes.size());
+        QCOMPARE(QSize(Icon.Width(), Icon.Height()), QSize(reported, reported));
+    }
+
+    void iconKeepsEveryImageAndDrawsWithAlpha()
+    {
+        const QByteArray Bytes = FourSizeIcon();
+        TPicture Picture;
+        Picture.LoadFromFile(Write(QStringLiteral("four.ico"), Bytes));
+        const auto* Icon = dynamic_cast<const TIcon*>(Picture.Graphic());
+        QVERIFY(Icon);
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(32, 32));
+        QCOMPARE(Picture.Data(), Bytes);
+        QCOMPARE(Icon->ImageCount(), 4);
+        const QList<int> Sizes{72, 48, 32, 16};
+        for (int I = 0; I < 4; ++I)
+            QCOMPARE(Icon->ImageAt(I).size(), QSize(Sizes[I], Sizes[I]));
+
+        const QImage Drawn = DrawnOnto(*Icon, 40, 40, Qt::white);
+        QVERIFY2(Near(Drawn.pixel(4, 4), QColor(127, 127, 255), 2), qPrintable(Describe(Drawn.pixel(4, 4))));
+        QCOMPARE(Drawn.pixel(28, 4), QColor(Qt::blue).rgb());
+        QCOMPARE(Drawn.pixel(4, 28), QColor(Qt::blue).rgb());
+        QCOMPARE(Drawn.pixel(36, 36), QColor(Qt::white).rgb());
+
+        // The four-bit image: its mask hides the top-left quarter.
+        const QImage Small = Icon->ImageForSize(16);
+        QCOMPARE(Small.size(), QSize(16, 16));
+        QCOMPARE(qAlpha(Small.pixel(3, 3)), 0);
+        QCOMPARE(Small.pixel(3, 12), qRgb(255, 255, 0));
+        QCOMPARE(Small.pixel(12, 3), qRgb(255, 255, 0));
+        QCOMPARE(Icon->ImageForSize(72).pixel(36, 36), QColor(Qt::red).rgb());
+        QCOMPARE(Icon->ImageForSize(40).size(), QSize(48, 48));
+        QCOMPARE(Icon->ImageForSize(100).size(), QSize(72, 72));
+    }
+};
+
+QTEST_MAIN(TestGraphics)
+#include "tst_graphics.moc"
