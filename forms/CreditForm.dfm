@@ -16,7 +16,7 @@ object CreditForm: TCreditForm
     Top = 8
     Width = 233
     Height = 13
-    Caption = 'Graphisme : Orvalune (équipe Orvalune)'
+    Caption = 'Graphisme : Orvalune (l''équipe)'
     Font.Color = clWindowText
     Font.Height = -11
     Font.Name = 'MS Sans Serif'
@@ -28,7 +28,7 @@ object CreditForm: TCreditForm
     Top = 32
     Width = 216
     Height = 13
-    Caption = 'Programmation : Orvalune (équipe Orvalune)'
+    Caption = 'Programmation : Orvalune (l''équipe)'
     Font.Color = clWindowText
     Font.Height = -11
     Font.Name = 'MS Sans Serif'
