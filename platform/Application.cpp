@@ -23,8 +23,8 @@ TApplication::~TApplication()
 
 void TApplication::SetTitle(const QString& Value)
 {
+    // Not Qt's display name: X11 would append it to every window title ("Information — Orvalune").
     FTitle = Value;
-    QGuiApplication::setApplicationDisplayName(Value);
 }
 
 void TApplication::Run()

@@ -1,6 +1,31 @@
 #include "Font.h"
 #include <QFontMetricsF>
+#include <QRawFont>
+#include <QtEndian>
 #include <cmath>
+
+namespace {
+// The window library's cell is the face's Windows ascent plus descent (OS/2 usWinAscent and
+// usWinDescent); Qt's line height follows other metrics (Tahoma: 0.97 em instead of 1.21 em).
+qreal CellPerEm(const QFont& Font)
+{
+    const QRawFont raw = QRawFont::fromFont(Font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    if (os2.size() >= 78 && head.size() >= 20) {
+        const auto word = [](const QByteArray& table, int at) {
+            return int(qFromBigEndian<quint16>(table.constData() + at));
+        };
+        const int unitsPerEm = word(head, 18);
+        const int cell = word(os2, 74) + word(os2, 76);
+        if (unitsPerEm > 0 && cell > 0)
+            return qreal(cell) / unitsPerEm;
+    }
+    QFont probe = Font;
+    probe.setPixelSize(100);
+    return QFontMetricsF(probe).height() / 100.0;
+}
+}
 
 TFont::TFont(QObject* parent) : TPersistent(parent) {}
 
@@ -35,10 +60,7 @@ QFont TFont::ToQFont() const
         font.setPixelSize(-FHeight);
     } else if (FHeight > 0) {
         // A cell height holds the leading too: scale the character height to fit it.
-        QFont probe = font;
-        probe.setPixelSize(100);
-        const qreal cell = QFontMetricsF(probe).height();
-        font.setPixelSize(std::max(1, int(std::lround(FHeight * 100.0 / cell))));
+        font.setPixelSize(std::max(1, int(std::lround(FHeight / CellPerEm(font)))));
     }
     return font;
 }

@@ -193,7 +193,13 @@ private:
             if (component->ClassName() != className.text)
                 Lexer::Fail(className.line, QStringLiteral("la fiche décrit un %1, pas un %2")
                                                 .arg(className.text, component->ClassName()));
-            component->SetName(name.text);
+            // A second window of the same class is named Name_1, Name_2, ... as the window library does.
+            QString rootName = name.text;
+            for (int i = 1; component->Owner() && component->Owner()->FindComponent(rootName)
+                            && component->Owner()->FindComponent(rootName) != component;
+                 ++i)
+                rootName = QStringLiteral("%1_%2").arg(name.text).arg(i);
+            component->SetName(rootName);
             component->SetLoading(true);
         } else {
             try {

@@ -1,13 +1,17 @@
 #include "TestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 
 namespace TestSupport {
@@ -109,6 +113,106 @@ QImage Grab(QWidget* Widget)
     const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area(Widget->mapTo(window, QPoint(0, 0)), Widget->size());
     return whole.copy(area);
+}
+
+}
+
+namespace TestSupport {
+
+TWindowLog::TWindowLog(int CloseAfterMs) : FCloseAfterMs(CloseAfterMs)
+{
+    qApp->installEventFilter(this);
+}
+
+TWindowLog::~TWindowLog()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TWindowLog::eventFilter(QObject* Watched, QEvent* Event)
+{
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    if (Event->type() != QEvent::Show || !widget || !widget->isWindow())
+        return false;
+    // Completion lists and tool tips come and go on their own.
+    const Qt::WindowType type = widget->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip)
+        return false;
+    const QString name = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ")
+                         + widget->windowTitle();
+    Shown << name;
+    if (widget->windowModality() != Qt::NonModal) {
+        QPointer<QWidget> guard(widget);
+        QTimer::singleShot(FCloseAfterMs, this, [this, guard, name] {
+            if (!guard || !guard->isVisible())
+                return;
+            LeftOpen << name;
+            CancelDialog(guard);
+        });
+    }
+    return false;
+}
+
+void PressKey(QWidget* Window, Qt::Key Key)
+{
+    QWidget* focus = Window->focusWidget();
+    QTest::keyClick(focus ? focus : Window, Key);
+}
+
+DialogSeen DescribeDialog(QWidget* Dialog)
+{
+    DialogSeen seen;
+    auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+    if (!dialog)
+        return seen;
+    seen.Title = dialog->windowTitle();
+    if (auto* filter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        seen.Filter = filter->currentText();
+    seen.Directory = dialog->directory().absolutePath();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.Name = name->text();
+    return seen;
+}
+
+QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor)
+{
+    auto* list = Dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list)
+        return {};
+    const auto names = [list] {
+        QStringList shown;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            shown << list->model()->index(row, 0, root).data().toString();
+        return shown;
+    };
+    // What it shows without all of WaitFor is the answer too.
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList shown = names();
+            return std::all_of(WaitFor.begin(), WaitFor.end(), [&](const QString& name) { return shown.contains(name); });
+        },
+        5000);
+    return names();
+}
+
+void TypeFile(QWidget* Dialog, const QString& Path)
+{
+    auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = Dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY2(name && buttons, "not a file dialog");
+    // Typed keys go where a person's would: into the focused field of the active dialog. Without
+    // the focus, the dialog rewrites the field with the list entry that the text selects.
+    Dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog));
+    name->setFocus(Qt::MouseFocusReason);
+    name->clear();
+    QTest::keyClicks(name, Path);
+    QAbstractButton* confirm = buttons->button(QDialogButtonBox::Open);
+    if (!confirm)
+        confirm = buttons->button(QDialogButtonBox::Save);
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
 }
 
 }

@@ -50,3 +50,42 @@ void CancelDialog(QWidget* Dialog);
 QImage Grab(QWidget* Widget);
 
 }
+
+namespace TestSupport {
+
+// Notes each top-level window shown while it lives as "<class>: <title>", and closes a modal window
+// still open after CloseAfterMs, noting it in LeftOpen, so that a missing answer fails a test
+// instead of hanging it.
+class TWindowLog : public QObject {
+public:
+    explicit TWindowLog(int CloseAfterMs = 10000);
+    ~TWindowLog() override;
+    QStringList Shown;
+    QStringList LeftOpen;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    int FCloseAfterMs;
+};
+
+// A key press and release sent to the widget that has the focus inside Window (Window itself when
+// none has), as the keyboard would.
+void PressKey(QWidget* Window, Qt::Key Key);
+
+// What a file dialog showed: title, the filter as its list shows it, its folder and name field.
+struct DialogSeen {
+    QString Title;
+    QString Filter;
+    QString Directory;
+    QString Name;
+};
+DialogSeen DescribeDialog(QWidget* Dialog);
+// The names the dialog's file list shows, once it shows all of WaitFor (up to 5 s). The list fills
+// in the background, one folder at a time; the file the dialog offers shows at once.
+QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor);
+// Types Path into the name field key by key and clicks the confirming button with the mouse.
+void TypeFile(QWidget* Dialog, const QString& Path);
+
+}
