@@ -205,8 +205,12 @@ bool TRegistry::ValueExists(const QString& Name)
 {
     if (FCurrentPath.isEmpty()) return false;
     QList<QByteArray> lines;
+    // A store that is there but cannot be read is a refused read, not a missing value: the
+    // program would otherwise ask again for a setting it already has.
+    if (!LoadLines(ValuesFilePath(), lines))
+        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
     TValueLine value;
-    return LoadLines(ValuesFilePath(), lines) && FindValue(lines, Name, value) >= 0;
+    return FindValue(lines, Name, value) >= 0;
 }
 
 QString TRegistry::ReadString(const QString& Name)

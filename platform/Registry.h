@@ -21,7 +21,7 @@ public:
     bool OpenKey(const QString& Key, bool CanCreate);
     void CloseKey();
 
-    // False when no key is open or the values cannot be read.
+    // False when no key is open; raises ERegistryException when the values cannot be read.
     bool ValueExists(const QString& Name);
     // Text or expandable text as stored, up to its first NUL; empty when the value is absent.
     // Raises ERegistryException for another type or a refused read.

@@ -209,7 +209,8 @@ private slots:
         QVERIFY(QDir().mkdir(KeyFolder() + u'/' + TRegistry::ValuesFileName));
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
                  QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
-        QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+        QCOMPARE(FailureOf([&] { registry.ValueExists(QStringLiteral("vmex_path")); }),
+                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
     }
 
     void refusedWrite_data()

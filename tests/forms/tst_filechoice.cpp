@@ -1,0 +1,282 @@
+// Choosing the source and the destination through the real dialogs, on real files, by clicking
+// the Ouvrir and Chercher buttons.
+#include "MainForm.h"
+#include "Registry.h"
+#include "TestSupport.h"
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace {
+
+// Set before the application or anything else can read it: no test touches the real home.
+const QString kConfigRoot = [] {
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-choix-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        std::abort();
+    qputenv("XDG_CONFIG_HOME", folder);
+    return QFile::decodeName(folder);
+}();
+
+const QString kOpenWindow = QStringLiteral("QFileDialog: Sélection fichier source...");
+const QString kSaveWindow = QStringLiteral("QFileDialog: Fichier de destination...");
+
+bool MakeFile(const QString& Path)
+{
+    QFile file(Path);
+    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
+}
+
+std::function<void(QWidget*)> Choose(const QString& Path, TestSupport::DialogSeen* Seen = nullptr)
+{
+    return [Path, Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = TestSupport::DescribeDialog(Modal);
+        TestSupport::TypeFile(Modal, Path);
+    };
+}
+
+std::function<void(QWidget*)> Cancel(TestSupport::DialogSeen* Seen = nullptr)
+{
+    return [Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = TestSupport::DescribeDialog(Modal);
+        TestSupport::CancelDialog(Modal);
+    };
+}
+
+// Confirms the name the dialog offers, as it stands.
+std::function<void(QWidget*)> Confirm(TestSupport::DialogSeen* Seen)
+{
+    return [Seen](QWidget* Modal) {
+        *Seen = TestSupport::DescribeDialog(Modal);
+        if (auto* buttons = Modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    };
+}
+
+}
+
+class TestFileChoice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMainForm> FForm;
+    std::unique_ptr<TestSupport::TWindowLog> FWindows;
+
+    QString In(const QString& Name) const { return FDir->path() + u'/' + Name; }
+    QString Source() const { return FForm->E_Source->Text(); }
+    QString Destination() const { return FForm->E_Destination->Text(); }
+
+    void ClickOuvrir() { QTest::mouseClick(FForm->IB_Ouvrir, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void ClickChercher() { QTest::mouseClick(FForm->IB_Chercher, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+private slots:
+    void initTestCase()
+    {
+        // A decompiler location is set, so the window shows without its first-start question.
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+    }
+
+    void init()
+    {
+        FDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(FDir->isValid());
+        for (const char* name : {"niveau.bsp", "NIVEAU.BSP", "niveau.map", "notes.txt", "existe.vmf", "mes.cartes/niveau"})
+            QVERIFY(MakeFile(In(QString::fromUtf8(name))));
+        FForm = std::make_unique<TMainForm>(Application);
+        FForm->Show();
+        FWindows = std::make_unique<TestSupport::TWindowLog>();
+    }
+
+    void cleanup()
+    {
+        const QStringList leftOpen = FWindows->LeftOpen;
+        FWindows.reset();
+        TestSupport::ClearAnswers();
+        FForm.reset();
+        FDir.reset();
+        QCOMPARE(leftOpen, QStringList());
+    }
+
+    void cleanupTestCase()
+    {
+        QDir(kConfigRoot).removeRecursively();
+    }
+
+    // Paths name files in the test's folder.
+    void sourceChoice_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("destinationBefore");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("bsp file, empty destination") << "niveau.bsp" << "" << "niveau.bsp" << "niveau_d.vmf";
+        QTest::newRow("capitals: nothing appended") << "NIVEAU.BSP" << "" << "NIVEAU.BSP" << "NIVEAU_d.vmf";
+        QTest::newRow("other extension") << "niveau.map" << "" << "niveau.map.bsp" << "niveau.map_d.vmf";
+        QTest::newRow("no extension, dotted folder")
+            << "mes.cartes/niveau" << "" << "mes.cartes/niveau.bsp" << "mes.cartes/niveau_d.vmf";
+        QTest::newRow("destination holding a blank") << "niveau.bsp" << " " << "niveau.bsp" << " ";
+        QTest::newRow("destination already named") << "niveau.bsp" << "autre.vmf" << "niveau.bsp" << "autre.vmf";
+    }
+    void sourceChoice()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, destinationBefore);
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        const auto inDir = [this](const QString& name) { return name.trimmed().isEmpty() ? name : In(name); };
+        FForm->E_Destination->SetText(inDir(destinationBefore));
+
+        TestSupport::DialogSeen seen;
+        TestSupport::WhenModal(Choose(In(chosen), &seen));
+        ClickOuvrir();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Title, QStringLiteral("Sélection fichier source..."));
+        QCOMPARE(seen.Filter, QStringLiteral("Fichiers BSP (*.bsp)"));
+        QCOMPARE(Source(), In(source));
+        QCOMPARE(Destination(), inDir(destination));
+        QCOMPARE(FWindows->Shown, QStringList{kOpenWindow});
+    }
+
+    void secondSourceKeepsTheDestination()
+    {
+        TestSupport::WhenModal(Choose(In(QStringLiteral("niveau.bsp"))));
+        ClickOuvrir();
+        TestSupport::WhenModal(Choose(In(QStringLiteral("NIVEAU.BSP"))));
+        ClickOuvrir();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(Source(), In(QStringLiteral("NIVEAU.BSP")));
+        QCOMPARE(Destination(), In(QStringLiteral("niveau_d.vmf")));
+    }
+
+    // The dialog is given the source field only when it names an existing file; otherwise it
+    // offers the file it returned last time, or nothing before its first use.
+    void openDialogStartsOnAnExistingSourceOnly()
+    {
+        TestSupport::DialogSeen seen;
+        TestSupport::WhenModal(Choose(In(QStringLiteral("niveau.map")), &seen));
+        ClickOuvrir();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Name, QString());
+        QCOMPARE(Source(), In(QStringLiteral("niveau.map.bsp")));
+
+        struct Step {
+            QString source;
+            QString offeredFolder;
+            QString offeredName;
+        };
+        const QString dir = FDir->path();
+        const QString map = QStringLiteral("niveau.map");
+        const Step steps[] = {
+            {In(QStringLiteral("niveau.map.bsp")), dir, map}, // a missing file
+            {dir, dir, map},                                  // a folder
+            {In(QStringLiteral("mes.cartes")), dir, map},     // a folder with a dot
+            {QString(), dir, map},
+            {In(QStringLiteral("NIVEAU.BSP")), dir, QStringLiteral("NIVEAU.BSP")},
+            {In(QStringLiteral("mes.cartes/niveau")), In(QStringLiteral("mes.cartes")), QStringLiteral("niveau")},
+        };
+        for (const Step& step : steps) {
+            FForm->E_Source->SetText(step.source);
+            FForm->E_Destination->SetText(QStringLiteral("d"));
+            // BSP files in any letter case, folders, and the offered file whatever its name.
+            QStringList expected{QStringLiteral("mes.cartes"), QStringLiteral("NIVEAU.BSP"),
+                                 QStringLiteral("niveau.bsp"), step.offeredName};
+            if (step.offeredFolder != dir)
+                expected = QStringList{step.offeredName};
+            expected.removeDuplicates();
+            QStringList listed;
+            TestSupport::WhenModal([&](QWidget* Dialog) {
+                seen = TestSupport::DescribeDialog(Dialog);
+                listed = TestSupport::ListedFiles(Dialog, expected);
+                TestSupport::CancelDialog(Dialog);
+            });
+            ClickOuvrir();
+            QVERIFY(TestSupport::AllAnswered());
+            QCOMPARE(seen.Directory, step.offeredFolder);
+            QCOMPARE(seen.Name, step.offeredName);
+            expected.sort();
+            listed.sort();
+            QCOMPARE(listed, expected);
+            QCOMPARE(Source(), step.source);
+            QCOMPARE(Destination(), QStringLiteral("d"));
+        }
+    }
+
+    void cancelChangesNothing()
+    {
+        FForm->E_Source->SetText(QStringLiteral("a.map"));
+        FForm->E_Destination->SetText(In(QStringLiteral("sortie")));
+        TestSupport::WhenModal(Cancel());
+        ClickOuvrir();
+        TestSupport::WhenModal(Cancel());
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(Source(), QStringLiteral("a.map"));
+        QCOMPARE(Destination(), In(QStringLiteral("sortie")));
+        QCOMPARE(FWindows->Shown, QStringList({kOpenWindow, kSaveWindow}));
+    }
+
+    // The destination field is offered as it is; the source field is never touched.
+    void destinationChoice_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("typed without extension") << "" << "sortie" << "" << "sortie.vmf";
+        QTest::newRow("capital extension") << "" << "sortie.VMF" << "" << "sortie.VMF";
+        QTest::newRow("result name") << "" << "niveau_d.vmf" << "" << "niveau_d.vmf";
+        QTest::newRow("other extension") << "" << "sortie.map" << "" << "sortie.map.vmf";
+        QTest::newRow("offered name confirmed") << "sortie" << "" << "sortie" << "sortie.vmf";
+        // An existing file is taken without any question.
+        QTest::newRow("existing file") << "" << "existe.vmf" << "" << "existe.vmf";
+        QTest::newRow("existing file offered") << "existe.vmf" << "" << "existe.vmf" << "existe.vmf";
+    }
+    void destinationChoice()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        QFETCH(QString, destination);
+        FForm->E_Source->SetText(QStringLiteral("source"));
+        FForm->E_Destination->SetText(before.isEmpty() ? before : In(before));
+
+        TestSupport::DialogSeen seen;
+        TestSupport::WhenModal(typed.isEmpty() ? Confirm(&seen) : Choose(In(typed), &seen));
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Title, QStringLiteral("Fichier de destination..."));
+        QCOMPARE(seen.Filter, QStringLiteral("Fichiers VMF (*.vmf)"));
+        QCOMPARE(seen.Name, offered);
+        if (!before.isEmpty())
+            QCOMPARE(seen.Directory, FDir->path());
+        QCOMPARE(Destination(), In(destination));
+        QCOMPARE(Source(), QStringLiteral("source"));
+        QCOMPARE(FWindows->Shown, QStringList{kSaveWindow});
+    }
+
+    // Each dialog keeps the file it returned; the save dialog is given the field, even empty.
+    void saveDialogIsGivenTheFieldEvenEmpty()
+    {
+        TestSupport::WhenModal(Choose(In(QStringLiteral("sortie"))));
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(Destination(), In(QStringLiteral("sortie.vmf")));
+
+        FForm->E_Destination->SetText(QString());
+        TestSupport::DialogSeen seen;
+        TestSupport::WhenModal(Cancel(&seen));
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Name, QString());
+        QCOMPARE(Destination(), QString());
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestFileChoice)
+#include "tst_filechoice.moc"

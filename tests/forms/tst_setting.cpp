@@ -1,0 +1,424 @@
+// The remembered decompiler location: what start-up asks and stores, what the Modifier button
+// changes, and how a damaged store is reported, against a settings folder of the test's own.
+#include "MainForm.h"
+#include "Registry.h"
+#include "TestSupport.h"
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
+
+namespace {
+
+// Set before the application or anything else can read it: no test touches the real home.
+const QString kConfigRoot = [] {
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-reglage-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        std::abort();
+    qputenv("XDG_CONFIG_HOME", folder);
+    return QFile::decodeName(folder);
+}();
+
+const QString kKey = QStringLiteral("Software\\Orvalune");
+const QString kValueName = QStringLiteral("vmex_path");
+const QString kAbsent = QStringLiteral("<absent>");
+const QString kQuestion = QStringLiteral("Vous devez définir le décompileur vmex à utiliser pour pouvoir décompiler "
+                                         "une carte.\nSouhaitez vous le définir mainteant ?");
+const QString kQuestionWindow = QStringLiteral("QMessageBox: Information");
+const QString kDialogWindow = QStringLiteral("QFileDialog: Sélectionnez le décompileur...");
+const QString kErrorWindow = QStringLiteral("QMessageBox: Orvalune");
+
+enum class Reply { ClickYes, ClickNo, PressEnter, PressEscape, CloseWindow };
+
+// The question as it stood on the screen.
+struct QuestionSeen {
+    TestSupport::BoxSeen Box;
+    QStringList ButtonsLeftToRight;
+    QString DefaultButton;
+    bool Centred = false;
+    bool MainWindowVisible = false;
+};
+
+std::function<void(QWidget*)> Answer(Reply How, QuestionSeen* Seen)
+{
+    return [How, Seen](QWidget* Modal) {
+        Seen->Box = TestSupport::Describe(Modal);
+        if (auto* box = qobject_cast<QMessageBox*>(Modal)) {
+            QList<QAbstractButton*> buttons = box->buttons();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            for (QAbstractButton* button : buttons)
+                Seen->ButtonsLeftToRight << button->text();
+            if (box->defaultButton())
+                Seen->DefaultButton = box->defaultButton()->text();
+            const QPoint offset = box->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+            Seen->Centred = offset.manhattanLength() <= 2;
+        }
+        Seen->MainWindowVisible = MainForm && MainForm->isVisible();
+        switch (How) {
+        case Reply::ClickYes: TestSupport::ClickButton(Modal, QStringLiteral("&Oui")); break;
+        case Reply::ClickNo: TestSupport::ClickButton(Modal, QStringLiteral("&Non")); break;
+        case Reply::PressEnter: TestSupport::PressKey(Modal, Qt::Key_Return); break;
+        case Reply::PressEscape: TestSupport::PressKey(Modal, Qt::Key_Escape); break;
+        case Reply::CloseWindow: Modal->close(); break;
+        }
+    };
+}
+
+std::function<void(QWidget*)> Acknowledge(TestSupport::BoxSeen* Seen)
+{
+    return [Seen](QWidget* Modal) {
+        *Seen = TestSupport::Describe(Modal);
+        TestSupport::ClickButton(Modal, QStringLiteral("OK"));
+    };
+}
+
+std::function<void(QWidget*)> Choose(const QString& Path, TestSupport::DialogSeen* Seen = nullptr)
+{
+    return [Path, Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = TestSupport::DescribeDialog(Modal);
+        TestSupport::TypeFile(Modal, Path);
+    };
+}
+
+std::function<void(QWidget*)> Cancel(TestSupport::DialogSeen* Seen = nullptr)
+{
+    return [Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = TestSupport::DescribeDialog(Modal);
+        TestSupport::CancelDialog(Modal);
+    };
+}
+
+QString StoredValue()
+{
+    TRegistry registry;
+    if (!registry.OpenKey(kKey, false) || !registry.ValueExists(kValueName))
+        return kAbsent;
+    return registry.ReadString(kValueName);
+}
+
+void Store(const std::function<void(TRegistry&)>& Write)
+{
+    TRegistry registry;
+    QVERIFY(registry.OpenKey(kKey, true));
+    Write(registry);
+}
+
+bool MakeFile(const QString& Path)
+{
+    QFile file(Path);
+    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
+}
+
+}
+
+class TestSetting : public QObject {
+    Q_OBJECT
+    QString FConfigHome;
+    std::unique_ptr<TestSupport::TWindowLog> FWindows;
+
+    QString KeyFolder() const { return FConfigHome + QStringLiteral("/Orvalune"); }
+    QString ValuesFile() const { return KeyFolder() + u'/' + TRegistry::ValuesFileName; }
+    QString Tools() const { return FConfigHome + QStringLiteral("/outils"); }
+
+    // The main window as the program makes it: laid out, then its creation handler, not shown.
+    static std::unique_ptr<TMainForm> Start()
+    {
+        auto form = std::make_unique<TMainForm>(Application);
+        form->DoCreate();
+        return form;
+    }
+
+    static void ClickModifier(TMainForm* Form)
+    {
+        QTest::mouseClick(Form->IB_Modifier, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    static void CheckQuestion(const QuestionSeen& Seen)
+    {
+        QCOMPARE(Seen.Box.Title, QStringLiteral("Information"));
+        QCOMPARE(Seen.Box.Text, kQuestion);
+        QCOMPARE(Seen.Box.Icon, int(QMessageBox::Information));
+        QCOMPARE(Seen.ButtonsLeftToRight, QStringList({QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+        QCOMPARE(Seen.DefaultButton, QStringLiteral("&Oui"));
+        QVERIFY(Seen.Centred);
+        QVERIFY(!Seen.MainWindowVisible);
+    }
+
+    static void CheckError(const TestSupport::BoxSeen& Seen, const QString& Text)
+    {
+        QCOMPARE(Seen.Title, QStringLiteral("Orvalune"));
+        QCOMPARE(Seen.Text, Text);
+        QCOMPARE(Seen.Icon, int(QMessageBox::Critical));
+        QCOMPARE(Seen.Buttons, QStringList(QStringLiteral("OK")));
+    }
+
+private slots:
+    void init()
+    {
+        static int run = 0;
+        FConfigHome = kConfigRoot + u'/' + QString::number(++run);
+        QVERIFY(QDir().mkpath(FConfigHome));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfigHome));
+        FWindows = std::make_unique<TestSupport::TWindowLog>();
+    }
+
+    void cleanup()
+    {
+        const QStringList leftOpen = FWindows->LeftOpen;
+        FWindows.reset();
+        TestSupport::ClearAnswers();
+        QCOMPARE(leftOpen, QStringList());
+    }
+
+    void cleanupTestCase()
+    {
+        QDir(kConfigRoot).removeRecursively();
+    }
+
+    // Every reply but Yes-and-a-file leaves the setting absent, and the next start asks again.
+    void firstStartWithoutAChoice_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("dialogOpens");
+        QTest::newRow("Non clicked") << Reply::ClickNo << false;
+        QTest::newRow("Escape") << Reply::PressEscape << false;
+        QTest::newRow("box closed by its window") << Reply::CloseWindow << false;
+        QTest::newRow("Enter, dialog cancelled") << Reply::PressEnter << true;
+        QTest::newRow("Oui clicked, dialog cancelled") << Reply::ClickYes << true;
+    }
+    void firstStartWithoutAChoice()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, dialogOpens);
+        QVERIFY(!QFileInfo::exists(KeyFolder()));
+
+        QuestionSeen question;
+        TestSupport::WhenModal(Answer(reply, &question));
+        if (dialogOpens)
+            TestSupport::WhenModal(Cancel());
+        auto form = Start();
+        QVERIFY(TestSupport::AllAnswered());
+        CheckQuestion(question);
+        QStringList expected{kQuestionWindow};
+        if (dialogOpens)
+            expected << kDialogWindow;
+        QCOMPARE(FWindows->Shown, expected);
+
+        QVERIFY(QFileInfo(KeyFolder()).isDir());
+        QCOMPARE(StoredValue(), kAbsent);
+        QCOMPARE(form->VmexPathForTesting(), QString());
+
+        FWindows->Shown.clear();
+        QuestionSeen again;
+        TestSupport::WhenModal(Answer(Reply::ClickNo, &again));
+        auto next = Start();
+        QVERIFY(TestSupport::AllAnswered());
+        CheckQuestion(again);
+        QCOMPARE(FWindows->Shown, QStringList{kQuestionWindow});
+    }
+
+    void firstStartWithAChoice()
+    {
+        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
+        QVERIFY(MakeFile(vmex));
+
+        QuestionSeen question;
+        bool windowVisibleInDialog = true;
+        TestSupport::WhenModal(Answer(Reply::ClickYes, &question));
+        TestSupport::WhenModal([&](QWidget* Dialog) {
+            windowVisibleInDialog = MainForm && MainForm->isVisible();
+            // On the offscreen platform a dialog opened with no window shown yet ignores a click
+            // that closes it; the program on X (checked by the X11 test) does not.
+            TestSupport::ChooseFile(Dialog, vmex);
+        });
+        // As the program starts: the application creates the window, then shows it.
+        Application->CreateForm(MainForm);
+        std::unique_ptr<TMainForm> form(MainForm);
+        QVERIFY(TestSupport::AllAnswered());
+        CheckQuestion(question);
+        QVERIFY(!windowVisibleInDialog);
+        QCOMPARE(StoredValue(), vmex);
+        QCOMPARE(form->VmexPathForTesting(), vmex);
+        form->Show();
+        QCOMPARE(FWindows->Shown, QStringList({kQuestionWindow, kDialogWindow, QStringLiteral("TMainForm: Orvalune")}));
+
+        FWindows->Shown.clear();
+        auto next = Start();
+        QCOMPARE(FWindows->Shown, QStringList());
+        QCOMPARE(next->VmexPathForTesting(), vmex);
+    }
+
+    // Whatever text is stored counts as set and is used as it is, checked by nobody.
+    void storedTextIsUsedUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expandable");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("file that no longer exists") << QStringLiteral("/nulle/part/vmex.jar") << false;
+        QTest::newRow("leading at sign") << QStringLiteral("@outils/vmex.jar") << false;
+        QTest::newRow("expandable, not expanded") << QStringLiteral("$HOME/vmex.jar") << true;
+    }
+    void storedTextIsUsedUnchanged()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expandable);
+        Store([&](TRegistry& registry) {
+            if (expandable)
+                registry.WriteExpandString(kValueName, text);
+            else
+                registry.WriteString(kValueName, text);
+        });
+        auto form = Start();
+        QCOMPARE(FWindows->Shown, QStringList());
+        QCOMPARE(form->VmexPathForTesting(), text);
+        QCOMPARE(StoredValue(), text);
+    }
+
+    void valueOfAnotherType_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("integer") << false;
+        QTest::newRow("binary") << true;
+    }
+    void valueOfAnotherType()
+    {
+        QFETCH(bool, binary);
+        Store([&](TRegistry& registry) {
+            if (binary)
+                registry.WriteBinaryData(kValueName, QByteArray("/a/vmex.jar"));
+            else
+                registry.WriteInteger(kValueName, 5);
+        });
+        TestSupport::BoxSeen error;
+        TestSupport::WhenModal(Acknowledge(&error));
+        auto form = Start();
+        QVERIFY(TestSupport::AllAnswered());
+        CheckError(error, QStringLiteral("Type de données incorrect pour 'vmex_path'"));
+        QCOMPARE(FWindows->Shown, QStringList{kErrorWindow});
+        QCOMPARE(form->VmexPathForTesting(), QString());
+        form->Show();
+        QVERIFY(form->isVisible());
+    }
+
+    // A store whose values cannot be read cannot say that the value exists, so start-up asks; the
+    // choice then cannot be written either, and the failure is reported.
+    // A store that is there but cannot be read is reported, and nothing is asked.
+    void unreadableStore()
+    {
+        QVERIFY(QDir().mkpath(ValuesFile()));
+        TestSupport::BoxSeen error;
+        TestSupport::WhenModal(Acknowledge(&error));
+        auto form = Start();
+        QVERIFY(TestSupport::AllAnswered());
+        CheckError(error, QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+        QCOMPARE(FWindows->Shown, QStringList({kErrorWindow}));
+        QCOMPARE(form->VmexPathForTesting(), QString());
+        QVERIFY(QFileInfo(ValuesFile()).isDir());
+    }
+
+    void refusedWriteKeepsThePath()
+    {
+        const QString before = QStringLiteral("/avant/vmex.jar");
+        Store([&](TRegistry& registry) { registry.WriteString(kValueName, before); });
+        auto form = Start();
+        QCOMPARE(form->VmexPathForTesting(), before);
+        form->Show();
+
+        QVERIFY(QFile::remove(ValuesFile()));
+        QVERIFY(QDir().mkdir(ValuesFile()));
+        FWindows->Shown.clear();
+        TestSupport::BoxSeen error;
+        TestSupport::WhenModal(Choose(Tools() + QStringLiteral("/vmex.jar")));
+        TestSupport::WhenModal(Acknowledge(&error));
+        ClickModifier(form.get());
+        QVERIFY(TestSupport::AllAnswered());
+        CheckError(error, QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+        QCOMPARE(FWindows->Shown, QStringList({kDialogWindow, kErrorWindow}));
+        QCOMPARE(form->VmexPathForTesting(), before);
+    }
+
+    // Without a key nothing is said; a choice then holds for this run only.
+    void keyThatCannotBeCreated()
+    {
+        QVERIFY(MakeFile(KeyFolder()));
+        auto form = Start();
+        QCOMPARE(FWindows->Shown, QStringList());
+        QCOMPARE(form->VmexPathForTesting(), QString());
+
+        form->Show();
+        FWindows->Shown.clear();
+        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
+        TestSupport::WhenModal(Choose(vmex));
+        ClickModifier(form.get());
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(FWindows->Shown, QStringList{kDialogWindow});
+        QCOMPARE(form->VmexPathForTesting(), vmex);
+        QVERIFY(QFileInfo(KeyFolder()).isFile());
+
+        auto next = Start();
+        QCOMPARE(next->VmexPathForTesting(), QString());
+    }
+
+    void modifierRemembersItsLastChoice()
+    {
+        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
+        for (const QString& file : {vmex, Tools() + QStringLiteral("/autre.jar"), Tools() + QStringLiteral("/notes.txt"),
+                                    Tools() + QStringLiteral("/vmex.jar.bak")})
+            QVERIFY(MakeFile(file));
+        QVERIFY(QDir().mkpath(Tools() + QStringLiteral("/anciens")));
+        const QString stored = QStringLiteral("/avant/vmex.jar");
+        Store([&](TRegistry& registry) { registry.WriteString(kValueName, stored); });
+        auto form = Start();
+        form->Show();
+
+        // The dialog is not given the stored path: it starts with nothing.
+        TestSupport::DialogSeen first;
+        TestSupport::WhenModal(Choose(vmex, &first));
+        ClickModifier(form.get());
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(first.Title, QStringLiteral("Sélectionnez le décompileur..."));
+        QCOMPARE(first.Filter, QStringLiteral("Décompileur vmex"));
+        QCOMPARE(first.Name, QString());
+        QCOMPARE(StoredValue(), vmex);
+        QCOMPARE(form->VmexPathForTesting(), vmex);
+
+        // A path naming no file, in a folder that does not exist, is taken as typed.
+        const QString typed = Tools() + QStringLiteral("/manquant/vmex.jar");
+        TestSupport::DialogSeen second;
+        QStringList listed;
+        TestSupport::WhenModal([&](QWidget* Dialog) {
+            second = TestSupport::DescribeDialog(Dialog);
+            listed = TestSupport::ListedFiles(Dialog, {QStringLiteral("anciens"), QStringLiteral("vmex.jar")});
+            TestSupport::TypeFile(Dialog, typed);
+        });
+        ClickModifier(form.get());
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(second.Directory, Tools());
+        QCOMPARE(second.Name, QStringLiteral("vmex.jar"));
+        // Folders, and of the files only vmex.jar.
+        listed.sort();
+        QCOMPARE(listed, QStringList({QStringLiteral("anciens"), QStringLiteral("vmex.jar")}));
+        QCOMPARE(StoredValue(), typed);
+        QCOMPARE(form->VmexPathForTesting(), typed);
+
+        TestSupport::DialogSeen third;
+        TestSupport::WhenModal(Cancel(&third));
+        ClickModifier(form.get());
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(third.Name, QStringLiteral("vmex.jar"));
+        QCOMPARE(StoredValue(), typed);
+        QCOMPARE(form->VmexPathForTesting(), typed);
+        QCOMPARE(FWindows->Shown, QStringList({QStringLiteral("TMainForm: Orvalune"), kDialogWindow, kDialogWindow,
+                                               kDialogWindow}));
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestSetting)
+#include "tst_setting.moc"
