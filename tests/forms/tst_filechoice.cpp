@@ -24,30 +24,6 @@ const QString kConfigRoot = [] {
 const QString kOpenWindow = QStringLiteral("QFileDialog: Sélection fichier source...");
 const QString kSaveWindow = QStringLiteral("QFileDialog: Fichier de destination...");
 
-bool MakeFile(const QString& Path)
-{
-    QFile file(Path);
-    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
-}
-
-std::function<void(QWidget*)> Choose(const QString& Path, TestSupport::DialogSeen* Seen = nullptr)
-{
-    return [Path, Seen](QWidget* Modal) {
-        if (Seen)
-            *Seen = TestSupport::DescribeDialog(Modal);
-        TestSupport::TypeFile(Modal, Path);
-    };
-}
-
-std::function<void(QWidget*)> Cancel(TestSupport::DialogSeen* Seen = nullptr)
-{
-    return [Seen](QWidget* Modal) {
-        if (Seen)
-            *Seen = TestSupport::DescribeDialog(Modal);
-        TestSupport::CancelDialog(Modal);
-    };
-}
-
 // Confirms the name the dialog offers, as it stands.
 std::function<void(QWidget*)> Confirm(TestSupport::DialogSeen* Seen)
 {
@@ -87,7 +63,7 @@ private slots:
         FDir = std::make_unique<QTemporaryDir>();
         QVERIFY(FDir->isValid());
         for (const char* name : {"niveau.bsp", "NIVEAU.BSP", "niveau.map", "notes.txt", "existe.vmf", "mes.cartes/niveau"})
-            QVERIFY(MakeFile(In(QString::fromUtf8(name))));
+            QVERIFY(TestSupport::MakeFile(In(QString::fromUtf8(name))));
         FForm = std::make_unique<TMainForm>(Application);
         FForm->Show();
         FWindows = std::make_unique<TestSupport::TWindowLog>();
@@ -133,7 +109,7 @@ private slots:
         FForm->E_Destination->SetText(inDir(destinationBefore));
 
         TestSupport::DialogSeen seen;
-        TestSupport::WhenModal(Choose(In(chosen), &seen));
+        TestSupport::WhenModal(TestSupport::Choose(In(chosen), &seen));
         ClickOuvrir();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Sélection fichier source..."));
@@ -145,9 +121,9 @@ private slots:
 
     void secondSourceKeepsTheDestination()
     {
-        TestSupport::WhenModal(Choose(In(QStringLiteral("niveau.bsp"))));
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("niveau.bsp"))));
         ClickOuvrir();
-        TestSupport::WhenModal(Choose(In(QStringLiteral("NIVEAU.BSP"))));
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("NIVEAU.BSP"))));
         ClickOuvrir();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(Source(), In(QStringLiteral("NIVEAU.BSP")));
@@ -159,7 +135,7 @@ private slots:
     void openDialogStartsOnAnExistingSourceOnly()
     {
         TestSupport::DialogSeen seen;
-        TestSupport::WhenModal(Choose(In(QStringLiteral("niveau.map")), &seen));
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("niveau.map")), &seen));
         ClickOuvrir();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Name, QString());
@@ -211,9 +187,9 @@ private slots:
     {
         FForm->E_Source->SetText(QStringLiteral("a.map"));
         FForm->E_Destination->SetText(In(QStringLiteral("sortie")));
-        TestSupport::WhenModal(Cancel());
+        TestSupport::WhenModal(TestSupport::Cancel());
         ClickOuvrir();
-        TestSupport::WhenModal(Cancel());
+        TestSupport::WhenModal(TestSupport::Cancel());
         ClickChercher();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(Source(), QStringLiteral("a.map"));
@@ -247,7 +223,7 @@ private slots:
         FForm->E_Destination->SetText(before.isEmpty() ? before : In(before));
 
         TestSupport::DialogSeen seen;
-        TestSupport::WhenModal(typed.isEmpty() ? Confirm(&seen) : Choose(In(typed), &seen));
+        TestSupport::WhenModal(typed.isEmpty() ? Confirm(&seen) : TestSupport::Choose(In(typed), &seen));
         ClickChercher();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Fichier de destination..."));
@@ -263,14 +239,14 @@ private slots:
     // Each dialog keeps the file it returned; the save dialog is given the field, even empty.
     void saveDialogIsGivenTheFieldEvenEmpty()
     {
-        TestSupport::WhenModal(Choose(In(QStringLiteral("sortie"))));
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("sortie"))));
         ClickChercher();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(Destination(), In(QStringLiteral("sortie.vmf")));
 
         FForm->E_Destination->SetText(QString());
         TestSupport::DialogSeen seen;
-        TestSupport::WhenModal(Cancel(&seen));
+        TestSupport::WhenModal(TestSupport::Cancel(&seen));
         ClickChercher();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Name, QString());

@@ -77,24 +77,6 @@ std::function<void(QWidget*)> Acknowledge(TestSupport::BoxSeen* Seen)
     };
 }
 
-std::function<void(QWidget*)> Choose(const QString& Path, TestSupport::DialogSeen* Seen = nullptr)
-{
-    return [Path, Seen](QWidget* Modal) {
-        if (Seen)
-            *Seen = TestSupport::DescribeDialog(Modal);
-        TestSupport::TypeFile(Modal, Path);
-    };
-}
-
-std::function<void(QWidget*)> Cancel(TestSupport::DialogSeen* Seen = nullptr)
-{
-    return [Seen](QWidget* Modal) {
-        if (Seen)
-            *Seen = TestSupport::DescribeDialog(Modal);
-        TestSupport::CancelDialog(Modal);
-    };
-}
-
 QString StoredValue()
 {
     TRegistry registry;
@@ -108,12 +90,6 @@ void Store(const std::function<void(TRegistry&)>& Write)
     TRegistry registry;
     QVERIFY(registry.OpenKey(kKey, true));
     Write(registry);
-}
-
-bool MakeFile(const QString& Path)
-{
-    QFile file(Path);
-    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
 }
 
 }
@@ -202,7 +178,7 @@ private slots:
         QuestionSeen question;
         TestSupport::WhenModal(Answer(reply, &question));
         if (dialogOpens)
-            TestSupport::WhenModal(Cancel());
+            TestSupport::WhenModal(TestSupport::Cancel());
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
         CheckQuestion(question);
@@ -227,7 +203,7 @@ private slots:
     void firstStartWithAChoice()
     {
         const QString vmex = Tools() + QStringLiteral("/vmex.jar");
-        QVERIFY(MakeFile(vmex));
+        QVERIFY(TestSupport::MakeFile(vmex));
 
         QuestionSeen question;
         bool windowVisibleInDialog = true;
@@ -335,7 +311,7 @@ private slots:
         QVERIFY(QDir().mkdir(ValuesFile()));
         FWindows->Shown.clear();
         TestSupport::BoxSeen error;
-        TestSupport::WhenModal(Choose(Tools() + QStringLiteral("/vmex.jar")));
+        TestSupport::WhenModal(TestSupport::Choose(Tools() + QStringLiteral("/vmex.jar")));
         TestSupport::WhenModal(Acknowledge(&error));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
@@ -347,7 +323,7 @@ private slots:
     // Without a key nothing is said; a choice then holds for this run only.
     void keyThatCannotBeCreated()
     {
-        QVERIFY(MakeFile(KeyFolder()));
+        QVERIFY(TestSupport::MakeFile(KeyFolder()));
         auto form = Start();
         QCOMPARE(FWindows->Shown, QStringList());
         QCOMPARE(form->VmexPathForTesting(), QString());
@@ -355,7 +331,7 @@ private slots:
         form->Show();
         FWindows->Shown.clear();
         const QString vmex = Tools() + QStringLiteral("/vmex.jar");
-        TestSupport::WhenModal(Choose(vmex));
+        TestSupport::WhenModal(TestSupport::Choose(vmex));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(FWindows->Shown, QStringList{kDialogWindow});
@@ -371,7 +347,7 @@ private slots:
         const QString vmex = Tools() + QStringLiteral("/vmex.jar");
         for (const QString& file : {vmex, Tools() + QStringLiteral("/autre.jar"), Tools() + QStringLiteral("/notes.txt"),
                                     Tools() + QStringLiteral("/vmex.jar.bak")})
-            QVERIFY(MakeFile(file));
+            QVERIFY(TestSupport::MakeFile(file));
         QVERIFY(QDir().mkpath(Tools() + QStringLiteral("/anciens")));
         const QString stored = QStringLiteral("/avant/vmex.jar");
         Store([&](TRegistry& registry) { registry.WriteString(kValueName, stored); });
@@ -380,7 +356,7 @@ private slots:
 
         // The dialog is not given the stored path: it starts with nothing.
         TestSupport::DialogSeen first;
-        TestSupport::WhenModal(Choose(vmex, &first));
+        TestSupport::WhenModal(TestSupport::Choose(vmex, &first));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(first.Title, QStringLiteral("Sélectionnez le décompileur..."));
@@ -409,7 +385,7 @@ private slots:
         QCOMPARE(form->VmexPathForTesting(), typed);
 
         TestSupport::DialogSeen third;
-        TestSupport::WhenModal(Cancel(&third));
+        TestSupport::WhenModal(TestSupport::Cancel(&third));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(third.Name, QStringLiteral("vmex.jar"));

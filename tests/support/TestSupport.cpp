@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -213,6 +214,30 @@ void TypeFile(QWidget* Dialog, const QString& Path)
         confirm = buttons->button(QDialogButtonBox::Save);
     QVERIFY(confirm);
     QTest::mouseClick(confirm, Qt::LeftButton);
+}
+
+std::function<void(QWidget*)> Choose(const QString& Path, DialogSeen* Seen)
+{
+    return [Path, Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = DescribeDialog(Modal);
+        TypeFile(Modal, Path);
+    };
+}
+
+std::function<void(QWidget*)> Cancel(DialogSeen* Seen)
+{
+    return [Seen](QWidget* Modal) {
+        if (Seen)
+            *Seen = DescribeDialog(Modal);
+        CancelDialog(Modal);
+    };
+}
+
+bool MakeFile(const QString& Path)
+{
+    QFile file(Path);
+    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
 }
 
 }

@@ -88,4 +88,11 @@ QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor);
 // Types Path into the name field key by key and clicks the confirming button with the mouse.
 void TypeFile(QWidget* Dialog, const QString& Path);
 
+// Answers for WhenModal: type Path into a file dialog and confirm it, or cancel it; each notes
+// what the dialog showed first when Seen is given.
+std::function<void(QWidget*)> Choose(const QString& Path, DialogSeen* Seen = nullptr);
+std::function<void(QWidget*)> Cancel(DialogSeen* Seen = nullptr);
+// An empty file at Path, with its folders.
+bool MakeFile(const QString& Path);
+
 }
