@@ -1,5 +1,6 @@
 // Decoding a JPEG through TJPEGImage against Qt's own JPEG reader, interleaved in the same
 // loop so that both see the same machine state; the "ratio" counter is ours / Qt's.
+#include "JpegEncoder.h"
 #include "JpegImage.h"
 #include <QCoreApplication>
 #include <QImage>
@@ -31,33 +32,6 @@ QImage Generated(int Width, int Height)
     return Image;
 }
 
-QByteArray EncodeJpeg(const QImage& Image)
-{
-    jpeg_compress_struct Info;
-    jpeg_error_mgr Errors;
-    Info.err = jpeg_std_error(&Errors);
-    jpeg_create_compress(&Info);
-    unsigned char* Buffer = nullptr;
-    unsigned long Size = 0;
-    jpeg_mem_dest(&Info, &Buffer, &Size);
-    Info.image_width = JDIMENSION(Image.width());
-    Info.image_height = JDIMENSION(Image.height());
-    Info.input_components = 3;
-    Info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&Info);
-    jpeg_set_quality(&Info, 90, TRUE);
-    jpeg_start_compress(&Info, TRUE);
-    while (Info.next_scanline < Info.image_height) {
-        JSAMPROW Row = const_cast<uchar*>(Image.constScanLine(int(Info.next_scanline)));
-        jpeg_write_scanlines(&Info, &Row, 1);
-    }
-    jpeg_finish_compress(&Info);
-    jpeg_destroy_compress(&Info);
-    QByteArray Result(reinterpret_cast<const char*>(Buffer), qsizetype(Size));
-    std::free(Buffer);
-    return Result;
-}
-
 double Seconds(std::chrono::steady_clock::duration Elapsed)
 {
     return std::chrono::duration<double>(Elapsed).count();
@@ -65,7 +39,7 @@ double Seconds(std::chrono::steady_clock::duration Elapsed)
 
 void BM_JpegDecode(benchmark::State& State)
 {
-    const QByteArray Jpeg = EncodeJpeg(Generated(int(State.range(0)), int(State.range(1))));
+    const QByteArray Jpeg = EncodeJpeg(Generated(int(State.range(0)), int(State.range(1))), {.Quality = 90});
     QImage Check;
     if (!Check.loadFromData(Jpeg, "JPG")) {
         State.SkipWithError("Qt's JPEG reader is not installed");
