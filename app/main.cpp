@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "Exception.h"
 #include "MainForm.h"
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,13 +31,14 @@ int main(int, char** argv)
     TQtApplication qtApplication(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Orvalune"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/pictures/orvalune.ico")));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalune"));
     TApplication application;
     try {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Orvalune"));
         Application->CreateForm(MainForm);
+        // The main window's icon, read from its layout, is the program's icon too.
+        QGuiApplication::setWindowIcon(MainForm->windowIcon());
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

@@ -51,7 +51,6 @@ QFont TFont::ToQFont() const
     const bool boldless = FStyle.testFlag(fsBold) && FName == QLatin1String("MS Sans Serif");
     QFont font(boldless ? QStringLiteral("Tahoma") : FName);
     font.setStyleStrategy(QFont::PreferAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold(FStyle.testFlag(fsBold));
     font.setItalic(FStyle.testFlag(fsItalic));
     font.setUnderline(FStyle.testFlag(fsUnderline));
