@@ -46,13 +46,12 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     if (!FPainter)
         return;
     const QFont font = FFont->ToQFont();
-    const QFontMetrics metrics(font);
-    const QRect box(X, Y, metrics.horizontalAdvance(Text), metrics.height());
+    const QRect box(X, Y, QFontMetrics(font).horizontalAdvance(Text), FFont->CellHeight());
     if (FBrush.Style == TBrushStyle::bsSolid)
         FPainter->fillRect(box, ColorToQColor(FBrush.Color));
     FPainter->setFont(font);
     FPainter->setPen(ColorToQColor(FFont->Color()));
-    FPainter->drawText(X, Y + metrics.ascent(), Text);
+    FPainter->drawText(X, Y + FFont->CellAscent(), Text);
     FPenPos = QPoint(X + box.width(), Y);
 }
 
@@ -64,7 +63,12 @@ void TCanvas::TextRect(const QRect& Rect, const QString& Text, bool WordWrap)
     FPainter->setClipRect(Rect);
     FPainter->setFont(FFont->ToQFont());
     FPainter->setPen(ColorToQColor(FFont->Color()));
-    FPainter->drawText(Rect, Qt::AlignLeft | Qt::AlignTop | (WordWrap ? Qt::TextWordWrap : 0), Text);
+    if (WordWrap) {
+        FPainter->drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Text);
+    } else {
+        // On the baseline the window library would use, so texts sit where they were designed.
+        FPainter->drawText(Rect.left(), Rect.top() + FFont->CellAscent(), Text);
+    }
     FPainter->restore();
 }
 
@@ -78,7 +82,7 @@ int TCanvas::TextHeight(const QString& Text) const
 {
     RequireParent();
     Q_UNUSED(Text);
-    return QFontMetrics(FFont->ToQFont()).height();
+    return FFont->CellHeight();
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)

@@ -1,29 +1,57 @@
 #include "Font.h"
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRawFont>
 #include <QtEndian>
 #include <cmath>
 
 namespace {
-// The window library's cell is the face's Windows ascent plus descent (OS/2 usWinAscent and
-// usWinDescent); Qt's line height follows other metrics (Tahoma: 0.97 em instead of 1.21 em).
-qreal CellPerEm(const QFont& Font)
+// The window library measures a line by the face's Windows ascent and descent (OS/2
+// usWinAscent and usWinDescent); Qt's line height follows other metrics (Tahoma: 0.97 em
+// instead of 1.21 em). Per em, so one reading serves every size of a face.
+struct TWindowsMetrics {
+    qreal Ascent = 0;
+    qreal Descent = 0;
+};
+
+TWindowsMetrics WindowsMetricsOf(const QFont& Font)
 {
-    const QRawFont raw = QRawFont::fromFont(Font);
-    const QByteArray os2 = raw.fontTable("OS/2");
-    const QByteArray head = raw.fontTable("head");
-    if (os2.size() >= 78 && head.size() >= 20) {
-        const auto word = [](const QByteArray& table, int at) {
-            return int(qFromBigEndian<quint16>(table.constData() + at));
-        };
-        const int unitsPerEm = word(head, 18);
-        const int cell = word(os2, 74) + word(os2, 76);
-        if (unitsPerEm > 0 && cell > 0)
-            return qreal(cell) / unitsPerEm;
-    }
+    static QHash<QString, TWindowsMetrics> known;
+    const QString key = Font.family() + QLatin1Char('/') + QString::number(Font.bold()) + QString::number(Font.italic());
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
     QFont probe = Font;
     probe.setPixelSize(100);
-    return QFontMetricsF(probe).height() / 100.0;
+    TWindowsMetrics metrics;
+    const QRawFont raw = QRawFont::fromFont(probe);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    const auto word = [](const QByteArray& table, int at) {
+        return int(qFromBigEndian<quint16>(table.constData() + at));
+    };
+    const int unitsPerEm = head.size() >= 20 ? word(head, 18) : 0;
+    if (os2.size() >= 78 && unitsPerEm > 0 && word(os2, 74) + word(os2, 76) > 0) {
+        metrics.Ascent = qreal(word(os2, 74)) / unitsPerEm;
+        metrics.Descent = qreal(word(os2, 76)) / unitsPerEm;
+    } else {
+        const QFontMetricsF qt(probe);
+        metrics.Ascent = qt.ascent() / 100.0;
+        metrics.Descent = qt.descent() / 100.0;
+    }
+    known.insert(key, metrics);
+    return metrics;
+}
+
+qreal CellPerEm(const QFont& Font)
+{
+    const TWindowsMetrics metrics = WindowsMetricsOf(Font);
+    return metrics.Ascent + metrics.Descent;
+}
+
+int PixelSizeOf(const QFont& Font)
+{
+    return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
 }
 }
 
@@ -62,4 +90,18 @@ QFont TFont::ToQFont() const
         font.setPixelSize(std::max(1, int(std::lround(FHeight / CellPerEm(font)))));
     }
     return font;
+}
+
+int TFont::CellHeight() const
+{
+    if (FHeight > 0)
+        return FHeight;
+    const QFont font = ToQFont();
+    return std::max(1, int(std::lround(PixelSizeOf(font) * CellPerEm(font))));
+}
+
+int TFont::CellAscent() const
+{
+    const QFont font = ToQFont();
+    return int(std::lround(PixelSizeOf(font) * WindowsMetricsOf(font).Ascent));
 }

@@ -31,6 +31,11 @@ public:
     void SetStyle(TFontStyles Value) { FStyle = Value; }
 
     QFont ToQFont() const;
+    // The height of a line of text as the window library measures it: the face's Windows
+    // ascent plus descent at this size.
+    int CellHeight() const;
+    // From the top of that line to the baseline.
+    int CellAscent() const;
 
 private:
     TColor FColor = clWindowText;

@@ -85,7 +85,7 @@ void TLabel::AdjustBounds()
         SetHeight(box.height());
     } else {
         const QString text = FCaption.isEmpty() ? QStringLiteral(" ") : FCaption;
-        SetBounds(Left(), Top(), metrics.horizontalAdvance(text), metrics.height());
+        SetBounds(Left(), Top(), metrics.horizontalAdvance(text), EffectiveFont()->CellHeight());
     }
 }
 

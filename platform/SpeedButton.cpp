@@ -70,10 +70,9 @@ QRect TSpeedButton::GlyphRect() const
 
 QPoint TSpeedButton::CaptionPos() const
 {
-    const QFontMetrics metrics(Font()->ToQFont());
     const QRect glyph = GlyphRect();
     const int gap = (glyph.width() > 0 && !FCaption.isEmpty()) ? FSpacing : 0;
-    return QPoint(glyph.left() + glyph.width() + gap, (Height() - metrics.height()) / 2);
+    return QPoint(glyph.left() + glyph.width() + gap, (Height() - Font()->CellHeight()) / 2);
 }
 
 void TSpeedButton::Paint()
