@@ -1,4 +1,5 @@
 #include "Control.h"
+#include "Form.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -35,4 +36,10 @@ void TControl::SetHint(const QString& Value)
 {
     FHint = Value;
     setToolTip(Value);
+}
+
+const TFont* TControl::ParentFormFont() const
+{
+    const auto* form = qobject_cast<const TForm*>(parentWidget());
+    return form ? form->Font() : nullptr;
 }

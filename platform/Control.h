@@ -3,6 +3,7 @@
 // every control shares, in the window library's order.
 #include "Component.h"
 #include "Events.h"
+#include "Font.h"
 #include <QWidget>
 
 class TControl : public QWidget, public TComponent {
@@ -47,6 +48,9 @@ public:
     virtual void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
+    // The font of the form the control lies on, which a control with ParentFont follows; null
+    // when its parent is no form.
+    const TFont* ParentFormFont() const;
 
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);

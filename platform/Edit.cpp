@@ -1,6 +1,5 @@
 #include "Edit.h"
 #include "Font.h"
-#include "Form.h"
 #include <QLineEdit>
 
 TEdit::TEdit(TComponent* AOwner) : TControl(AOwner), FLine(new QLineEdit(this)), FFont(new TFont(this))
@@ -55,9 +54,8 @@ void TEdit::resizeEvent(QResizeEvent* event)
 
 void TEdit::ApplyLook()
 {
-    if (FParentFont)
-        if (const auto* form = qobject_cast<const TForm*>(parentWidget()))
-            FFont->Assign(form->Font());
+    if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
+        FFont->Assign(parentFont);
     FLine->setFont(FFont->ToQFont());
     const QColor text = ColorToQColor(FFont->Color());
     // Flat: a thin dark frame on white, as the window library draws a field without 3-D look.

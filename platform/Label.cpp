@@ -1,6 +1,5 @@
 #include "Label.h"
 #include "Font.h"
-#include "Form.h"
 #include <QFontMetrics>
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
@@ -12,10 +11,8 @@ TFont* TLabel::Font() const
 
 const TFont* TLabel::EffectiveFont() const
 {
-    if (FParentFont)
-        if (const auto* form = qobject_cast<const TForm*>(parentWidget()))
-            return form->Font();
-    return Canvas()->Font();
+    const TFont* parentFont = FParentFont ? ParentFormFont() : nullptr;
+    return parentFont ? parentFont : Canvas()->Font();
 }
 
 void TLabel::SetAutoSize(bool Value)

@@ -1,6 +1,5 @@
 #include "SpeedButton.h"
 #include "Font.h"
-#include "Form.h"
 #include "Picture.h"
 #include <QFontMetrics>
 
@@ -78,9 +77,8 @@ QPoint TSpeedButton::CaptionPos() const
 void TSpeedButton::Paint()
 {
     TCanvas* canvas = Canvas();
-    if (FParentFont)
-        if (const auto* form = qobject_cast<const TForm*>(parentWidget()))
-            canvas->Font()->Assign(form->Font());
+    if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
+        canvas->Font()->Assign(parentFont);
     const int shift = FPressed ? 1 : 0;
     if (!FFlat || FHot || FPressed) {
         canvas->Brush().Style = TBrushStyle::bsClear;
