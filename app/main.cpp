@@ -1,8 +1,8 @@
 // Orvalune: turns a compiled map (.bsp) into an editable map source (.vmf) by driving the
 // outside decompiler vmex.jar.
-#include "Application.h"
-#include "Exception.h"
-#include "MainForm.h"
+#include "forms/MainForm.h"
+#include "platform/core/Exception.h"
+#include "platform/widgets/Application.h"
 #include <cstdio>
 #include <cstdlib>
 

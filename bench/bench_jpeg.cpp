@@ -1,7 +1,7 @@
 // Decoding a JPEG through TJPEGImage against Qt's own JPEG reader, interleaved in the same
 // loop so that both see the same machine state; the "ratio" counter is ours / Qt's.
-#include "JpegEncoder.h"
-#include "JpegImage.h"
+#include "platform/graphics/JpegImage.h"
+#include "tests/support/JpegEncoder.h"
 #include <QCoreApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "ImageButton.h"
-#include "ComponentRegistry.h"
-#include "MessageBox.h"
+#include "controls/ImageButton.h"
+#include "platform/formfiles/ComponentRegistry.h"
+#include "platform/widgets/MessageBox.h"
 
 TPicture* TImageButton::CreatePicture(int Index)
 {

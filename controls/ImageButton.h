@@ -10,8 +10,8 @@
 //
 // A press while KeepDown is true leaves Down as it was: KeepDown is how the program holds the
 // button in the state it wrote, so the mouse neither presses nor releases it.
-#include "GraphicControl.h"
-#include "Picture.h"
+#include "platform/graphics/Picture.h"
+#include "platform/widgets/GraphicControl.h"
 
 class TImageButton : public TGraphicControl {
     Q_OBJECT

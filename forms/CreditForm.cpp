@@ -1,5 +1,6 @@
-#include "CreditForm.h"
-#include "ComponentRegistry.h"
+#include "forms/CreditForm.h"
+#include "platform/formfiles/ComponentRegistry.h"
+#include "platform/widgets/StandardClasses.h"
 
 TCreditForm* CreditForm = nullptr;
 

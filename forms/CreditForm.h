@@ -1,10 +1,10 @@
 #pragma once
 // The small credits window: who made the program, the authors' notices, the version and the
 // program's icon. Created anew for each showing and destroyed when it closes.
-#include "Form.h"
-#include "Image.h"
-#include "Label.h"
-#include "SpeedButton.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/SpeedButton.h"
 
 class TCreditForm : public TForm {
     Q_OBJECT

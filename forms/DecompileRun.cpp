@@ -1,5 +1,5 @@
-#include "DecompileRun.h"
-#include "FileNames.h"
+#include "forms/DecompileRun.h"
+#include "forms/FileNames.h"
 #include <QDir>
 
 QString ResolvePath(const QString& Text, const QString& CurrentFolder)

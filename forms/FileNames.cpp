@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "forms/FileNames.h"
 
 namespace FileNames {
 

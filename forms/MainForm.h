@@ -2,13 +2,13 @@
 // The program's one borderless window: source and destination fields, the picture buttons
 // that choose them, run the decompiler, change its location, show the credits, minimize and
 // close, and a drag strip along the top band.
-#include "Edit.h"
-#include "FileDialog.h"
-#include "Form.h"
-#include "Image.h"
-#include "ImageButton.h"
-#include "Label.h"
-#include "Messages.h"
+#include "controls/ImageButton.h"
+#include "platform/widgets/Edit.h"
+#include "platform/widgets/FileDialog.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Messages.h"
 
 class TMainForm : public TForm {
     Q_OBJECT

@@ -16,17 +16,15 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QString>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <jpeglib.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -63,7 +61,7 @@ int mix(int from, int to, int step, int steps)
     return from + (to - from) * step / steps;
 }
 
-QColor mix(const QColor &from, const QColor &to, int step, int steps)
+QColor mix(const QColor& from, const QColor& to, int step, int steps)
 {
     return QColor(mix(from.red(), to.red(), step, steps), mix(from.green(), to.green(), step, steps),
                   mix(from.blue(), to.blue(), step, steps));
@@ -114,7 +112,7 @@ QImage drawBackground()
     // Frames around the flat edit fields, which have no border of their own.
     painter.setPen(QColor(150, 158, 184));
     painter.setBrush(Qt::NoBrush);
-    for (const QRect &field : {kSourceField, kDestinationField})
+    for (const QRect& field : {kSourceField, kDestinationField})
         painter.drawRect(field.adjusted(-1, -1, 0, 0));
 
     // Etched separator above the decompile button.
@@ -131,7 +129,7 @@ QImage drawBackground()
     return image;
 }
 
-QImage drawRoundButton(const QImage &background, QPoint at, const QString &word, bool pressed)
+QImage drawRoundButton(const QImage& background, QPoint at, const QString& word, bool pressed)
 {
     QImage image = background.copy(QRect(at, QSize(81, 21)));
     QPainter painter(&image);
@@ -151,7 +149,7 @@ QImage drawRoundButton(const QImage &background, QPoint at, const QString &word,
     return image;
 }
 
-QImage drawStripeWord(const QImage &background, QPoint at, QSize size, const QString &word, bool pressed)
+QImage drawStripeWord(const QImage& background, QPoint at, QSize size, const QString& word, bool pressed)
 {
     QImage image = background.copy(QRect(at, size));
     QPainter painter(&image);
@@ -170,7 +168,7 @@ QImage drawStripeWord(const QImage &background, QPoint at, QSize size, const QSt
 
 enum class TitleSymbol { Cross, Bar };
 
-QImage drawTitleButton(const QImage &background, QPoint at, TitleSymbol symbol, bool pressed)
+QImage drawTitleButton(const QImage& background, QPoint at, TitleSymbol symbol, bool pressed)
 {
     QImage image = background.copy(QRect(at, QSize(16, 16)));
     QPainter painter(&image);
@@ -267,14 +265,14 @@ struct JpegErrorManager {
 
 void onJpegError(j_common_ptr info)
 {
-    auto *manager = reinterpret_cast<JpegErrorManager *>(info->err);
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
     (*info->err->format_message)(info, manager->message);
     std::longjmp(manager->jump, 1);
 }
 
 // Only plain data lives in this function: no C++ object may be alive across the longjmp.
-bool compressBaselineJpeg(const unsigned char *pixels, int width, int height, int bytesPerLine,
-                          unsigned char **out, unsigned long *outSize, char *error)
+bool compressBaselineJpeg(const unsigned char* pixels, int width, int height, int bytesPerLine, unsigned char** out,
+                          unsigned long* outSize, char* error)
 {
     jpeg_compress_struct info;
     JpegErrorManager errors;
@@ -312,28 +310,28 @@ bool compressBaselineJpeg(const unsigned char *pixels, int width, int height, in
     return true;
 }
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 
-QByteArray encodeJpeg(const QImage &image)
+QByteArray encodeJpeg(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    unsigned char *buffer = nullptr;
+    unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char error[JMSG_LENGTH_MAX] = {};
     if (!compressBaselineJpeg(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()), &buffer,
                               &size, error))
         throw std::runtime_error(std::string("JPEG compression failed: ") + error);
-    QByteArray data(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    QByteArray data(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     return data;
 }
 
-QDataStream &littleEndian(QDataStream &stream)
+QDataStream& littleEndian(QDataStream& stream)
 {
     stream.setByteOrder(QDataStream::LittleEndian);
     return stream;
@@ -344,7 +342,7 @@ int paddedRowBytes(int bits)
     return (bits + 31) / 32 * 4;
 }
 
-QByteArray encodeBmp24(const QImage &image)
+QByteArray encodeBmp24(const QImage& image)
 {
     const int rowBytes = paddedRowBytes(image.width() * 24);
     const quint32 pixelBytes = static_cast<quint32>(rowBytes * image.height());
@@ -367,7 +365,7 @@ QByteArray encodeBmp24(const QImage &image)
 
 // One icon image as the icon format stores it: a DIB header with doubled height, the
 // BGRA pixels bottom-up (straight alpha), then the 1-bit AND mask (set = transparent).
-QByteArray encodeIconImage(const QImage &image)
+QByteArray encodeIconImage(const QImage& image)
 {
     const int width = image.width();
     const int height = image.height();
@@ -394,10 +392,10 @@ QByteArray encodeIconImage(const QImage &image)
     return data;
 }
 
-QByteArray encodeIco(const std::vector<QImage> &images)
+QByteArray encodeIco(const std::vector<QImage>& images)
 {
     std::vector<QByteArray> entries;
-    for (const QImage &image : images)
+    for (const QImage& image : images)
         entries.push_back(encodeIconImage(image.convertToFormat(QImage::Format_ARGB32)));
 
     QByteArray data;
@@ -411,29 +409,29 @@ QByteArray encodeIco(const std::vector<QImage> &images)
             << quint16(1) << quint16(32) << quint32(entries[i].size()) << offset;
         offset += static_cast<quint32>(entries[i].size());
     }
-    for (const QByteArray &entry : entries)
+    for (const QByteArray& entry : entries)
         out.writeRawData(entry.constData(), static_cast<int>(entry.size()));
     return data;
 }
 
-void writeButtonPair(const QString &folder, const QString &name, const std::function<QImage(bool)> &draw)
+void writeButtonPair(const QString& folder, const QString& name, const std::function<QImage(bool)>& draw)
 {
     writeFile(folder + "/" + name + "_haut.jpg", encodeJpeg(draw(false)));
     writeFile(folder + "/" + name + "_bas.jpg", encodeJpeg(draw(true)));
 }
 
-void generate(const QString &root)
+void generate(const QString& root)
 {
     const QString pictures = root + "/pictures";
     const QString icons = root + "/icon";
-    for (const QString &folder : {pictures, icons})
+    for (const QString& folder : {pictures, icons})
         if (!QDir().mkpath(folder))
             throw std::runtime_error("cannot create " + folder.toStdString());
 
     const QImage background = drawBackground();
     writeFile(pictures + "/fond.jpg", encodeJpeg(background));
 
-    auto roundButton = [&](QPoint at, const QString &word) {
+    auto roundButton = [&](QPoint at, const QString& word) {
         return [&background, at, word](bool pressed) { return drawRoundButton(background, at, word, pressed); };
     };
     writeButtonPair(pictures, "ouvrir", roundButton(kOuvrirAt, QStringLiteral("Ouvrir")));
@@ -466,7 +464,7 @@ void generate(const QString &root)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Text must render the same with or without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -477,7 +475,7 @@ int main(int argc, char *argv[])
     }
     try {
         generate(QString::fromLocal8Bit(argv[1]));
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "orvalune_picture_generator: %s\n", error.what());
         return 1;
     }

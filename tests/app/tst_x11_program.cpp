@@ -1,8 +1,8 @@
 // The built program on a real X server: its window where and as it should be, dragged and closed
 // with the real pointer (xdotool, through the XTEST extension), and a start without any display.
-#include "JpegImage.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -43,14 +43,18 @@ QString Xdotool(const QStringList& Arguments)
 QRect Geometry(const QString& Window)
 {
     QRect r;
-    for (const QString& line : Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Window})
-                                   .split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Window}).split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char('='), 0, 0);
         const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (key == QLatin1String("X")) r.moveLeft(value);
-        if (key == QLatin1String("Y")) r.moveTop(value);
-        if (key == QLatin1String("WIDTH")) r.setWidth(value);
-        if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+        if (key == QLatin1String("X"))
+            r.moveLeft(value);
+        if (key == QLatin1String("Y"))
+            r.moveTop(value);
+        if (key == QLatin1String("WIDTH"))
+            r.setWidth(value);
+        if (key == QLatin1String("HEIGHT"))
+            r.setHeight(value);
     }
     return r;
 }
@@ -88,10 +92,12 @@ class TestProgram : public QObject {
     QString VisibleWindow(const QString& Title)
     {
         QString found;
-        QTest::qWaitFor([&] {
-            found = FindVisible(Title);
-            return !found.isEmpty() || running.state() == QProcess::NotRunning;
-        }, 30000);
+        QTest::qWaitFor(
+            [&] {
+                found = FindVisible(Title);
+                return !found.isEmpty() || running.state() == QProcess::NotRunning;
+            },
+            30000);
         return found;
     }
     QString FindVisible(const QString& Title)
@@ -109,13 +115,14 @@ class TestProgram : public QObject {
 
     bool CloseWithFermer(const QString& Window)
     {
-        return Act(MoveTo(Geometry(Window).topLeft() + QPoint(299, 16)) << QStringLiteral("click")
-                                                                        << QStringLiteral("1"));
+        return Act(MoveTo(Geometry(Window).topLeft() + QPoint(299, 16))
+                   << QStringLiteral("click") << QStringLiteral("1"));
     }
 
     QImage Screen(QRect Area) const
     {
-        return QGuiApplication::primaryScreen()->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -157,8 +164,8 @@ private slots:
         QRect at;
         QTRY_VERIFY((at = Geometry(window)).size() == QSize(320, 182));
         QCOMPARE(at.topLeft(), QPoint((screen.width() - 320) / 2, (screen.height() - 182) / 2));
-        const QString hints =
-            RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
+        const QString hints
+            = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
         // flags: decorations given; decorations: none.
         QVERIFY2(hints.endsWith(QLatin1String("= 0x2, 0x1, 0x0, 0x0, 0x0")), qPrintable(hints));
 

@@ -1,11 +1,11 @@
-#include "Bitmap.h"
-#include "ComponentRegistry.h"
-#include "Form.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "ImageButton.h"
-#include "MessageBox.h"
-#include "TestSupport.h"
+#include "controls/ImageButton.h"
+#include "platform/formfiles/ComponentRegistry.h"
+#include "platform/formfiles/FormReader.h"
+#include "platform/formfiles/FormWriter.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/MessageBox.h"
+#include "tests/support/TestSupport.h"
 #include <QMessageBox>
 #include <QPainter>
 
@@ -79,7 +79,12 @@ private slots:
         button->SetOnMouseDown([this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             QVERIFY(s == button);
             log << QStringLiteral("down b%1 d%2 dbl%3 down=%4 @%5,%6")
-                       .arg(int(b)).arg(0).arg((sh & ssDouble) ? 1 : 0).arg(button->Down()).arg(x).arg(y);
+                       .arg(int(b))
+                       .arg(0)
+                       .arg((sh & ssDouble) ? 1 : 0)
+                       .arg(button->Down())
+                       .arg(x)
+                       .arg(y);
         });
         button->SetOnClick([this](TObject*) { log << QStringLiteral("click down=%1").arg(button->Down()); });
         button->SetOnMouseUp([this](TObject*, TMouseButton b, TShiftState, int, int) {
@@ -327,16 +332,15 @@ private slots:
     {
         ImageButton::Register();
         auto hex = [](const TPicture* p) { return QString::fromLatin1(p->Data().toHex()); };
-        const QString text = QStringLiteral(
-                                 "object Hote: TButtonHost\n"
-                                 "  object IB_X: TImageButton\n"
-                                 "    Left = 1\n    Top = 2\n    Width = 5\n    Height = 5\n"
-                                 "    OnClick = ButtonClick\n"
-                                 "    OnMouseDown = ButtonMouseDown\n"
-                                 "    PictureDown = TBitmap {%1}\n"
-                                 "    PictureUp = TBitmap {%2}\n"
-                                 "    AutoSize = True\n"
-                                 "  end\nend\n")
+        const QString text = QStringLiteral("object Hote: TButtonHost\n"
+                                            "  object IB_X: TImageButton\n"
+                                            "    Left = 1\n    Top = 2\n    Width = 5\n    Height = 5\n"
+                                            "    OnClick = ButtonClick\n"
+                                            "    OnMouseDown = ButtonMouseDown\n"
+                                            "    PictureDown = TBitmap {%1}\n"
+                                            "    PictureUp = TBitmap {%2}\n"
+                                            "    AutoSize = True\n"
+                                            "  end\nend\n")
                                  .arg(hex(SolidPicture(30, 10, kDown).get()), hex(SolidPicture(20, 8, kUp).get()));
         TButtonHost form;
         TFormReader::ReadRootComponent(text, &form);
@@ -349,12 +353,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown class") << "object Hote: TButtonHost\n  object A: TNothing\n  end\nend\n" << "TNothing";
-        QTest::newRow("unknown property") << "object Hote: TButtonHost\n  object A: TImageButton\n    Colour = 1\n  end\nend\n" << "A.Colour";
-        QTest::newRow("unknown handler") << "object Hote: TButtonHost\n  object A: TImageButton\n    OnClick = Nowhere\n  end\nend\n" << "Nowhere";
-        QTest::newRow("bad boolean") << "object Hote: TButtonHost\n  object A: TImageButton\n    Down = 3\n  end\nend\n" << "ligne 3";
-        QTest::newRow("missing end") << "object Hote: TButtonHost\n  object A: TImageButton\n" << "end";
-        QTest::newRow("bad picture") << "object Hote: TButtonHost\n  object A: TImageButton\n    PictureUp = TJPEGImage {00}\n  end\nend\n" << "ligne 3";
+        QTest::newRow("unknown class") << "object Hote: TButtonHost\n  object A: TNothing\n  end\nend\n"
+                                       << "TNothing";
+        QTest::newRow("unknown property")
+            << "object Hote: TButtonHost\n  object A: TImageButton\n    Colour = 1\n  end\nend\n"
+            << "A.Colour";
+        QTest::newRow("unknown handler")
+            << "object Hote: TButtonHost\n  object A: TImageButton\n    OnClick = Nowhere\n  end\nend\n"
+            << "Nowhere";
+        QTest::newRow("bad boolean") << "object Hote: TButtonHost\n  object A: TImageButton\n    Down = 3\n  end\nend\n"
+                                     << "ligne 3";
+        QTest::newRow("missing end") << "object Hote: TButtonHost\n  object A: TImageButton\n"
+                                     << "end";
+        QTest::newRow("bad picture")
+            << "object Hote: TButtonHost\n  object A: TImageButton\n    PictureUp = TJPEGImage {00}\n  end\nend\n"
+            << "ligne 3";
     }
 
     void badFormFilesAreClearErrors()

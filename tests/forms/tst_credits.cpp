@@ -1,8 +1,8 @@
-#include "CreditForm.h"
-#include "Icon.h"
-#include "MainForm.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "forms/CreditForm.h"
+#include "forms/MainForm.h"
+#include "platform/graphics/Icon.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Erreur"));
         QCOMPARE(seen.Icon, int(QMessageBox::Critical));
-        QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(seen.Buttons, QStringList {QStringLiteral("OK")});
         QCOMPARE(seen.Text, QStringLiteral("Erreur lors de la création de la fenêtre des crédits.\n"
                                            "Référez vous au fichier lisez_moi.txt. Merci !"));
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
@@ -311,10 +311,8 @@ private slots:
                     QSize size; // empty: sized to its content
                 };
                 const Place places[] = {
-                    {form->Label1, {8, 8}, {}},
-                    {form->Label2, {8, 32}, {}},
-                    {form->Label5, {208, 160}, {}},
-                    {form->SpeedButton1, {16, 152}, {57, 22}},
+                    {form->Label1, {8, 8}, {}},         {form->Label2, {8, 32}, {}},
+                    {form->Label5, {208, 160}, {}},     {form->SpeedButton1, {16, 152}, {57, 22}},
                     {form->Image1, {264, 8}, {32, 32}},
                 };
                 for (const Place& p : places) {
@@ -349,7 +347,7 @@ private slots:
                 }
 
                 // Nothing overlaps and nothing is cut by the window's edge.
-                const QList<TControl*> controls = {form->Label1, form->Label2, form->Label3, form->Label4,
+                const QList<TControl*> controls = {form->Label1, form->Label2,       form->Label3, form->Label4,
                                                    form->Label5, form->SpeedButton1, form->Image1};
                 for (int i = 0; i < controls.size(); ++i) {
                     QVERIFY2(form->rect().contains(controls[i]->geometry()), qPrintable(controls[i]->Name()));
@@ -372,8 +370,8 @@ private slots:
                 QCOMPARE(ok->Spacing(), 10);
                 QCOMPARE(QSize(ok->Glyph()->Width(), ok->Glyph()->Height()), QSize(14, 14));
 
-                const QImage glyph = QImage(QStringLiteral(":/forms/pictures/ok_glyph.bmp"))
-                                         .convertToFormat(QImage::Format_RGB32);
+                const QImage glyph
+                    = QImage(QStringLiteral(":/forms/pictures/ok_glyph.bmp")).convertToFormat(QImage::Format_RGB32);
                 QCOMPARE(glyph.size(), QSize(14, 14));
                 const QRgb see = glyph.pixel(0, 13);
                 QCOMPARE(QColor(see), QColor(Qt::white));
@@ -447,8 +445,9 @@ private slots:
                         if (qAlpha(want) == 255 || qAlpha(want) == 0)
                             QVERIFY2(PixelOf(shown, x, y) == expectedColour,
                                      qPrintable(QStringLiteral("%1,%2: %3 instead of %4")
-                                                    .arg(x).arg(y).arg(PixelOf(shown, x, y).name(),
-                                                                       expectedColour.name())));
+                                                    .arg(x)
+                                                    .arg(y)
+                                                    .arg(PixelOf(shown, x, y).name(), expectedColour.name())));
                     }
                 QVERIFY2(colours.size() >= 4, "the icon's coloured squares are not shown");
             },

@@ -1,7 +1,7 @@
-#include "DecompileRun.h"
-#include "MainForm.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "forms/DecompileRun.h"
+#include "forms/MainForm.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,8 +51,8 @@ QByteArray StandInResult(const QByteArray& Map)
 {
     return QByteArray("versioninfo\n{\n\t\"editorversion\" \"400\"\n\t\"formatversion\" \"100\"\n}\n"
                       "world\n{\n\t\"id\" \"1\"\n\t\"classname\" \"worldspawn\"\n")
-           + "\t\"sourcesize\" \"" + QByteArray::number(Map.size()) + "\"\n"
-           + "\t\"sourcecrc32\" \"" + QByteArray::number(Crc32(Map), 16).rightJustified(8, '0') + "\"\n}\n";
+           + "\t\"sourcesize\" \"" + QByteArray::number(Map.size()) + "\"\n" + "\t\"sourcecrc32\" \""
+           + QByteArray::number(Crc32(Map), 16).rightJustified(8, '0') + "\"\n}\n";
 }
 
 QByteArray Read(const QString& Path)
@@ -96,7 +96,7 @@ QList<Received> ReadRecords(const QString& Path)
         return records;
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u"args="))
-            records.append(Received{});
+            records.append(Received {});
         else if (line.startsWith(u"arg[") && !records.isEmpty())
             records.last().Args << Unescape(line.mid(line.indexOf(u"]=") + 2));
         else if (line.startsWith(u"cwd=") && !records.isEmpty())
@@ -196,7 +196,7 @@ class TestDecompile : public QObject {
         const TestSupport::BoxSeen& box = Seen.Boxes.first();
         QCOMPARE(box.Title, QStringLiteral("Erreur"));
         QCOMPARE(box.Icon, int(QMessageBox::Critical));
-        QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(box.Buttons, QStringList {QStringLiteral("OK")});
         QCOMPARE(box.Text, Text);
     }
 
@@ -206,7 +206,7 @@ class TestDecompile : public QObject {
     {
         const QList<Received> records = ReadRecords(RecordFile());
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].Args, QStringList{Source});
+        QCOMPARE(records[0].Args, QStringList {Source});
         QCOMPARE(records[0].Cwd, QFileInfo(JarFolder).canonicalFilePath());
     }
 
@@ -248,32 +248,41 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("typical") << "/cartes/niveau.bsp" << "/outils/vmex/vmex.jar"
+        QTest::newRow("typical") << "/cartes/niveau.bsp"
+                                 << "/outils/vmex/vmex.jar"
                                  << R"(-jar "/outils/vmex/vmex.jar" "/cartes/niveau.bsp")"
-                                 << QStringList{"-jar", "/outils/vmex/vmex.jar", "/cartes/niveau.bsp"}
-                                 << "/outils/vmex/" << "/cartes/niveau_d.vmf";
-        QTest::newRow("empty decompiler path") << "/cartes/niveau.bsp" << ""
-                                               << R"(-jar "" "/cartes/niveau.bsp")"
-                                               << QStringList{"-jar", "", "/cartes/niveau.bsp"} << ""
-                                               << "/cartes/niveau_d.vmf";
-        QTest::newRow("decompiler without slash") << "/cartes/niveau.bsp" << "vmex.jar"
-                                                  << R"(-jar "vmex.jar" "/cartes/niveau.bsp")"
-                                                  << QStringList{"-jar", "vmex.jar", "/cartes/niveau.bsp"} << ""
-                                                  << "/cartes/niveau_d.vmf";
-        QTest::newRow("decompiler at the root") << "/c.bsp" << "/vmex.jar" << R"(-jar "/vmex.jar" "/c.bsp")"
-                                                << QStringList{"-jar", "/vmex.jar", "/c.bsp"} << "/" << "/c_d.vmf";
-        QTest::newRow("empty source") << "" << "/o/vmex.jar" << R"(-jar "/o/vmex.jar" "")"
-                                      << QStringList{"-jar", "/o/vmex.jar", ""} << "/o/" << "_d.vmf";
-        QTest::newRow("relative source") << "cartes/niveau.bsp" << "/o/vmex.jar"
+                                 << QStringList {"-jar", "/outils/vmex/vmex.jar", "/cartes/niveau.bsp"}
+                                 << "/outils/vmex/"
+                                 << "/cartes/niveau_d.vmf";
+        QTest::newRow("empty decompiler path")
+            << "/cartes/niveau.bsp"
+            << ""
+            << R"(-jar "" "/cartes/niveau.bsp")" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
+            << "/cartes/niveau_d.vmf";
+        QTest::newRow("decompiler without slash")
+            << "/cartes/niveau.bsp"
+            << "vmex.jar"
+            << R"(-jar "vmex.jar" "/cartes/niveau.bsp")" << QStringList {"-jar", "vmex.jar", "/cartes/niveau.bsp"} << ""
+            << "/cartes/niveau_d.vmf";
+        QTest::newRow("decompiler at the root")
+            << "/c.bsp"
+            << "/vmex.jar"
+            << R"(-jar "/vmex.jar" "/c.bsp")" << QStringList {"-jar", "/vmex.jar", "/c.bsp"} << "/"
+            << "/c_d.vmf";
+        QTest::newRow("empty source") << ""
+                                      << "/o/vmex.jar"
+                                      << R"(-jar "/o/vmex.jar" "")" << QStringList {"-jar", "/o/vmex.jar", ""} << "/o/"
+                                      << "_d.vmf";
+        QTest::newRow("relative source") << "cartes/niveau.bsp"
+                                         << "/o/vmex.jar"
                                          << R"(-jar "/o/vmex.jar" "/ici/cartes/niveau.bsp")"
-                                         << QStringList{"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o/"
+                                         << QStringList {"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o/"
                                          << "/ici/cartes/niveau_d.vmf";
         const QString longFolder = "/" + QString(150, u'd') + "/" + QString(150, u'e') + "/";
-        QTest::newRow("over 255 characters")
-            << longFolder + "carte.bsp" << longFolder + "vmex.jar"
-            << "-jar \"" + longFolder + "vmex.jar\" \"" + longFolder + "carte.bsp\""
-            << QStringList{"-jar", longFolder + "vmex.jar", longFolder + "carte.bsp"} << longFolder
-            << longFolder + "carte_d.vmf";
+        QTest::newRow("over 255 characters") << longFolder + "carte.bsp" << longFolder + "vmex.jar"
+                                             << "-jar \"" + longFolder + "vmex.jar\" \"" + longFolder + "carte.bsp\""
+                                             << QStringList {"-jar", longFolder + "vmex.jar", longFolder + "carte.bsp"}
+                                             << longFolder << longFolder + "carte_d.vmf";
     }
 
     void planFormsParametersFolderAndResult()
@@ -342,7 +351,8 @@ private slots:
         QVERIFY(QDir(here).mkpath(QStringLiteral("cartes")));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         const QString sourceFile = source.isEmpty() ? QString() : QDir::current().absoluteFilePath(source);
-        const QString destinationFile = destination.isEmpty() ? QString() : QDir::current().absoluteFilePath(destination);
+        const QString destinationFile
+            = destination.isEmpty() ? QString() : QDir::current().absoluteFilePath(destination);
         if (!sourceFile.isEmpty())
             QVERIFY(Write(sourceFile, map));
         const QByteArray oldDestination = "destination d'avant\n";
@@ -399,8 +409,8 @@ private slots:
         if (noJava)
             qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin vide"))));
 
-        const RunSeen seen = ClickDecompile(vmex, W(QStringLiteral("cartes/niveau.bsp")),
-                                            W(QStringLiteral("sorties/niveau.vmf")));
+        const RunSeen seen
+            = ClickDecompile(vmex, W(QStringLiteral("cartes/niveau.bsp")), W(QStringLiteral("sorties/niveau.vmf")));
         qputenv("PATH", savedPath);
 
         CheckBoxes(seen, Box::StartFailure, StartFailureText());
@@ -416,11 +426,18 @@ private slots:
         QTest::addColumn<QString>("jarName");
         QTest::addColumn<QString>("sourceName");
 
-        QTest::newRow("blanks") << "outils du jeu" << "vmex.jar" << "mes cartes/ma  carte .bsp";
-        QTest::newRow("quotes and shell signs") << "l'outil \"vmex\"" << "v\"m'ex.jar"
+        QTest::newRow("blanks") << "outils du jeu"
+                                << "vmex.jar"
+                                << "mes cartes/ma  carte .bsp";
+        QTest::newRow("quotes and shell signs") << "l'outil \"vmex\""
+                                                << "v\"m'ex.jar"
                                                 << "cartes \"x\" $(id);*/la 'carte' \"1\".bsp";
-        QTest::newRow("leading dash") << "-outils" << "-vmex.jar" << "-cartes/-niveau.bsp";
-        QTest::newRow("accents") << "décompileur à Noël" << "vméx.jar" << "cartes été/niveau_ïôù.bsp";
+        QTest::newRow("leading dash") << "-outils"
+                                      << "-vmex.jar"
+                                      << "-cartes/-niveau.bsp";
+        QTest::newRow("accents") << "décompileur à Noël"
+                                 << "vméx.jar"
+                                 << "cartes été/niveau_ïôù.bsp";
         const QString deep = QString(100, u'x') + "/" + QString(100, u'y') + "/" + QString(100, u'z');
         QTest::newRow("over 300 characters") << deep << "vmex.jar" << deep + "/" + QString(60, u'c') + ".bsp";
     }
@@ -471,7 +488,7 @@ private slots:
         QCOMPARE(Read(destination), StandInResult(kMap));
         // The copy leaves nothing else behind on the other side.
         QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("niveau.vmf")});
+                 QStringList {QStringLiteral("niveau.vmf")});
     }
 };
 

@@ -1,8 +1,8 @@
 // Choosing the source and the destination through the real dialogs, on real files, by clicking
 // the Ouvrir and Chercher buttons.
-#include "MainForm.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "forms/MainForm.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,8 @@ private slots:
     {
         FDir = std::make_unique<QTemporaryDir>();
         QVERIFY(FDir->isValid());
-        for (const char* name : {"niveau.bsp", "NIVEAU.BSP", "niveau.map", "notes.txt", "existe.vmf", "mes.cartes/niveau"})
+        for (const char* name :
+             {"niveau.bsp", "NIVEAU.BSP", "niveau.map", "notes.txt", "existe.vmf", "mes.cartes/niveau"})
             QVERIFY(TestSupport::MakeFile(In(QString::fromUtf8(name))));
         FForm = std::make_unique<TMainForm>(Application);
         FForm->Show();
@@ -79,10 +80,7 @@ private slots:
         QCOMPARE(leftOpen, QStringList());
     }
 
-    void cleanupTestCase()
-    {
-        QDir(kConfigRoot).removeRecursively();
-    }
+    void cleanupTestCase() { QDir(kConfigRoot).removeRecursively(); }
 
     // Paths name files in the test's folder.
     void sourceChoice_data()
@@ -91,13 +89,30 @@ private slots:
         QTest::addColumn<QString>("destinationBefore");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("bsp file, empty destination") << "niveau.bsp" << "" << "niveau.bsp" << "niveau_d.vmf";
-        QTest::newRow("capitals: nothing appended") << "NIVEAU.BSP" << "" << "NIVEAU.BSP" << "NIVEAU_d.vmf";
-        QTest::newRow("other extension") << "niveau.map" << "" << "niveau.map.bsp" << "niveau.map_d.vmf";
-        QTest::newRow("no extension, dotted folder")
-            << "mes.cartes/niveau" << "" << "mes.cartes/niveau.bsp" << "mes.cartes/niveau_d.vmf";
-        QTest::newRow("destination holding a blank") << "niveau.bsp" << " " << "niveau.bsp" << " ";
-        QTest::newRow("destination already named") << "niveau.bsp" << "autre.vmf" << "niveau.bsp" << "autre.vmf";
+        QTest::newRow("bsp file, empty destination") << "niveau.bsp"
+                                                     << ""
+                                                     << "niveau.bsp"
+                                                     << "niveau_d.vmf";
+        QTest::newRow("capitals: nothing appended") << "NIVEAU.BSP"
+                                                    << ""
+                                                    << "NIVEAU.BSP"
+                                                    << "NIVEAU_d.vmf";
+        QTest::newRow("other extension") << "niveau.map"
+                                         << ""
+                                         << "niveau.map.bsp"
+                                         << "niveau.map_d.vmf";
+        QTest::newRow("no extension, dotted folder") << "mes.cartes/niveau"
+                                                     << ""
+                                                     << "mes.cartes/niveau.bsp"
+                                                     << "mes.cartes/niveau_d.vmf";
+        QTest::newRow("destination holding a blank") << "niveau.bsp"
+                                                     << " "
+                                                     << "niveau.bsp"
+                                                     << " ";
+        QTest::newRow("destination already named") << "niveau.bsp"
+                                                   << "autre.vmf"
+                                                   << "niveau.bsp"
+                                                   << "autre.vmf";
     }
     void sourceChoice()
     {
@@ -116,7 +131,7 @@ private slots:
         QCOMPARE(seen.Filter, QStringLiteral("Fichiers BSP (*.bsp)"));
         QCOMPARE(Source(), In(source));
         QCOMPARE(Destination(), inDir(destination));
-        QCOMPARE(FWindows->Shown, QStringList{kOpenWindow});
+        QCOMPARE(FWindows->Shown, QStringList {kOpenWindow});
     }
 
     void secondSourceKeepsTheDestination()
@@ -160,10 +175,10 @@ private slots:
             FForm->E_Source->SetText(step.source);
             FForm->E_Destination->SetText(QStringLiteral("d"));
             // BSP files in any letter case, folders, and the offered file whatever its name.
-            QStringList expected{QStringLiteral("mes.cartes"), QStringLiteral("NIVEAU.BSP"),
-                                 QStringLiteral("niveau.bsp"), step.offeredName};
+            QStringList expected {QStringLiteral("mes.cartes"), QStringLiteral("NIVEAU.BSP"),
+                                  QStringLiteral("niveau.bsp"), step.offeredName};
             if (step.offeredFolder != dir)
-                expected = QStringList{step.offeredName};
+                expected = QStringList {step.offeredName};
             expected.removeDuplicates();
             QStringList listed;
             TestSupport::WhenModal([&](QWidget* Dialog) {
@@ -204,14 +219,35 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("typed without extension") << "" << "sortie" << "" << "sortie.vmf";
-        QTest::newRow("capital extension") << "" << "sortie.VMF" << "" << "sortie.VMF";
-        QTest::newRow("result name") << "" << "niveau_d.vmf" << "" << "niveau_d.vmf";
-        QTest::newRow("other extension") << "" << "sortie.map" << "" << "sortie.map.vmf";
-        QTest::newRow("offered name confirmed") << "sortie" << "" << "sortie" << "sortie.vmf";
+        QTest::newRow("typed without extension") << ""
+                                                 << "sortie"
+                                                 << ""
+                                                 << "sortie.vmf";
+        QTest::newRow("capital extension") << ""
+                                           << "sortie.VMF"
+                                           << ""
+                                           << "sortie.VMF";
+        QTest::newRow("result name") << ""
+                                     << "niveau_d.vmf"
+                                     << ""
+                                     << "niveau_d.vmf";
+        QTest::newRow("other extension") << ""
+                                         << "sortie.map"
+                                         << ""
+                                         << "sortie.map.vmf";
+        QTest::newRow("offered name confirmed") << "sortie"
+                                                << ""
+                                                << "sortie"
+                                                << "sortie.vmf";
         // An existing file is taken without any question.
-        QTest::newRow("existing file") << "" << "existe.vmf" << "" << "existe.vmf";
-        QTest::newRow("existing file offered") << "existe.vmf" << "" << "existe.vmf" << "existe.vmf";
+        QTest::newRow("existing file") << ""
+                                       << "existe.vmf"
+                                       << ""
+                                       << "existe.vmf";
+        QTest::newRow("existing file offered") << "existe.vmf"
+                                               << ""
+                                               << "existe.vmf"
+                                               << "existe.vmf";
     }
     void destinationChoice()
     {
@@ -233,7 +269,7 @@ private slots:
             QCOMPARE(seen.Directory, FDir->path());
         QCOMPARE(Destination(), In(destination));
         QCOMPARE(Source(), QStringLiteral("source"));
-        QCOMPARE(FWindows->Shown, QStringList{kSaveWindow});
+        QCOMPARE(FWindows->Shown, QStringList {kSaveWindow});
     }
 
     // Each dialog keeps the file it returned; the save dialog is given the field, even empty.

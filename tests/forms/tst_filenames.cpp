@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "forms/FileNames.h"
 #include <QTest>
 
 // One row per name; each column is what one rule gives for it. "source" and "destination" are
@@ -20,15 +20,15 @@ private slots:
         QTest::addColumn<QString>("asVmf");
 
         auto row = [](const char* name, const QString& text, qsizetype lastDot, const QString& extension,
-                      const QString& base, const QString& resultName, const QString& lowerCase,
-                      const QString& source, const QString& destination, const QString& asVmf) {
+                      const QString& base, const QString& resultName, const QString& lowerCase, const QString& source,
+                      const QString& destination, const QString& asVmf) {
             QTest::newRow(name) << text << lastDot << extension << base << resultName << lowerCase << source
                                 << destination << asVmf;
         };
-        row("niveau.bsp", "niveau.bsp", 7, "bsp", "niveau", "niveau_d.vmf", "niveau.bsp", "niveau.bsp",
-            "niveau_d.vmf", "niveau.bsp.vmf");
-        row("capitals", "NIVEAU.BSP", 7, "BSP", "NIVEAU", "NIVEAU_d.vmf", "niveau.bsp", "NIVEAU.BSP",
-            "NIVEAU_d.vmf", "NIVEAU.BSP.vmf");
+        row("niveau.bsp", "niveau.bsp", 7, "bsp", "niveau", "niveau_d.vmf", "niveau.bsp", "niveau.bsp", "niveau_d.vmf",
+            "niveau.bsp.vmf");
+        row("capitals", "NIVEAU.BSP", 7, "BSP", "NIVEAU", "NIVEAU_d.vmf", "niveau.bsp", "NIVEAU.BSP", "NIVEAU_d.vmf",
+            "NIVEAU.BSP.vmf");
         row("mixed case extension", "niveau.BsP", 7, "BsP", "niveau", "niveau_d.vmf", "niveau.bsp", "niveau.BsP",
             "niveau_d.vmf", "niveau.BsP.vmf");
         row("other extension", "niveau.map", 7, "map", "niveau", "niveau_d.vmf", "niveau.map", "niveau.map.bsp",
@@ -41,8 +41,8 @@ private slots:
         row("dot in a windows folder", "C:\\mes.cartes\\niveau", 7, "cartes\\niveau", "C:\\mes", "C:\\mes_d.vmf",
             "c:\\mes.cartes\\niveau", "C:\\mes.cartes\\niveau.bsp", "C:\\mes.cartes\\niveau_d.vmf",
             "C:\\mes.cartes\\niveau.vmf");
-        row("dot in a posix folder", "/home/a.b/niveau", 8, "b/niveau", "/home/a", "/home/a_d.vmf",
-            "/home/a.b/niveau", "/home/a.b/niveau.bsp", "/home/a.b/niveau_d.vmf", "/home/a.b/niveau.vmf");
+        row("dot in a posix folder", "/home/a.b/niveau", 8, "b/niveau", "/home/a", "/home/a_d.vmf", "/home/a.b/niveau",
+            "/home/a.b/niveau.bsp", "/home/a.b/niveau_d.vmf", "/home/a.b/niveau.vmf");
         row("empty", "", 0, "", "", "_d.vmf", "", ".bsp", "_d.vmf", ".vmf");
         row("no dot", "niveau", 0, "niveau", "", "_d.vmf", "niveau", "niveau.bsp", "niveau_d.vmf", "niveau.vmf");
         row("lone extension", ".bsp", 1, "bsp", "", "_d.vmf", ".bsp", ".bsp", "_d.vmf", ".bsp.vmf");
@@ -58,8 +58,8 @@ private slots:
             "niveau.BSİ_d.vmf", "niveau.BSİ.vmf");
         row("vmf capitals", "sortie.VMF", 7, "VMF", "sortie", "sortie_d.vmf", "sortie.vmf", "sortie.VMF.bsp",
             "sortie.VMF_d.vmf", "sortie.VMF");
-        row("result name", "niveau_d.vmf", 9, "vmf", "niveau_d", "niveau_d_d.vmf", "niveau_d.vmf",
-            "niveau_d.vmf.bsp", "niveau_d.vmf_d.vmf", "niveau_d.vmf");
+        row("result name", "niveau_d.vmf", 9, "vmf", "niveau_d", "niveau_d_d.vmf", "niveau_d.vmf", "niveau_d.vmf.bsp",
+            "niveau_d.vmf_d.vmf", "niveau_d.vmf");
         row("no extension for the save", "sortie", 0, "sortie", "", "_d.vmf", "sortie", "sortie.bsp", "sortie_d.vmf",
             "sortie.vmf");
     }

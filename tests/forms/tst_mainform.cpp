@@ -1,10 +1,10 @@
 // The main window as it is loaded from its layout: its drag strip under real presses, its
 // controls, pictures and pixels, and the close and minimize buttons under a running loop.
-#include "Exception.h"
-#include "JpegImage.h"
-#include "MainForm.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "forms/MainForm.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -49,8 +49,8 @@ const Placement kControls[] = {
     {"E_Destination", "TEdit", {16, 106, 209, 19}},
 };
 
-const char* const kButtons[] = {"IB_Chercher", "IB_Ouvrir",    "IB_Fermer", "IB_Reduire",
-                                "IB_Decompiler", "IB_Modifier", "IB_Credits"};
+const char* const kButtons[]
+    = {"IB_Chercher", "IB_Ouvrir", "IB_Fermer", "IB_Reduire", "IB_Decompiler", "IB_Modifier", "IB_Credits"};
 
 int Brightness(QColor c)
 {
@@ -124,8 +124,7 @@ class TestMainForm : public QObject {
         // Far apart, so that no two presses make a double click.
         timestamp += 1000;
         const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        qt_handleMouseEvent(Window(), Client, Window()->mapToGlobal(Client), held, Qt::LeftButton, Type, {},
-                            timestamp);
+        qt_handleMouseEvent(Window(), Client, Window()->mapToGlobal(Client), held, Qt::LeftButton, Type, {}, timestamp);
         QCoreApplication::processEvents();
     }
     void PressAt(QPoint Client)
@@ -275,7 +274,8 @@ private slots:
         QCOMPARE(form->Font()->Height(), -11);
         QCOMPARE(form->Color(), clBtnFace);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(form->pos(), QPoint(screen.x() + (screen.width() - 320) / 2, screen.y() + (screen.height() - 182) / 2));
+        QCOMPARE(form->pos(),
+                 QPoint(screen.x() + (screen.width() - 320) / 2, screen.y() + (screen.height() - 182) / 2));
         QVERIFY(!form->windowIcon().isNull());
     }
 
@@ -297,8 +297,10 @@ private slots:
             if (qstrcmp(p.Class, "TLabel") == 0) {
                 // Sized to the caption in the font at hand: near the designed size (with Wine's
                 // Tahoma, 64 x 9 and 50 x 9 against the designed 62 x 11 and 52 x 11).
-                QVERIFY2(std::abs(control->Width() - p.Bounds.width()) <= 6, qPrintable(QString::number(control->Width())));
-                QVERIFY2(std::abs(control->Height() - p.Bounds.height()) <= 3, qPrintable(QString::number(control->Height())));
+                QVERIFY2(std::abs(control->Width() - p.Bounds.width()) <= 6,
+                         qPrintable(QString::number(control->Width())));
+                QVERIFY2(std::abs(control->Height() - p.Bounds.height()) <= 3,
+                         qPrintable(QString::number(control->Height())));
             } else {
                 QCOMPARE(control->size(), p.Bounds.size());
             }
@@ -442,11 +444,11 @@ private slots:
     void picturesAreBaselineJpegs()
     {
         const std::map<QString, QSize> sizes = {
-            {"fond", {320, 182}},     {"ouvrir_haut", {81, 21}},   {"ouvrir_bas", {81, 21}},
-            {"chercher_haut", {81, 21}}, {"chercher_bas", {81, 21}}, {"decompiler_haut", {81, 21}},
+            {"fond", {320, 182}},         {"ouvrir_haut", {81, 21}},   {"ouvrir_bas", {81, 21}},
+            {"chercher_haut", {81, 21}},  {"chercher_bas", {81, 21}},  {"decompiler_haut", {81, 21}},
             {"decompiler_bas", {81, 21}}, {"modifier_haut", {42, 12}}, {"modifier_bas", {42, 12}},
-            {"credits_haut", {38, 12}},  {"credits_bas", {38, 12}},   {"fermer_haut", {16, 16}},
-            {"fermer_bas", {16, 16}},    {"reduire_haut", {16, 16}},  {"reduire_bas", {16, 16}},
+            {"credits_haut", {38, 12}},   {"credits_bas", {38, 12}},   {"fermer_haut", {16, 16}},
+            {"fermer_bas", {16, 16}},     {"reduire_haut", {16, 16}},  {"reduire_bas", {16, 16}},
         };
         const QStringList files = QDir(QStringLiteral(":/forms/pictures")).entryList({QStringLiteral("*.jpg")});
         QStringList names;

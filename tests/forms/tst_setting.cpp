@@ -1,8 +1,8 @@
 // The remembered decompiler location: what start-up asks and stores, what the Modifier button
 // changes, and how a damaged store is reported, against a settings folder of the test's own.
-#include "MainForm.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "forms/MainForm.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -153,10 +153,7 @@ private slots:
         QCOMPARE(leftOpen, QStringList());
     }
 
-    void cleanupTestCase()
-    {
-        QDir(kConfigRoot).removeRecursively();
-    }
+    void cleanupTestCase() { QDir(kConfigRoot).removeRecursively(); }
 
     // Every reply but Yes-and-a-file leaves the setting absent, and the next start asks again.
     void firstStartWithoutAChoice_data()
@@ -182,7 +179,7 @@ private slots:
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
         CheckQuestion(question);
-        QStringList expected{kQuestionWindow};
+        QStringList expected {kQuestionWindow};
         if (dialogOpens)
             expected << kDialogWindow;
         QCOMPARE(FWindows->Shown, expected);
@@ -197,7 +194,7 @@ private slots:
         auto next = Start();
         QVERIFY(TestSupport::AllAnswered());
         CheckQuestion(again);
-        QCOMPARE(FWindows->Shown, QStringList{kQuestionWindow});
+        QCOMPARE(FWindows->Shown, QStringList {kQuestionWindow});
     }
 
     void firstStartWithAChoice()
@@ -277,7 +274,7 @@ private slots:
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
         CheckError(error, QStringLiteral("Type de données incorrect pour 'vmex_path'"));
-        QCOMPARE(FWindows->Shown, QStringList{kErrorWindow});
+        QCOMPARE(FWindows->Shown, QStringList {kErrorWindow});
         QCOMPARE(form->VmexPathForTesting(), QString());
         form->Show();
         QVERIFY(form->isVisible());
@@ -334,7 +331,7 @@ private slots:
         TestSupport::WhenModal(TestSupport::Choose(vmex));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
-        QCOMPARE(FWindows->Shown, QStringList{kDialogWindow});
+        QCOMPARE(FWindows->Shown, QStringList {kDialogWindow});
         QCOMPARE(form->VmexPathForTesting(), vmex);
         QVERIFY(QFileInfo(KeyFolder()).isFile());
 
@@ -345,8 +342,8 @@ private slots:
     void modifierRemembersItsLastChoice()
     {
         const QString vmex = Tools() + QStringLiteral("/vmex.jar");
-        for (const QString& file : {vmex, Tools() + QStringLiteral("/autre.jar"), Tools() + QStringLiteral("/notes.txt"),
-                                    Tools() + QStringLiteral("/vmex.jar.bak")})
+        for (const QString& file : {vmex, Tools() + QStringLiteral("/autre.jar"),
+                                    Tools() + QStringLiteral("/notes.txt"), Tools() + QStringLiteral("/vmex.jar.bak")})
             QVERIFY(TestSupport::MakeFile(file));
         QVERIFY(QDir().mkpath(Tools() + QStringLiteral("/anciens")));
         const QString stored = QStringLiteral("/avant/vmex.jar");
@@ -391,8 +388,8 @@ private slots:
         QCOMPARE(third.Name, QStringLiteral("vmex.jar"));
         QCOMPARE(StoredValue(), typed);
         QCOMPARE(form->VmexPathForTesting(), typed);
-        QCOMPARE(FWindows->Shown, QStringList({QStringLiteral("TMainForm: Orvalune"), kDialogWindow, kDialogWindow,
-                                               kDialogWindow}));
+        QCOMPARE(FWindows->Shown,
+                 QStringList({QStringLiteral("TMainForm: Orvalune"), kDialogWindow, kDialogWindow, kDialogWindow}));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "FileMove.h"
+#include "platform/system/FileMove.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,11 +25,14 @@ THookPlan Plan;
 
 bool Hook(TMoveFileStage Stage, const QString& Path)
 {
-    if (Stage == TMoveFileStage::RenameWithoutReplace) return !Plan.RefuseNoReplace;
-    if (Stage == TMoveFileStage::FirstChunkCopied) Plan.CopySeen = QFileInfo(Path).isFile();
+    if (Stage == TMoveFileStage::RenameWithoutReplace)
+        return !Plan.RefuseNoReplace;
+    if (Stage == TMoveFileStage::FirstChunkCopied)
+        Plan.CopySeen = QFileInfo(Path).isFile();
     if (!Plan.Intruder.isEmpty() && Stage == Plan.IntrudeAt) {
         QFile intruder(Plan.Intruder);
-        if (intruder.open(QIODevice::NewOnly)) intruder.write("autre programme");
+        if (intruder.open(QIODevice::NewOnly))
+            intruder.write("autre programme");
     }
     return !(Plan.Fail && Stage == Plan.FailAt);
 }
@@ -38,7 +41,8 @@ QByteArray Content(int Size)
 {
     QByteArray bytes(Size, Qt::Uninitialized);
     QRandomGenerator random(Size);
-    for (char& byte : bytes) byte = char(random.bounded(256));
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
     return bytes;
 }
 
@@ -87,7 +91,8 @@ private:
     }
     void RequireAcross()
     {
-        if (!FAcross) QSKIP("/dev/shm is not a second file system here; nothing to move across");
+        if (!FAcross)
+            QSKIP("/dev/shm is not a second file system here; nothing to move across");
     }
 
 private slots:
@@ -99,13 +104,11 @@ private slots:
         FThere = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/orvalune-move-test-XXXXXX"));
         QVERIFY(FHere->isValid());
         FAcross = FThere->isValid() && DeviceOf(FHere->path()) != DeviceOf(FThere->path());
-        if (!FThere->isValid()) FThere = std::make_unique<QTemporaryDir>();
+        if (!FThere->isValid())
+            FThere = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(FHere->path()).mkdir(QStringLiteral("b")));
     }
-    void cleanup()
-    {
-        MoveFileTestHook = nullptr;
-    }
+    void cleanup() { MoveFileTestHook = nullptr; }
 
     void moves_data()
     {
@@ -121,23 +124,43 @@ private slots:
             const auto row = [fallback](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QString::fromLatin1(name) + (fallback ? " (link fallback)" : "")));
             };
-            row("rename in the same folder") << TSource::File << "<here>/carte_d.vmf" << "<here>/carte.vmf" << false << false << true << 0;
-            row("into another folder") << TSource::File << "<here>/carte_d.vmf" << "<here>/b/carte été.vmf" << false << false << true << 0;
-            row("letter case only") << TSource::File << "<here>/carte_d.vmf" << "<here>/Carte_d.vmf" << false << false << true << 0;
-            row("destination exists") << TSource::File << "<here>/carte_d.vmf" << "<here>/b/carte.vmf" << true << false << false << EEXIST;
-            row("destination is itself") << TSource::File << "<here>/carte_d.vmf" << "<here>/carte_d.vmf" << false << false << false << EEXIST;
-            row("destination folder missing") << TSource::File << "<here>/carte_d.vmf" << "<here>/absent/carte.vmf" << false << false << false << ENOENT;
-            row("source missing") << TSource::Missing << "<here>/carte_d.vmf" << "<here>/carte.vmf" << false << false << false << ENOENT;
-            row("empty source") << TSource::Missing << "" << "<here>/carte.vmf" << false << false << false << ENOENT;
-            row("empty destination") << TSource::File << "<here>/carte_d.vmf" << "" << false << false << false << ENOENT;
-            row("folder onto an existing one") << TSource::Folder << "<here>/dossier" << "<here>/b" << false << false << false << (fallback ? EINVAL : EEXIST);
-            row("across file systems") << TSource::File << "<here>/carte_d.vmf" << "<there>/carte.vmf" << false << true << true << 0;
-            row("across, the other way") << TSource::File << "<there>/carte_d.vmf" << "<here>/b/carte.vmf" << false << true << true << 0;
-            row("across, destination exists") << TSource::File << "<here>/carte_d.vmf" << "<there>/carte.vmf" << true << true << false << EEXIST;
-            row("across, destination folder missing") << TSource::File << "<here>/carte_d.vmf" << "<there>/absent/carte.vmf" << false << true << false << ENOENT;
-            row("folder across file systems") << TSource::Folder << "<here>/dossier" << "<there>/dossier" << false << true << false << (fallback ? EINVAL : EXDEV);
-            if (!fallback) row("folder within a file system") << TSource::Folder << "<here>/dossier" << "<here>/b/dossier" << false << false << true << 0;
-            else row("folder within a file system") << TSource::Folder << "<here>/dossier" << "<here>/b/dossier" << false << false << false << EINVAL;
+            row("rename in the same folder") << TSource::File << "<here>/carte_d.vmf"
+                                             << "<here>/carte.vmf" << false << false << true << 0;
+            row("into another folder") << TSource::File << "<here>/carte_d.vmf"
+                                       << "<here>/b/carte été.vmf" << false << false << true << 0;
+            row("letter case only") << TSource::File << "<here>/carte_d.vmf"
+                                    << "<here>/Carte_d.vmf" << false << false << true << 0;
+            row("destination exists") << TSource::File << "<here>/carte_d.vmf"
+                                      << "<here>/b/carte.vmf" << true << false << false << EEXIST;
+            row("destination is itself") << TSource::File << "<here>/carte_d.vmf"
+                                         << "<here>/carte_d.vmf" << false << false << false << EEXIST;
+            row("destination folder missing") << TSource::File << "<here>/carte_d.vmf"
+                                              << "<here>/absent/carte.vmf" << false << false << false << ENOENT;
+            row("source missing") << TSource::Missing << "<here>/carte_d.vmf"
+                                  << "<here>/carte.vmf" << false << false << false << ENOENT;
+            row("empty source") << TSource::Missing << ""
+                                << "<here>/carte.vmf" << false << false << false << ENOENT;
+            row("empty destination") << TSource::File << "<here>/carte_d.vmf"
+                                     << "" << false << false << false << ENOENT;
+            row("folder onto an existing one") << TSource::Folder << "<here>/dossier"
+                                               << "<here>/b" << false << false << false << (fallback ? EINVAL : EEXIST);
+            row("across file systems") << TSource::File << "<here>/carte_d.vmf"
+                                       << "<there>/carte.vmf" << false << true << true << 0;
+            row("across, the other way") << TSource::File << "<there>/carte_d.vmf"
+                                         << "<here>/b/carte.vmf" << false << true << true << 0;
+            row("across, destination exists") << TSource::File << "<here>/carte_d.vmf"
+                                              << "<there>/carte.vmf" << true << true << false << EEXIST;
+            row("across, destination folder missing") << TSource::File << "<here>/carte_d.vmf"
+                                                      << "<there>/absent/carte.vmf" << false << true << false << ENOENT;
+            row("folder across file systems")
+                << TSource::Folder << "<here>/dossier"
+                << "<there>/dossier" << false << true << false << (fallback ? EINVAL : EXDEV);
+            if (!fallback)
+                row("folder within a file system") << TSource::Folder << "<here>/dossier"
+                                                   << "<here>/b/dossier" << false << false << true << 0;
+            else
+                row("folder within a file system") << TSource::Folder << "<here>/dossier"
+                                                   << "<here>/b/dossier" << false << false << false << EINVAL;
         }
     }
     void moves()
@@ -149,7 +172,8 @@ private slots:
         QFETCH(bool, across);
         QFETCH(bool, moved);
         QFETCH(int, error);
-        if (across) RequireAcross();
+        if (across)
+            RequireAcross();
         Plan.RefuseNoReplace = QByteArray(QTest::currentDataTag()).contains("link fallback");
         from = Place(from);
         to = Place(to);
@@ -157,29 +181,40 @@ private slots:
         const QByteArray original = Content(3 * 1024 * 1024 + 17);
         const QByteArray existing = "destination d'origine";
         const QString payload = source == TSource::Folder ? from + QStringLiteral("/carte.bsp") : from;
-        if (source == TSource::Folder) QVERIFY(QDir().mkdir(from));
-        if (source != TSource::Missing) QVERIFY(WriteAll(payload, original));
-        if (source == TSource::File) QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0640), 0);
+        if (source == TSource::Folder)
+            QVERIFY(QDir().mkdir(from));
+        if (source != TSource::Missing)
+            QVERIFY(WriteAll(payload, original));
+        if (source == TSource::File)
+            QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0640), 0);
         const QDateTime stamp = QFileInfo(payload).lastModified();
-        if (destinationExists) QVERIFY(WriteAll(to, existing));
+        if (destinationExists)
+            QVERIFY(WriteAll(to, existing));
 
         errno = 0;
         QCOMPARE(MoveFile(from, to), moved);
-        if (!moved) QCOMPARE(errno, error);
+        if (!moved)
+            QCOMPARE(errno, error);
 
         if (moved) {
             const QString movedPayload = source == TSource::Folder ? to + QStringLiteral("/carte.bsp") : to;
             QVERIFY(ReadAll(movedPayload) == original);
             QCOMPARE(QFileInfo(movedPayload).lastModified(), stamp);
-            if (source == TSource::File) QCOMPARE(ModeOf(to), mode_t(0640));
+            if (source == TSource::File)
+                QCOMPARE(ModeOf(to), mode_t(0640));
             QVERIFY(QDir(QFileInfo(to).path()).entryList(QDir::AllEntries).contains(QFileInfo(to).fileName()));
-            if (from != to) QVERIFY(!QDir(QFileInfo(from).path()).entryList(QDir::AllEntries).contains(QFileInfo(from).fileName()));
+            if (from != to)
+                QVERIFY(!QDir(QFileInfo(from).path()).entryList(QDir::AllEntries).contains(QFileInfo(from).fileName()));
         } else {
-            if (source != TSource::Missing) QVERIFY(ReadAll(payload) == original);
-            if (destinationExists) QCOMPARE(ReadAll(to), existing);
-            else if (from != to && !QFileInfo(to).isDir()) QVERIFY(!QFileInfo::exists(to));
+            if (source != TSource::Missing)
+                QVERIFY(ReadAll(payload) == original);
+            if (destinationExists)
+                QCOMPARE(ReadAll(to), existing);
+            else if (from != to && !QFileInfo(to).isDir())
+                QVERIFY(!QFileInfo::exists(to));
         }
-        QCOMPARE(LeftoverCopies(FHere->path()) + LeftoverCopies(FHere->path() + "/b") + LeftoverCopies(FThere->path()), QStringList());
+        QCOMPARE(LeftoverCopies(FHere->path()) + LeftoverCopies(FHere->path() + "/b") + LeftoverCopies(FThere->path()),
+                 QStringList());
     }
 
     void failedCopyLeavesTheSourceWhole_data()

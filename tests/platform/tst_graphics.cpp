@@ -1,11 +1,11 @@
 // Pictures as the forms load them: real files written to a temporary folder, JPEGs encoded by
 // libjpeg here, icons and bitmaps assembled byte by byte, and the pixels they draw.
-#include "Bitmap.h"
-#include "JpegEncoder.h"
-#include "Icon.h"
-#include "JpegImage.h"
-#include "Picture.h"
-#include "PngImage.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngImage.h"
+#include "tests/support/JpegEncoder.h"
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
@@ -33,7 +33,9 @@ QImage Quarters(int Width, int Height, const QList<QColor>& Colours)
 
 QList<QPoint> QuarterCentres(int Width, int Height)
 {
-    return {{Width / 4, Height / 4}, {3 * Width / 4, Height / 4}, {Width / 4, 3 * Height / 4},
+    return {{Width / 4, Height / 4},
+            {3 * Width / 4, Height / 4},
+            {Width / 4, 3 * Height / 4},
             {3 * Width / 4, 3 * Height / 4}};
 }
 
@@ -180,7 +182,7 @@ QByteArray FourSizeIcon()
 bool Near(QRgb Actual, QColor Expected, int Tolerance)
 {
     return qAbs(qRed(Actual) - Expected.red()) <= Tolerance && qAbs(qGreen(Actual) - Expected.green()) <= Tolerance
-        && qAbs(qBlue(Actual) - Expected.blue()) <= Tolerance;
+           && qAbs(qBlue(Actual) - Expected.blue()) <= Tolerance;
 }
 
 QString Describe(QRgb Pixel)
@@ -226,9 +228,9 @@ private slots:
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<bool>("grayscale");
         QTest::addColumn<QList<QColor>>("colours");
-        const QList<QColor> Colours{QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
-                                    QColor(240, 240, 240)};
-        const QList<QColor> Grays{QColor(0, 0, 0), QColor(80, 80, 80), QColor(170, 170, 170), QColor(255, 255, 255)};
+        const QList<QColor> Colours {QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
+                                     QColor(240, 240, 240)};
+        const QList<QColor> Grays {QColor(0, 0, 0), QColor(80, 80, 80), QColor(170, 170, 170), QColor(255, 255, 255)};
         QTest::newRow("baseline") << QSize(64, 48) << false << false << Colours;
         QTest::newRow("odd size") << QSize(77, 35) << false << false << Colours;
         QTest::newRow("progressive") << QSize(64, 48) << true << false << Colours;
@@ -276,14 +278,14 @@ private slots:
         QTest::newRow("zero-byte jpeg") << "empty.jpg" << QByteArray() << Invalid << "Fichier JPEG vide";
         QTest::newRow("png named .jpg") << "renamed.jpg" << EncodePng(Filled(8, Qt::red)) << Invalid
                                         << "Image JPEG invalide : Not a JPEG file: starts with 0x89 0x50";
-        QTest::newRow("absurd jpeg size") << "huge.jpg" << WithFrameSize(Jpeg, 60000, 60000) << Invalid
-                                          << "Image JPEG trop grande (60000 x 60000)";
+        QTest::newRow("absurd jpeg size")
+            << "huge.jpg" << WithFrameSize(Jpeg, 60000, 60000) << Invalid << "Image JPEG trop grande (60000 x 60000)";
         QTest::newRow("jpeg too wide") << "wide.jpg" << WithFrameSize(Jpeg, 20000, 8) << Invalid
                                        << "Image JPEG trop grande (20000 x 8)";
-        QTest::newRow("jpeg too many pixels") << "square.jpg" << WithFrameSize(Jpeg, 9000, 9000) << Invalid
-                                              << "Image JPEG trop grande (9000 x 9000)";
-        QTest::newRow("unknown extension") << "photo.gif" << Jpeg << Invalid
-                                           << "Extension de fichier image inconnue (.gif)";
+        QTest::newRow("jpeg too many pixels")
+            << "square.jpg" << WithFrameSize(Jpeg, 9000, 9000) << Invalid << "Image JPEG trop grande (9000 x 9000)";
+        QTest::newRow("unknown extension")
+            << "photo.gif" << Jpeg << Invalid << "Extension de fichier image inconnue (.gif)";
         QTest::newRow("no extension") << "photo" << Jpeg << Invalid << "Extension de fichier image inconnue (.)";
         QTest::newRow("bad bitmap") << "bad.bmp" << Jpeg << Invalid << "Image bitmap invalide";
         QTest::newRow("bad png") << "bad.png" << Jpeg << Invalid << "Image PNG invalide";
@@ -291,8 +293,7 @@ private slots:
                                      << "Icône invalide : ce n'est pas un fichier icône";
         QTest::newRow("icon entry outside file")
             << "cut.ico" << IcoFile({{16, Dib32(Filled(16, Qt::red))}, {32, Dib32(Filled(32, Qt::red))}}).chopped(100)
-            << Invalid
-                                                 << "Icône invalide : image 2 hors du fichier";
+            << Invalid << "Icône invalide : image 2 hors du fichier";
         QTest::newRow("missing file") << "" << QByteArray() << TErrorKind::StreamError
                                       << "Impossible d'ouvrir le fichier " + FDir.filePath("absent.jpg");
     }
@@ -468,10 +469,10 @@ private slots:
     {
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<int>("reported");
-        QTest::newRow("72 48 32 16") << QList<int>{72, 48, 32, 16} << 32;
-        QTest::newRow("48 16") << QList<int>{48, 16} << 48;
-        QTest::newRow("16 64") << QList<int>{16, 64} << 64;
-        QTest::newRow("16 only") << QList<int>{16} << 16;
+        QTest::newRow("72 48 32 16") << QList<int> {72, 48, 32, 16} << 32;
+        QTest::newRow("48 16") << QList<int> {48, 16} << 48;
+        QTest::newRow("16 64") << QList<int> {16, 64} << 64;
+        QTest::newRow("16 only") << QList<int> {16} << 16;
     }
 
     void iconReportsLargeSizeElseLargest()
@@ -497,7 +498,7 @@ private slots:
         QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(32, 32));
         QCOMPARE(Picture.Data(), Bytes);
         QCOMPARE(Icon->ImageCount(), 4);
-        const QList<int> Sizes{72, 48, 32, 16};
+        const QList<int> Sizes {72, 48, 32, 16};
         for (int I = 0; I < 4; ++I)
             QCOMPARE(Icon->ImageAt(I).size(), QSize(Sizes[I], Sizes[I]));
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "platform/system/Process.h"
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -33,13 +33,17 @@ QString Unescape(const QString& Text)
 QList<TRecord> ReadRecords(const QString& Path)
 {
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     QList<TRecord> records;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw);
-        if (line.startsWith(u"args=")) records.append(TRecord());
-        else if (line.startsWith(u"arg[")) records.last().Arguments.append(Unescape(line.mid(line.indexOf(u"]=") + 2)));
-        else if (line.startsWith(u"cwd=")) records.last().WorkingDirectory = Unescape(line.mid(4));
+        if (line.startsWith(u"args="))
+            records.append(TRecord());
+        else if (line.startsWith(u"arg["))
+            records.last().Arguments.append(Unescape(line.mid(line.indexOf(u"]=") + 2)));
+        else if (line.startsWith(u"cwd="))
+            records.last().WorkingDirectory = Unescape(line.mid(4));
     }
     return records;
 }
@@ -90,15 +94,19 @@ private slots:
         QFETCH(bool, emptySource);
         const QByteArray saved = qgetenv("LC_ALL");
         const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
-        if (ourLocale.isEmpty()) qunsetenv("LC_ALL");
-        else qputenv("LC_ALL", ourLocale);
+        if (ourLocale.isEmpty())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", ourLocale);
         const auto restore = qScopeGuard([&] { hadLocale ? qputenv("LC_ALL", saved) : qunsetenv("LC_ALL"); });
 
         QString folder;
-        while (folder.size() <= 300) folder += QStringLiteral("-dossier \"cité\" d'été  n°%1/").arg(folder.size());
+        while (folder.size() <= 300)
+            folder += QStringLiteral("-dossier \"cité\" d'été  n°%1/").arg(folder.size());
         QVERIFY(QDir(FFolder->path()).mkpath(folder));
         const QString source = emptySource ? QString() : folder + QStringLiteral("-carte \"n°1\" é.bsp");
-        if (!emptySource) QVERIFY(WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
+        if (!emptySource)
+            QVERIFY(WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
 
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, FFolder->path()));
@@ -107,7 +115,7 @@ private slots:
 
         const QList<TRecord> records = ReadRecords(RecordPath());
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].Arguments, QStringList{source}); // java keeps "-jar" and the archive
+        QCOMPARE(records[0].Arguments, QStringList {source}); // java keeps "-jar" and the archive
         QCOMPARE(records[0].WorkingDirectory, QDir(FFolder->path()).canonicalPath());
         if (!emptySource)
             QVERIFY(QFileInfo(FFolder->filePath(folder + QStringLiteral("-carte \"n°1\" é_d.vmf"))).isFile());
@@ -139,11 +147,16 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("workingDirectory"); // "<tmp>" stands for the temporary folder
-        QTest::newRow("not on PATH") << "programme-absent-du-path" << "";
-        QTest::newRow("empty name") << "" << "";
-        QTest::newRow("only in our current folder") << "outil-local" << "";
-        QTest::newRow("working directory missing") << "java" << "<tmp>/absent";
-        QTest::newRow("working directory is a file") << "java" << "<tmp>/fichier";
+        QTest::newRow("not on PATH") << "programme-absent-du-path"
+                                     << "";
+        QTest::newRow("empty name") << ""
+                                    << "";
+        QTest::newRow("only in our current folder") << "outil-local"
+                                                    << "";
+        QTest::newRow("working directory missing") << "java"
+                                                   << "<tmp>/absent";
+        QTest::newRow("working directory is a file") << "java"
+                                                     << "<tmp>/fichier";
     }
     void startFailures()
     {
@@ -186,10 +199,12 @@ private slots:
 
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-        if (kill) QCOMPARE(::kill(pid_t(process.ProcessId()), SIGKILL), 0);
+        if (kill)
+            QCOMPARE(::kill(pid_t(process.ProcessId()), SIGKILL), 0);
         process.WaitForExit();
         QCOMPARE(process.Crashed(), kill);
-        if (!kill) QCOMPARE(process.ExitCode(), exitCode);
+        if (!kill)
+            QCOMPARE(process.ExitCode(), exitCode);
         QCOMPARE(QFileInfo::exists(FFolder->filePath(QStringLiteral("carte_d.vmf"))), result);
     }
 
@@ -203,9 +218,9 @@ private slots:
         ::close(file);
         {
             TProcess process;
-            const bool started = process.Start(QStringLiteral("java"),
-                                               {QStringLiteral("-jar"), FJar, FFolder->filePath(QStringLiteral("absente.bsp"))},
-                                               QString());
+            const bool started = process.Start(
+                QStringLiteral("java"),
+                {QStringLiteral("-jar"), FJar, FFolder->filePath(QStringLiteral("absente.bsp"))}, QString());
             process.WaitForExit();
             ::dup2(saved, STDERR_FILENO);
             ::close(saved);

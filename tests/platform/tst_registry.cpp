@@ -1,5 +1,5 @@
-#include "Exception.h"
-#include "Registry.h"
+#include "platform/core/Exception.h"
+#include "platform/system/Registry.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,19 +45,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QString longPath = QStringLiteral("/home/utilisateur");
-        while (longPath.size() <= 5000) longPath += QStringLiteral("/dossier très long n°") + QString::number(longPath.size());
-        QTest::newRow("usual path") << "vmex_path" << "/opt/vmex/vmex.jar";
-        QTest::newRow("empty") << "vmex_path" << "";
-        QTest::newRow("at sign first") << "vmex_path" << "@C:\\vmex\\vmex.jar";
-        QTest::newRow("equals first") << "vmex_path" << "=a=b";
-        QTest::newRow("line breaks") << "vmex_path" << "ligne 1\nligne 2\r\nligne 3\r";
-        QTest::newRow("backslashes and escapes") << "vmex_path" << "C:\\n\\x41\\u00e9\\\\fin\\";
-        QTest::newRow("accents and beyond") << "vmex_path" << "/données/carte été/漢字 😀.jar";
-        QTest::newRow("blanks and controls") << "vmex_path" << "  \t\x01 #x\x7f  ";
+        while (longPath.size() <= 5000)
+            longPath += QStringLiteral("/dossier très long n°") + QString::number(longPath.size());
+        QTest::newRow("usual path") << "vmex_path"
+                                    << "/opt/vmex/vmex.jar";
+        QTest::newRow("empty") << "vmex_path"
+                               << "";
+        QTest::newRow("at sign first") << "vmex_path"
+                                       << "@C:\\vmex\\vmex.jar";
+        QTest::newRow("equals first") << "vmex_path"
+                                      << "=a=b";
+        QTest::newRow("line breaks") << "vmex_path"
+                                     << "ligne 1\nligne 2\r\nligne 3\r";
+        QTest::newRow("backslashes and escapes") << "vmex_path"
+                                                 << "C:\\n\\x41\\u00e9\\\\fin\\";
+        QTest::newRow("accents and beyond") << "vmex_path"
+                                            << "/données/carte été/漢字 😀.jar";
+        QTest::newRow("blanks and controls") << "vmex_path"
+                                             << "  \t\x01 #x\x7f  ";
         QTest::newRow("lone surrogate") << "vmex_path" << QString(QChar(0xd800)) + "x" + QChar(0xdc00);
         QTest::newRow("longer than any buffer") << "vmex_path" << longPath;
-        QTest::newRow("awkward name") << "#nom=avec:égal\\" << "valeur";
-        QTest::newRow("empty name") << "" << "défaut";
+        QTest::newRow("awkward name") << "#nom=avec:égal\\"
+                                      << "valeur";
+        QTest::newRow("empty name") << ""
+                                    << "défaut";
     }
     void textsReadBackExactly()
     {
@@ -81,9 +92,12 @@ private slots:
         QTest::addColumn<bool>("expandable");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("read");
-        QTest::newRow("text ends at NUL") << false << QString("avant") + QChar(0) + "après" << "avant";
-        QTest::newRow("expandable not expanded") << true << "%HOME%\\vmex.jar;$HOME/x" << "%HOME%\\vmex.jar;$HOME/x";
-        QTest::newRow("expandable ends at NUL") << true << QString(QChar(0)) + "reste" << "";
+        QTest::newRow("text ends at NUL") << false << QString("avant") + QChar(0) + "après"
+                                          << "avant";
+        QTest::newRow("expandable not expanded") << true << "%HOME%\\vmex.jar;$HOME/x"
+                                                 << "%HOME%\\vmex.jar;$HOME/x";
+        QTest::newRow("expandable ends at NUL") << true << QString(QChar(0)) + "reste"
+                                                << "";
     }
     void textTypesReadAsStored()
     {
@@ -92,16 +106,20 @@ private slots:
         QFETCH(QString, read);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        if (expandable) registry.WriteExpandString(QStringLiteral("vmex_path"), stored);
-        else registry.WriteString(QStringLiteral("vmex_path"), stored);
+        if (expandable)
+            registry.WriteExpandString(QStringLiteral("vmex_path"), stored);
+        else
+            registry.WriteString(QStringLiteral("vmex_path"), stored);
         QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), read);
     }
 
     void otherTypesAreRefusedWithTheLibraryText_data()
     {
         QTest::addColumn<std::function<void(TRegistry&)>>("write");
-        QTest::newRow("integer") << std::function<void(TRegistry&)>([](TRegistry& r) { r.WriteInteger("vmex_path", 42); });
-        QTest::newRow("binary") << std::function<void(TRegistry&)>([](TRegistry& r) { r.WriteBinaryData("vmex_path", QByteArray("\x00\x01", 2)); });
+        QTest::newRow("integer") << std::function<void(TRegistry&)>(
+            [](TRegistry& r) { r.WriteInteger("vmex_path", 42); });
+        QTest::newRow("binary") << std::function<void(TRegistry&)>(
+            [](TRegistry& r) { r.WriteBinaryData("vmex_path", QByteArray("\x00\x01", 2)); });
     }
     void otherTypesAreRefusedWithTheLibraryText()
     {
@@ -149,9 +167,12 @@ private slots:
         QTest::newRow("absolute config home") << QByteArray("<tmp>/cfg") << Key << "cfg/Orvalune";
         QTest::newRow("empty config home") << QByteArray("") << Key << "home/.config/Orvalune";
         QTest::newRow("relative config home") << QByteArray("cfg") << Key << "home/.config/Orvalune";
-        QTest::newRow("sub key") << QByteArray("<tmp>/cfg") << "Software\\Orvalune\\Sous clé" << "cfg/Orvalune/Sous clé";
-        QTest::newRow("leading and doubled separators") << QByteArray("<tmp>/cfg") << "\\Software\\\\Orvalune\\" << "cfg/Orvalune";
-        QTest::newRow("not under Software") << QByteArray("<tmp>/cfg") << "Autre\\Clé" << "cfg/Autre/Clé";
+        QTest::newRow("sub key") << QByteArray("<tmp>/cfg") << "Software\\Orvalune\\Sous clé"
+                                 << "cfg/Orvalune/Sous clé";
+        QTest::newRow("leading and doubled separators") << QByteArray("<tmp>/cfg") << "\\Software\\\\Orvalune\\"
+                                                        << "cfg/Orvalune";
+        QTest::newRow("not under Software") << QByteArray("<tmp>/cfg") << "Autre\\Clé"
+                                            << "cfg/Autre/Clé";
     }
     void keyMapsToFolder()
     {
@@ -184,8 +205,10 @@ private slots:
         QTest::addColumn<QString>("blocker"); // made a regular file, relative to the config home
         QTest::addColumn<QString>("key");
         QTest::newRow("key is a file") << "Orvalune" << Key;
-        QTest::newRow("parent is a file") << "Orvalune" << "Software\\Orvalune\\Sous";
-        QTest::newRow("dot dot") << "" << "Software\\..\\Orvalune";
+        QTest::newRow("parent is a file") << "Orvalune"
+                                          << "Software\\Orvalune\\Sous";
+        QTest::newRow("dot dot") << ""
+                                 << "Software\\..\\Orvalune";
     }
     void keyThatCannotBeCreated()
     {
@@ -245,7 +268,8 @@ private slots:
 
         std::atomic<bool> done = false;
         std::thread writing([&] {
-            for (int i = 0; i < 60; ++i) writer.WriteString(QStringLiteral("vmex_path"), i % 2 ? first : second);
+            for (int i = 0; i < 60; ++i)
+                writer.WriteString(QStringLiteral("vmex_path"), i % 2 ? first : second);
             done = true;
         });
         TRegistry reader;
@@ -260,15 +284,17 @@ private slots:
         QCOMPARE(torn, 0);
         // No temporary file is left beside the values.
         QCOMPARE(QDir(KeyFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".txt"),
-                 QStringList{TRegistry::ValuesFileName});
+                 QStringList {TRegistry::ValuesFileName});
     }
 
     void concurrentWritersKeepEachOthersValues()
     {
         const auto writeMany = [](const QString& prefix) {
             TRegistry registry;
-            if (!registry.OpenKey(Key, true)) return;
-            for (int i = 0; i < 40; ++i) registry.WriteString(prefix + QString::number(i), prefix);
+            if (!registry.OpenKey(Key, true))
+                return;
+            for (int i = 0; i < 40; ++i)
+                registry.WriteString(prefix + QString::number(i), prefix);
         };
         std::thread one(writeMany, QStringLiteral("un"));
         std::thread two(writeMany, QStringLiteral("deux"));

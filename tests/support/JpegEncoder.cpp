@@ -1,4 +1,4 @@
-#include "JpegEncoder.h"
+#include "tests/support/JpegEncoder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -139,8 +139,8 @@ bool TWindowLog::eventFilter(QObject* Watched, QEvent* Event)
     const Qt::WindowType type = widget->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip)
         return false;
-    const QString name = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ")
-                         + widget->windowTitle();
+    const QString name
+        = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + widget->windowTitle();
     Shown << name;
     if (widget->windowModality() != Qt::NonModal) {
         QPointer<QWidget> guard(widget);
@@ -191,7 +191,8 @@ QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor)
     (void)QTest::qWaitFor(
         [&] {
             const QStringList shown = names();
-            return std::all_of(WaitFor.begin(), WaitFor.end(), [&](const QString& name) { return shown.contains(name); });
+            return std::all_of(WaitFor.begin(), WaitFor.end(),
+                               [&](const QString& name) { return shown.contains(name); });
         },
         5000);
     return names();

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the widget tests: an application like the program's, and a way to answer the real
 // modal boxes and dialogs that a handler opens.
-#include "Application.h"
+#include "platform/widgets/Application.h"
 #include <QImage>
 #include <QString>
 #include <QTest>
@@ -10,16 +10,16 @@
 class QWidget;
 
 // Runs the test object under TQtApplication and TApplication, as the program runs.
-#define ORVALUNE_TEST_MAIN(TestObject)                                  \
-    int main(int argc, char** argv)                                     \
-    {                                                                   \
-        TQtApplication qtApp(argc, argv);                               \
-        TApplication app;                                               \
-        app.SetTitle(QStringLiteral("Orvalune"));                       \
-        QTEST_DISABLE_KEYPAD_NAVIGATION                                 \
-        TestObject test;                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                      \
-        return QTest::qExec(&test, argc, argv);                         \
+#define ORVALUNE_TEST_MAIN(TestObject)                                                                                 \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TQtApplication qtApp(argc, argv);                                                                              \
+        TApplication app;                                                                                              \
+        app.SetTitle(QStringLiteral("Orvalune"));                                                                      \
+        QTEST_DISABLE_KEYPAD_NAVIGATION                                                                                \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 namespace TestSupport {

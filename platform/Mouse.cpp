@@ -1,7 +1,0 @@
-#include "Mouse.h"
-#include <QCursor>
-
-QPoint Mouse::CursorPos()
-{
-    return QCursor::pos();
-}

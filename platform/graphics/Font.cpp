@@ -1,0 +1,109 @@
+#include "platform/graphics/Font.h"
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+// The window library measures a line by the face's Windows ascent and descent (OS/2
+// usWinAscent and usWinDescent); Qt's line height follows other metrics (Tahoma: 0.97 em
+// instead of 1.21 em). Per em, so one reading serves every size of a face.
+struct TWindowsMetrics {
+    qreal Ascent = 0;
+    qreal Descent = 0;
+};
+
+TWindowsMetrics WindowsMetricsOf(const QFont& Font)
+{
+    static QHash<QString, TWindowsMetrics> known;
+    const QString key
+        = Font.family() + QLatin1Char('/') + QString::number(Font.bold()) + QString::number(Font.italic());
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    QFont probe = Font;
+    probe.setPixelSize(100);
+    TWindowsMetrics metrics;
+    const QRawFont raw = QRawFont::fromFont(probe);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    const auto word
+        = [](const QByteArray& table, int at) { return int(qFromBigEndian<quint16>(table.constData() + at)); };
+    const int unitsPerEm = head.size() >= 20 ? word(head, 18) : 0;
+    if (os2.size() >= 78 && unitsPerEm > 0 && word(os2, 74) + word(os2, 76) > 0) {
+        metrics.Ascent = qreal(word(os2, 74)) / unitsPerEm;
+        metrics.Descent = qreal(word(os2, 76)) / unitsPerEm;
+    } else {
+        const QFontMetricsF qt(probe);
+        metrics.Ascent = qt.ascent() / 100.0;
+        metrics.Descent = qt.descent() / 100.0;
+    }
+    known.insert(key, metrics);
+    return metrics;
+}
+
+qreal CellPerEm(const QFont& Font)
+{
+    const TWindowsMetrics metrics = WindowsMetricsOf(Font);
+    return metrics.Ascent + metrics.Descent;
+}
+
+int PixelSizeOf(const QFont& Font)
+{
+    return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
+}
+}
+
+TFont::TFont(QObject* parent) : TPersistent(parent)
+{
+}
+
+void TFont::Assign(const TPersistent* Source)
+{
+    const auto* other = qobject_cast<const TFont*>(Source);
+    if (!other) {
+        FColor = clWindowText;
+        FHeight = -11;
+        FName = QStringLiteral("MS Sans Serif");
+        FStyle = {};
+        return;
+    }
+    FColor = other->FColor;
+    FHeight = other->FHeight;
+    FName = other->FName;
+    FStyle = other->FStyle;
+}
+
+QFont TFont::ToQFont() const
+{
+    // MS Sans Serif has no bold face of its own; Tahoma is the face its bold is drawn from.
+    const bool boldless = FStyle.testFlag(fsBold) && FName == QLatin1String("MS Sans Serif");
+    QFont font(boldless ? QStringLiteral("Tahoma") : FName);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setBold(FStyle.testFlag(fsBold));
+    font.setItalic(FStyle.testFlag(fsItalic));
+    font.setUnderline(FStyle.testFlag(fsUnderline));
+    font.setStrikeOut(FStyle.testFlag(fsStrikeOut));
+    if (FHeight < 0) {
+        font.setPixelSize(-FHeight);
+    } else if (FHeight > 0) {
+        // A cell height holds the leading too: scale the character height to fit it.
+        font.setPixelSize(std::max(1, int(std::lround(FHeight / CellPerEm(font)))));
+    }
+    return font;
+}
+
+int TFont::CellHeight() const
+{
+    if (FHeight > 0)
+        return FHeight;
+    const QFont font = ToQFont();
+    return std::max(1, int(std::lround(PixelSizeOf(font) * CellPerEm(font))));
+}
+
+int TFont::CellAscent() const
+{
+    const QFont font = ToQFont();
+    return int(std::lround(PixelSizeOf(font) * WindowsMetricsOf(font).Ascent));
+}

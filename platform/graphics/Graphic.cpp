@@ -1,0 +1,79 @@
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/PngImage.h"
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// Only A-Z: a locale-aware lower-casing could turn some other letter into a known extension.
+QString AsciiLower(const QString& Text)
+{
+    QString Result = Text;
+    for (QChar& C : Result)
+        if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
+            C = QChar(C.unicode() + ('a' - 'A'));
+    return Result;
+}
+
+// Filled with the built-in kinds on first use: the library is static, so a registration in an
+// object file nobody references would never run.
+struct TRegistry {
+    QMutex Lock;
+    QHash<QString, TGraphicClasses::Factory> ByClassName;
+    QHash<QString, TGraphicClasses::Factory> ByExtension;
+
+    TRegistry()
+    {
+        Add(QStringLiteral("TBitmap"), {QStringLiteral("bmp")}, [] { return std::make_unique<TBitmap>(); });
+        Add(QStringLiteral("TIcon"), {QStringLiteral("ico")}, [] { return std::make_unique<TIcon>(); });
+        Add(QStringLiteral("TJPEGImage"), {QStringLiteral("jpg"), QStringLiteral("jpeg")},
+            [] { return std::make_unique<TJPEGImage>(); });
+        Add(QStringLiteral("TPngImage"), {QStringLiteral("png")}, [] { return std::make_unique<TPngImage>(); });
+    }
+
+    void Add(const QString& ClassName, const QStringList& Extensions, const TGraphicClasses::Factory& Create)
+    {
+        ByClassName.insert(ClassName, Create);
+        for (const QString& Extension : Extensions)
+            ByExtension.insert(AsciiLower(Extension), Create);
+    }
+};
+
+TRegistry& Registry()
+{
+    static TRegistry Instance;
+    return Instance;
+}
+
+std::unique_ptr<TGraphic> CreateFrom(const QHash<QString, TGraphicClasses::Factory>& Table, const QString& Key)
+{
+    TGraphicClasses::Factory Create;
+    {
+        QMutexLocker Locker(&Registry().Lock);
+        Create = Table.value(Key);
+    }
+    return Create ? Create() : nullptr;
+}
+
+} // namespace
+
+void TGraphicClasses::Register(const QString& ClassName, const QStringList& Extensions, Factory Create)
+{
+    TRegistry& R = Registry();
+    QMutexLocker Locker(&R.Lock);
+    R.Add(ClassName, Extensions, Create);
+}
+
+std::unique_ptr<TGraphic> TGraphicClasses::CreateByClassName(const QString& ClassName)
+{
+    return CreateFrom(Registry().ByClassName, ClassName);
+}
+
+std::unique_ptr<TGraphic> TGraphicClasses::CreateByExtension(const QString& Extension)
+{
+    return CreateFrom(Registry().ByExtension, AsciiLower(Extension));
+}

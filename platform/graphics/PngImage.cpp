@@ -1,0 +1,17 @@
+#include "platform/graphics/PngImage.h"
+#include <QPainter>
+
+void TPngImage::Draw(QPainter& Painter, int X, int Y) const
+{
+    if (!FImage.isNull())
+        Painter.drawImage(X, Y, FImage);
+}
+
+void TPngImage::LoadFromData(const QByteArray& Data)
+{
+    QImage Loaded;
+    if (Data.isEmpty() || !Loaded.loadFromData(Data, "PNG"))
+        throw EInvalidGraphic(QStringLiteral("Image PNG invalide"));
+    FImage = Loaded;
+    FData = Data;
+}

@@ -1,0 +1,307 @@
+#include "platform/system/Registry.h"
+#include "platform/core/Exception.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// One line per value: name=TYPE:data. Names and texts are escaped so that any text, line feeds and
+// NULs included, reads back exactly; everything else in the file is kept as it is.
+const QString TRegistry::ValuesFileName = QStringLiteral("registre.txt");
+
+namespace {
+
+const QString LockFileName = QStringLiteral("registre.lock");
+const QByteArray Header = "# Valeurs d'une cl\xc3\xa9 : nom=type:donn\xc3\xa9"
+                          "e, une par ligne\n";
+
+QString TypeTag(TRegDataType Type)
+{
+    switch (Type) {
+    case rdString: return QStringLiteral("REG_SZ");
+    case rdExpandString: return QStringLiteral("REG_EXPAND_SZ");
+    case rdInteger: return QStringLiteral("REG_DWORD");
+    case rdBinary: return QStringLiteral("REG_BINARY");
+    case rdUnknown: break;
+    }
+    return QStringLiteral("REG_NONE");
+}
+
+QString Hex(char16_t Unit, int Digits)
+{
+    return QString::number(Unit, 16).rightJustified(Digits, u'0');
+}
+
+// A lone surrogate cannot go through UTF-8, hence \u; '=' and a leading '#' would end a name or
+// make the line a comment.
+QString Escape(const QString& Text, bool IsName)
+{
+    QString out;
+    out.reserve(Text.size() + 8);
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == 0)
+            out += QStringLiteral("\\0");
+        else if (c < 0x20 || c == 0x7f)
+            out += QStringLiteral("\\x") + Hex(c, 2);
+        else if (IsName && (c == u'=' || (i == 0 && c == u'#')))
+            out += QStringLiteral("\\x") + Hex(c, 2);
+        else if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) {
+            out += Text[i];
+            out += Text[++i];
+        } else if (QChar::isSurrogate(c))
+            out += QStringLiteral("\\u") + Hex(c, 4);
+        else
+            out += Text[i];
+    }
+    return out;
+}
+
+QString Unescape(QStringView Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (c != u'\\' || i + 1 == Text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = Text[i + 1];
+        const int digits = e == u'x' ? 2 : e == u'u' ? 4 : 0;
+        bool ok = false;
+        if (digits && i + 1 + digits < Text.size()) {
+            const uint code = Text.mid(i + 2, digits).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 1 + digits;
+                continue;
+            }
+        }
+        if (e == u'\\')
+            out += u'\\';
+        else if (e == u'n')
+            out += u'\n';
+        else if (e == u'r')
+            out += u'\r';
+        else if (e == u'0')
+            out += QChar(u'\0');
+        else {
+            out += c;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+struct TValueLine {
+    QString Name;
+    QString Type;
+    QString Payload;
+};
+
+bool ParseLine(const QByteArray& Line, TValueLine& Value)
+{
+    if (Line.isEmpty() || Line.startsWith('#'))
+        return false;
+    QString text = QString::fromUtf8(Line);
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    const qsizetype equals = text.indexOf(u'=');
+    const qsizetype colon = text.indexOf(u':', equals + 1);
+    if (equals < 0 || colon < 0)
+        return false;
+    Value.Name = Unescape(QStringView(text).left(equals));
+    Value.Type = text.mid(equals + 1, colon - equals - 1);
+    Value.Payload = text.mid(colon + 1);
+    return true;
+}
+
+// A missing file holds no values; any other failure to read is the system refusing the read.
+bool LoadLines(const QString& Path, QList<QByteArray>& Lines)
+{
+    Lines.clear();
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !QFileInfo::exists(Path) && !QFileInfo(Path).isSymLink();
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    Lines = data.split('\n');
+    if (!Lines.isEmpty() && Lines.last().isEmpty())
+        Lines.removeLast();
+    return true;
+}
+
+// Value names compare without letter case, as in the registry.
+qsizetype FindValue(const QList<QByteArray>& Lines, const QString& Name, TValueLine& Value)
+{
+    for (qsizetype i = 0; i < Lines.size(); ++i)
+        if (ParseLine(Lines[i], Value) && Value.Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Serialises writers, in this process and others, so that no write loses another's value.
+class TWriterLock {
+public:
+    explicit TWriterLock(const QString& Path)
+        : FHandle(::open(QFile::encodeName(Path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (FHandle >= 0 && ::flock(FHandle, LOCK_EX) != 0) {
+            ::close(FHandle);
+            FHandle = -1;
+        }
+    }
+    ~TWriterLock()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TWriterLock(const TWriterLock&) = delete;
+    TWriterLock& operator=(const TWriterLock&) = delete;
+    bool Held() const { return FHandle >= 0; }
+
+private:
+    int FHandle;
+};
+
+} // namespace
+
+TRegistry::TRegistry() = default;
+
+TRegistry::~TRegistry()
+{
+    CloseKey();
+}
+
+QString TRegistry::RootPath()
+{
+    // A relative or empty XDG_CONFIG_HOME counts as unset.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configHome))
+        return QDir::cleanPath(configHome);
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
+{
+    CloseKey();
+    QStringList parts = Key.split(u'\\', Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
+        parts.removeFirst();
+    for (const QString& part : parts)
+        if (part == u"." || part == u".." || part.contains(u'/') || part.contains(QChar(u'\0')))
+            return false;
+
+    const QString path = parts.isEmpty() ? RootPath() : RootPath() + u'/' + parts.join(u'/');
+    if (!QFileInfo(path).isDir() && !(CanCreate && QDir().mkpath(path)))
+        return false;
+    // The key is opened with full access, as the program asks for.
+    if (!QFileInfo(path).isDir() || ::access(QFile::encodeName(path).constData(), R_OK | W_OK | X_OK) != 0)
+        return false;
+    FCurrentPath = path;
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    FCurrentPath.clear();
+}
+
+QString TRegistry::ValuesFilePath() const
+{
+    return FCurrentPath + u'/' + ValuesFileName;
+}
+
+bool TRegistry::ValueExists(const QString& Name)
+{
+    if (FCurrentPath.isEmpty())
+        return false;
+    QList<QByteArray> lines;
+    // A store that is there but cannot be read is a refused read, not a missing value: the
+    // program would otherwise ask again for a setting it already has.
+    if (!LoadLines(ValuesFilePath(), lines))
+        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+    TValueLine value;
+    return FindValue(lines, Name, value) >= 0;
+}
+
+QString TRegistry::ReadString(const QString& Name)
+{
+    if (FCurrentPath.isEmpty())
+        return QString();
+    QList<QByteArray> lines;
+    if (!LoadLines(ValuesFilePath(), lines))
+        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+    TValueLine value;
+    if (FindValue(lines, Name, value) < 0)
+        return QString();
+    if (value.Type != TypeTag(rdString) && value.Type != TypeTag(rdExpandString))
+        throw ERegistryException(QStringLiteral("Type de données incorrect pour '%1'").arg(Name));
+    const QString text = Unescape(value.Payload);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? text : text.left(nul);
+}
+
+void TRegistry::WriteString(const QString& Name, const QString& Value)
+{
+    WriteValue(Name, rdString, Escape(Value, false));
+}
+
+void TRegistry::WriteExpandString(const QString& Name, const QString& Value)
+{
+    WriteValue(Name, rdExpandString, Escape(Value, false));
+}
+
+void TRegistry::WriteInteger(const QString& Name, int Value)
+{
+    WriteValue(Name, rdInteger, QStringLiteral("0x") + QString::number(uint(Value), 16).rightJustified(8, u'0'));
+}
+
+void TRegistry::WriteBinaryData(const QString& Name, const QByteArray& Value)
+{
+    WriteValue(Name, rdBinary, QString::fromLatin1(Value.toHex(',')));
+}
+
+void TRegistry::WriteValue(const QString& Name, TRegDataType Type, const QString& Payload)
+{
+    const auto refused = [&Name] {
+        return ERegistryException(QStringLiteral("Echec à la définition des données pour '%1'").arg(Name));
+    };
+    if (FCurrentPath.isEmpty())
+        throw refused();
+    TWriterLock lock(FCurrentPath + u'/' + LockFileName);
+    QList<QByteArray> lines;
+    // Without the current values a rewrite would lose them.
+    if (!lock.Held() || !LoadLines(ValuesFilePath(), lines))
+        throw refused();
+
+    TValueLine existing;
+    const qsizetype index = FindValue(lines, Name, existing);
+    // A value keeps the letter case of the name it was created with, as in the registry.
+    const QString storedName = index >= 0 ? existing.Name : Name;
+    const QByteArray line = (Escape(storedName, true) + u'=' + TypeTag(Type) + u':' + Payload).toUtf8();
+    if (index >= 0)
+        lines[index] = line;
+    else
+        lines.append(line);
+
+    QByteArray data = lines.isEmpty() || !lines.first().startsWith('#') ? Header : QByteArray();
+    for (const QByteArray& each : lines)
+        data += each + '\n';
+    QSaveFile file(ValuesFilePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw refused();
+}

@@ -1,0 +1,96 @@
+#include "platform/widgets/Application.h"
+#include "platform/core/Exception.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/MessageBox.h"
+#include <QDir>
+#include <QFontDatabase>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponentObject(nullptr)
+{
+    Application = this;
+    SetExceptionHandler([this](TObject* Sender) { HandleException(Sender); });
+}
+
+TApplication::~TApplication()
+{
+    // Forms go first, while the application is still there for their destructors.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    if (Application == this) {
+        Application = nullptr;
+        SetExceptionHandler({});
+    }
+}
+
+void TApplication::SetTitle(const QString& Value)
+{
+    // Not Qt's display name: X11 would append it to every window title ("Information — Orvalune").
+    FTitle = Value;
+}
+
+void TApplication::Run()
+{
+    if (!FMainForm || FTerminated)
+        return;
+    FMainForm->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::Minimize()
+{
+    if (FMainForm)
+        FMainForm->showMinimized();
+}
+
+void TApplication::Restore()
+{
+    if (FMainForm) {
+        FMainForm->showNormal();
+        FMainForm->raise();
+    }
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    ShowMessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::HandleException(TObject*)
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception(QString()));
+    }
+}
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The windows were designed in Tahoma and MS Sans Serif; Wine's metric-compatible faces
+    // keep their texts the designed size where the system has them.
+    const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+        if (fonts.exists(QString::fromLatin1(file)))
+            QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (!HandleCurrentException(nullptr))
+            throw;
+        return true;
+    }
+}

@@ -1,0 +1,71 @@
+#include "platform/widgets/Edit.h"
+#include "platform/graphics/Font.h"
+#include <QLineEdit>
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this)), FFont(new TFont(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(FLine);
+    setAttribute(Qt::WA_NativeWindow, false);
+    ApplyLook();
+}
+
+TEdit::~TEdit() = default;
+
+QWidget* TEdit::FocusWidget() const
+{
+    return FLine;
+}
+
+void TEdit::SetCtl3D(bool Value)
+{
+    FCtl3D = Value;
+    ApplyLook();
+}
+
+void TEdit::SetFont(TFont* Value)
+{
+    FFont->Assign(Value);
+    FParentFont = false;
+    ApplyLook();
+}
+
+void TEdit::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    ApplyLook();
+}
+
+QString TEdit::Text() const
+{
+    return FLine->text();
+}
+
+void TEdit::SetText(const QString& Value)
+{
+    FLine->setText(Value);
+}
+
+void TEdit::Loaded()
+{
+    ApplyLook();
+}
+
+void TEdit::resizeEvent(QResizeEvent* event)
+{
+    TControl::resizeEvent(event);
+    FLine->setGeometry(rect());
+}
+
+void TEdit::ApplyLook()
+{
+    if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
+        FFont->Assign(parentFont);
+    FLine->setFont(FFont->ToQFont());
+    const QColor text = ColorToQColor(FFont->Color());
+    // Flat: a thin dark frame on white, as the window library draws a field without 3-D look.
+    FLine->setStyleSheet(FCtl3D ? QStringLiteral("QLineEdit { color: %1; }").arg(text.name())
+                                : QStringLiteral("QLineEdit { border: 1px solid #000000; background: #FFFFFF;"
+                                                 " color: %1; padding: 0px 1px; }")
+                                      .arg(text.name()));
+}

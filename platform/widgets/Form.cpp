@@ -1,0 +1,310 @@
+#include "platform/widgets/Form.h"
+#include "platform/core/HandlerGuard.h"
+#include "platform/formfiles/FormReader.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/Picture.h"
+#include "platform/widgets/GraphicControl.h"
+#include "platform/widgets/Mouse.h"
+#include "platform/widgets/WinControl.h"
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+TForm::TForm(TComponent* AOwner)
+    : QWidget(nullptr), TComponent(AOwner), FFont(new TFont(this)), FIcon(new TPicture(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    ApplyWindowFlags();
+}
+
+TForm::~TForm()
+{
+    if (FModalLoop)
+        FModalLoop->exit(mrCancel);
+}
+
+void TForm::InitInheritedComponent(const QString& LayoutPath)
+{
+    TFormReader::ReadRootComponentFile(LayoutPath, this);
+}
+
+void TForm::SetLeft(int Value)
+{
+    FLeft = Value;
+    move(FLeft, FTop);
+}
+
+void TForm::SetTop(int Value)
+{
+    FTop = Value;
+    move(FLeft, FTop);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+    FBorderStyle = Value;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags;
+    switch (FBorderStyle) {
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    default: flags = Qt::Window; break;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::SetClientHeight(int Value)
+{
+    setFixedHeight(std::max(0, Value));
+}
+
+void TForm::SetClientWidth(int Value)
+{
+    setFixedWidth(std::max(0, Value));
+}
+
+void TForm::SetColor(TColor Value)
+{
+    FColor = Value;
+    update();
+}
+
+void TForm::SetFont(TFont* Value)
+{
+    FFont->Assign(Value);
+}
+
+void TForm::SetIcon(TPicture* Value)
+{
+    FIcon->Assign(Value);
+    if (const auto* icon = dynamic_cast<const TIcon*>(FIcon->Graphic())) {
+        QIcon windowIcon;
+        for (int i = 0; i < icon->ImageCount(); ++i)
+            windowIcon.addPixmap(QPixmap::fromImage(icon->ImageAt(i)));
+        setWindowIcon(windowIcon);
+    }
+}
+
+void TForm::Loaded()
+{
+    // Keyboard focus moves through the windowed controls in their tab order.
+    std::vector<TWinControl*> controls;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TWinControl*>(Components(i)))
+            controls.push_back(control);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1]->FocusWidget(), controls[i]->FocusWidget());
+}
+
+void TForm::DoCreate()
+{
+    if (FCreated)
+        return;
+    FCreated = true;
+    if (!FOnCreate)
+        return;
+    GuardHandler(this, [&] { FOnCreate(this); });
+}
+
+void TForm::Show()
+{
+    DoCreate();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Close()
+{
+    close();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (FPlaced)
+        return;
+    FPlaced = true;
+    if (FPosition == poScreenCenter || FPosition == poMainFormCenter) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
+    } else {
+        move(FLeft, FTop);
+    }
+}
+
+int TForm::ShowModal()
+{
+    DoCreate();
+    FModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    FModalLoop = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (FModalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return FModalResult;
+}
+
+void TForm::SetModalResult(int Value)
+{
+    FModalResult = Value;
+    if (Value != mrNone && FModalLoop)
+        FModalLoop->exit(Value);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (FModalLoop) {
+        // Closing a modal window is a cancel; the caller decides what happens to it.
+        event->ignore();
+        SetModalResult(mrCancel);
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorToQColor(FColor));
+}
+
+void TForm::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_NCHITTEST)
+        Message.Result = HTCLIENT;
+}
+
+void TForm::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->added())
+        WatchChildren(event->child());
+}
+
+void TForm::WatchChildren(QObject* object)
+{
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        WatchChildren(child);
+}
+
+bool TForm::OfferToHitTest(QMouseEvent* event)
+{
+    if (FDragging)
+        return true;
+    TMessage message;
+    message.Msg = WM_NCHITTEST;
+    const QPoint global = event->globalPosition().toPoint();
+    message.LParam = std::intptr_t((global.y() & 0xFFFF) << 16 | (global.x() & 0xFFFF));
+    Dispatch(message);
+    if (message.Result != HTCAPTION)
+        return false;
+    // A press on the caption belongs to the window, never to a control beneath it.
+    if (event->button() == Qt::LeftButton) {
+        QWindow* window = windowHandle();
+        if (!(window && window->startSystemMove())) {
+            FDragging = true;
+            FDragOffset = Mouse::CursorPos() - pos();
+            grabMouse();
+        }
+    }
+    return true;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (OfferToHitTest(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (FDragging) {
+            if (event->type() == QEvent::MouseMove)
+                mouseMoveEvent(static_cast<QMouseEvent*>(event));
+            else
+                mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::ChildAdded: WatchChildren(static_cast<QChildEvent*>(event)->child()); break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::mousePressEvent(QMouseEvent* event)
+{
+    if (!OfferToHitTest(event))
+        QWidget::mousePressEvent(event);
+}
+
+void TForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!OfferToHitTest(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void TForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FDragging) {
+        const QPoint target = event->globalPosition().toPoint() - FDragOffset;
+        move(target);
+        FLeft = target.x();
+        FTop = target.y();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FDragging) {
+        if (event->button() == Qt::LeftButton) {
+            FDragging = false;
+            releaseMouse();
+        }
+        return;
+    }
+    // A release the window library never captured goes to the graphic control under it.
+    const auto button = MouseButtonOf(event->button());
+    if (button && *button != TMouseButton::mbLeft)
+        TGraphicControl::DispatchUncapturedRelease(this, event->position().toPoint(), *button,
+                                                   ShiftStateOf(event->modifiers(), event->buttons()));
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// A top-level window built from its layout form file: border none or tool window, fixed
+// client size, centred or at its designed place, a creation event run once before the first
+// showing, modal showing with a modal result, and per-class dispatch of window messages
+// (a press is first offered to WM_NCHITTEST: HTCAPTION there moves the window instead).
+#include "platform/core/Component.h"
+#include "platform/core/Events.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "platform/widgets/Messages.h"
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+class TForm : public QWidget, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(TPicture* Icon READ Icon WRITE SetIcon)
+    Q_PROPERTY(TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(TNotifyEvent OnCreate READ OnCreate WRITE SetOnCreate)
+    Q_CLASSINFO("default:Tag", "0")
+    Q_CLASSINFO("default:BorderStyle", "bsSizeable")
+    Q_CLASSINFO("default:Color", "clBtnFace")
+    Q_CLASSINFO("default:Position", "poDesigned")
+public:
+    enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+    Q_ENUM(TFormBorderStyle)
+    enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+    Q_ENUM(TPosition)
+
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    QObject* AsQObject() override { return this; }
+
+    int Left() const { return FLeft; }
+    void SetLeft(int Value);
+    int Top() const { return FTop; }
+    void SetTop(int Value);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& Value) { setWindowTitle(Value); }
+    int ClientHeight() const { return height(); }
+    void SetClientHeight(int Value);
+    int ClientWidth() const { return width(); }
+    void SetClientWidth(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TFont* Font() const { return FFont; }
+    void SetFont(TFont* Value);
+    TPicture* Icon() const { return FIcon; }
+    void SetIcon(TPicture* Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    const TNotifyEvent& OnCreate() const { return FOnCreate; }
+    void SetOnCreate(const TNotifyEvent& Value) { FOnCreate = Value; }
+
+    // Runs OnCreate once; an error escaping it goes to the standard error box.
+    void DoCreate();
+    void Show();
+    void Close();
+    // Shows the window modal to the whole application until ModalResult becomes non-zero.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value);
+    QPoint ScreenToClient(QPoint Point) const { return mapFromGlobal(Point); }
+
+    // Per-class message dispatch; the base answers WM_NCHITTEST with HTCLIENT.
+    virtual void Dispatch(TMessage& Message);
+
+    void Loaded() override;
+
+protected:
+    // Reads the layout form file (a resource path such as ":/forms/TMAINFORM") into this form.
+    void InitInheritedComponent(const QString& LayoutPath);
+    // Points a member at the component of that name the layout created; a layout without it
+    // is an error.
+    template <typename T>
+    void Bind(T*& Field, const char* ComponentName)
+    {
+        Field = dynamic_cast<T*>(FindComponent(QString::fromLatin1(ComponentName)));
+        if (!Field)
+            throw EReadError(QStringLiteral("La fiche %1 n'a pas de composant %2 de la classe attendue")
+                                 .arg(ClassName(), QString::fromLatin1(ComponentName)));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool OfferToHitTest(QMouseEvent* event);
+    void ApplyWindowFlags();
+    void WatchChildren(QObject* object);
+
+    int FLeft = 0;
+    int FTop = 0;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TColor FColor = clBtnFace;
+    TFont* FFont;
+    TPicture* FIcon;
+    TPosition FPosition = poDesigned;
+    TNotifyEvent FOnCreate;
+    bool FCreated = false;
+    bool FPlaced = false;
+    int FModalResult = mrNone;
+    QEventLoop* FModalLoop = nullptr;
+    // A move by hand, for window systems that refuse a system move.
+    bool FDragging = false;
+    QPoint FDragOffset;
+};

@@ -1,0 +1,145 @@
+#include "platform/widgets/GraphicControl.h"
+#include "platform/core/HandlerGuard.h"
+#include <QMouseEvent>
+#include <QPainter>
+
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button)
+{
+    switch (Button) {
+    case Qt::LeftButton: return TMouseButton::mbLeft;
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return std::nullopt;
+    }
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
+{
+    TShiftState shift = 0;
+    if (Modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (Modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    if (Modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (Buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (Buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (Buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TCanvas(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+}
+
+TGraphicControl::~TGraphicControl()
+{
+    delete FCanvas;
+}
+
+void TGraphicControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    FCanvas->BeginPaint(&painter);
+    struct Unbind {
+        TCanvas* canvas;
+        ~Unbind() { canvas->EndPaint(); }
+    } unbind {FCanvas};
+    GuardHandler(this, [&] { Paint(); });
+}
+
+void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseDown)
+        FOnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseUp)
+        FOnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::Click()
+{
+    if (FOnClick)
+        FOnClick(this);
+}
+
+void TGraphicControl::Press(QMouseEvent* event, bool DoubleClick)
+{
+    const auto button = MouseButtonOf(event->button());
+    if (!button)
+        return;
+    TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+    if (DoubleClick)
+        shift |= ssDouble;
+    // Only a plain left press marks a click; the second press of a double click does not.
+    if (*button == TMouseButton::mbLeft)
+        FClickPending = !DoubleClick;
+    const QPoint pos = event->position().toPoint();
+    MouseDown(*button, shift, pos.x(), pos.y());
+}
+
+void TGraphicControl::mousePressEvent(QMouseEvent* event)
+{
+    GuardHandler(this, [&] { Press(event, false); });
+}
+
+void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    GuardHandler(this, [&] { Press(event, true); });
+}
+
+void TGraphicControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    GuardHandler(this, [&] { Release(event); });
+}
+
+void TGraphicControl::Release(QMouseEvent* event)
+{
+    const auto button = MouseButtonOf(event->button());
+    if (!button)
+        return;
+    const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+    const QPoint pos = event->position().toPoint();
+    if (*button == TMouseButton::mbLeft) {
+        const bool clicked = FClickPending && ClientRect().contains(pos);
+        FClickPending = false;
+        if (clicked)
+            Click();
+        MouseUp(*button, shift, pos.x(), pos.y());
+        return;
+    }
+    // Qt grabbed the mouse for this button too; the window library would not have, so a
+    // release outside belongs to whatever lies under the pointer.
+    if (ClientRect().contains(pos) || !parentWidget())
+        MouseUp(*button, shift, pos.x(), pos.y());
+    else
+        DispatchUncapturedRelease(parentWidget(), mapToParent(pos), *button, shift);
+}
+
+void TGraphicControl::mouseMoveEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+bool TGraphicControl::DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift)
+{
+    const auto children = Parent->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* control = qobject_cast<TGraphicControl*>(*it);
+        if (control && control->isVisible() && control->geometry().contains(Pos)) {
+            const QPoint local = Pos - control->pos();
+            control->MouseUp(Button, Shift, local.x(), local.y());
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "platform/widgets/Mouse.h"
+#include <QCursor>
+
+QPoint Mouse::CursorPos()
+{
+    return QCursor::pos();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The window library's own classes that form files name (labels, edits, images, dialogs ...).
+void RegisterStandardClasses();
