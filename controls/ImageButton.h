@@ -44,12 +44,12 @@ public:
 
     bool Down() const { return FDown; }
     void SetDown(bool Value);
-    bool AutoSize() const { return FAutoSize; }
-    virtual void SetAutoSize(bool Value);
+    bool AutoSize() const override { return FAutoSize; }
+    void SetAutoSize(bool Value) override;
     bool KeepDown() const { return FKeepDown; }
     void SetKeepDown(bool Value) { FKeepDown = Value; }
-    bool Enabled() const { return FEnabled; }
-    virtual void SetEnabled(bool Value);
+    bool Enabled() const override { return FEnabled; }
+    void SetEnabled(bool Value) override;
 
     // Test seam: makes the next construction fail at picture number N (0 down, 1 up, 2 disabled).
     static void FailPictureCreationForTesting(int PictureIndex) { FailAt = PictureIndex; }

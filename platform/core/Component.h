@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+enum class TOperation { opInsert, opRemove };
+
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -25,6 +27,12 @@ public:
     // Null when no owned component bears that name (exact, case-sensitive).
     TComponent* FindComponent(const QString& Name) const;
 
+    // Asks to be told, through Notification with opRemove, when AComponent is destroyed; a
+    // component that refers to one it does not own calls this so that it never keeps a
+    // dangling reference. The link is dropped from both sides when either goes.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
     // The Qt object that publishes this component's properties.
     virtual QObject* AsQObject() = 0;
     const QObject* AsQObject() const { return const_cast<TComponent*>(this)->AsQObject(); }
@@ -40,12 +48,21 @@ public:
     // as their parent window, other components ignore it.
     virtual void SetParentComponent(QObject* Parent) { (void)Parent; }
 
+protected:
+    // Told when a component this one owns or asked about is inserted or is being destroyed.
+    virtual void Notification(TComponent* AComponent, TOperation Operation)
+    {
+        (void)AComponent;
+        (void)Operation;
+    }
+
 private:
     TComponent* FOwner;
     QString FName;
     int FTag = 0;
     bool FLoading = false;
     std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
 };
 
 // A non-visual component (dialogs, image lists, the application object).

@@ -34,8 +34,10 @@ struct TEvent : std::function<Signature> {
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 Q_DECLARE_METATYPE(TObject*)
 Q_DECLARE_METATYPE(TMouseButton)
 Q_DECLARE_METATYPE(TNotifyEvent)
 Q_DECLARE_METATYPE(TMouseEvent)
+Q_DECLARE_METATYPE(TMouseMoveEvent)

@@ -43,6 +43,12 @@ void TCanvas::Draw(int X, int Y, const TGraphic* Graphic)
     Graphic->Draw(*FPainter, X, Y);
 }
 
+void TCanvas::DrawImage(int X, int Y, const QImage& Image)
+{
+    if (FPainter && !Image.isNull())
+        FPainter->drawImage(X, Y, Image);
+}
+
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
     if (!FPainter)

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class QImage;
 class QPainter;
 class QObject;
 class TFont;
@@ -42,6 +43,8 @@ public:
 
     // Natural size, top-left at X, Y; an empty or null graphic draws nothing.
     void Draw(int X, int Y, const TGraphic* Graphic);
+    // An image at natural size, its alpha kept; for the layer's own picture holders.
+    void DrawImage(int X, int Y, const QImage& Image);
     void TextOut(int X, int Y, const QString& Text);
     // Text in the font's colour, clipped to Rect, from its top-left; nothing is filled.
     void TextRect(const QRect& Rect, const QString& Text, bool WordWrap = false);

@@ -26,6 +26,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
 }
 
+void TControl::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    setEnabled(Value);
+}
+
 void TControl::SetCursor(TCursor Value)
 {
     FCursor = Value;

@@ -64,6 +64,13 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
 
+    // The base's flags. A disabled control takes no mouse input; a control that sizes itself
+    // does so in its own writers. Controls that keep flags of their own override all four.
+    virtual bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    virtual bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value) { FAutoSize = Value; }
+
     // The base's events; a control publishes those it wants form files to see.
     const TNotifyEvent& OnClick() const { return FOnClick; }
     void SetOnClick(const TNotifyEvent& Value) { FOnClick = Value; }
@@ -71,11 +78,14 @@ public:
     void SetOnMouseDown(const TMouseEvent& Value) { FOnMouseDown = Value; }
     const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
     void SetOnMouseUp(const TMouseEvent& Value) { FOnMouseUp = Value; }
+    const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(const TMouseMoveEvent& Value) { FOnMouseMove = Value; }
 
 protected:
     TNotifyEvent FOnClick;
     TMouseEvent FOnMouseDown;
     TMouseEvent FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
 
 private:
     TCursor FCursor = crDefault;
@@ -83,4 +93,6 @@ private:
     THelpType FHelpType = htContext;
     QString FHelpKeyword;
     int FHelpContext = 0;
+    bool FEnabled = true;
+    bool FAutoSize = false;
 };

@@ -36,6 +36,8 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    // Moves reach the control under the pointer with no button held, as window messages do.
+    setMouseTracking(true);
 }
 
 TGraphicControl::~TGraphicControl()
@@ -64,6 +66,12 @@ void TGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 {
     if (FOnMouseUp)
         FOnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseMove)
+        FOnMouseMove(this, Shift, X, Y);
 }
 
 void TGraphicControl::Click()
@@ -127,19 +135,49 @@ void TGraphicControl::Release(QMouseEvent* event)
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event)
 {
-    event->ignore();
+    GuardHandler(this, [&] { Move(event); });
 }
 
-bool TGraphicControl::DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift)
+void TGraphicControl::Move(QMouseEvent* event)
+{
+    const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+    const QPoint pos = event->position().toPoint();
+    // The left button captures: its moves stay here wherever the pointer goes. Qt grabbed the
+    // mouse for the other buttons too, which the window library does not.
+    const bool captured = event->buttons() & Qt::LeftButton;
+    if (captured || ClientRect().contains(pos) || !parentWidget())
+        MouseMove(shift, pos.x(), pos.y());
+    else
+        DispatchUncapturedMove(parentWidget(), mapToParent(pos), shift);
+}
+
+TGraphicControl* TGraphicControl::ControlAt(QWidget* Parent, QPoint Pos)
 {
     const auto children = Parent->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* control = qobject_cast<TGraphicControl*>(*it);
-        if (control && control->isVisible() && control->geometry().contains(Pos)) {
-            const QPoint local = Pos - control->pos();
-            control->MouseUp(Button, Shift, local.x(), local.y());
-            return true;
-        }
+        if (control && control->isVisible() && control->geometry().contains(Pos))
+            return control;
     }
-    return false;
+    return nullptr;
+}
+
+bool TGraphicControl::DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift)
+{
+    TGraphicControl* control = ControlAt(Parent, Pos);
+    if (!control)
+        return false;
+    const QPoint local = Pos - control->pos();
+    control->MouseUp(Button, Shift, local.x(), local.y());
+    return true;
+}
+
+bool TGraphicControl::DispatchUncapturedMove(QWidget* Parent, QPoint Pos, TShiftState Shift)
+{
+    TGraphicControl* control = ControlAt(Parent, Pos);
+    if (!control)
+        return false;
+    const QPoint local = Pos - control->pos();
+    control->MouseMove(Shift, local.x(), local.y());
+    return true;
 }

@@ -20,12 +20,15 @@ public:
     // Hands a release that no capture holds to the topmost graphic control under Pos (in
     // Parent's coordinates); false when there is none.
     static bool DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift);
+    // The same for a move while no left button holds a capture.
+    static bool DispatchUncapturedMove(QWidget* Parent, QPoint Pos, TShiftState Shift);
 
 protected:
     virtual void Paint() {}
     // The window library's handlers: each raises its event.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void Click();
 
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +40,8 @@ protected:
 private:
     void Press(QMouseEvent* event, bool DoubleClick);
     void Release(QMouseEvent* event);
+    void Move(QMouseEvent* event);
+    static TGraphicControl* ControlAt(QWidget* Parent, QPoint Pos);
 
     TCanvas* FCanvas;
     bool FClickPending = false;

@@ -15,8 +15,8 @@ public:
     explicit TImage(TComponent* AOwner);
     ~TImage() override;
 
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value);
+    bool AutoSize() const override { return FAutoSize; }
+    void SetAutoSize(bool Value) override;
     TPicture* Picture() const { return FPicture; }
     void SetPicture(TPicture* Value);
     bool Transparent() const { return FTransparent; }

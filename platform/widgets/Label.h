@@ -22,8 +22,8 @@ class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner);
 
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value);
+    bool AutoSize() const override { return FAutoSize; }
+    void SetAutoSize(bool Value) override;
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
     TColor Color() const { return FColor; }
