@@ -2,13 +2,13 @@
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/widgets/MessageBox.h"
 
-TPicture* TImageButton::CreatePicture(int Index)
+std::unique_ptr<TPicture> TImageButton::CreatePicture(int Index)
 {
     if (FailAt == Index) {
         FailAt = -1;
         throw std::bad_alloc();
     }
-    return new TPicture;
+    return std::make_unique<TPicture>();
 }
 
 TImageButton::TImageButton(TComponent* AOwner) : TGraphicControl(AOwner)
@@ -20,19 +20,11 @@ TImageButton::TImageButton(TComponent* AOwner) : TGraphicControl(AOwner)
     } catch (...) {
         ShowMessageBox(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."),
                        QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
-        delete FPictureDown;
-        delete FPictureUp;
-        FPictureDown = FPictureUp = nullptr;
         throw EComponentError(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."));
     }
 }
 
-TImageButton::~TImageButton()
-{
-    delete FPictureDown;
-    delete FPictureUp;
-    delete FPictureDisabled;
-}
+TImageButton::~TImageButton() = default;
 
 void TImageButton::ApplyAutoSize()
 {
@@ -93,7 +85,7 @@ void TImageButton::SetEnabled(bool Value)
 
 void TImageButton::Paint()
 {
-    const TPicture* picture = FEnabled ? StatePicture() : FPictureDisabled;
+    const TPicture* picture = FEnabled ? StatePicture() : PictureDisabled();
     Canvas()->Draw(0, 0, picture->Graphic());
 }
 

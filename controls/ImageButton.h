@@ -12,6 +12,7 @@
 // button in the state it wrote, so the mouse neither presses nor releases it.
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <memory>
 
 class TImageButton : public TGraphicControl {
     Q_OBJECT
@@ -35,9 +36,9 @@ public:
     explicit TImageButton(TComponent* AOwner);
     ~TImageButton() override;
 
-    TPicture* PictureDown() const { return FPictureDown; }
-    TPicture* PictureUp() const { return FPictureUp; }
-    TPicture* PictureDisabled() const { return FPictureDisabled; }
+    TPicture* PictureDown() const { return FPictureDown.get(); }
+    TPicture* PictureUp() const { return FPictureUp.get(); }
+    TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
     void SetPictureDown(TPicture* Value);
     void SetPictureUp(TPicture* Value);
     void SetPictureDisabled(TPicture* Value);
@@ -61,13 +62,13 @@ protected:
     void Click() override;
 
 private:
-    TPicture* StatePicture() const { return FDown ? FPictureDown : FPictureUp; }
+    TPicture* StatePicture() const { return FDown ? PictureDown() : PictureUp(); }
     void ApplyAutoSize();
-    TPicture* CreatePicture(int Index);
+    static std::unique_ptr<TPicture> CreatePicture(int Index);
 
-    TPicture* FPictureDown = nullptr;
-    TPicture* FPictureUp = nullptr;
-    TPicture* FPictureDisabled = nullptr;
+    std::unique_ptr<TPicture> FPictureDown;
+    std::unique_ptr<TPicture> FPictureUp;
+    std::unique_ptr<TPicture> FPictureDisabled;
     bool FAutoSize = false;
     bool FDown = false;
     bool FKeepDown = false;

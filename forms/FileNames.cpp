@@ -1,4 +1,5 @@
 #include "forms/FileNames.h"
+#include "platform/core/AsciiText.h"
 
 namespace FileNames {
 
@@ -21,15 +22,6 @@ QString Base(const QString& Text)
 QString ResultName(const QString& Source)
 {
     return Base(Source) + QLatin1String("_d.vmf");
-}
-
-QString LowerCaseAZ(const QString& Text)
-{
-    QString result = Text;
-    for (QChar& ch : result)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + ('a' - 'A'));
-    return result;
 }
 
 QString WithExtension(const QString& Text, const QString& Suffix)

@@ -11,8 +11,7 @@ QString Extension(const QString& Text);
 QString Base(const QString& Text);
 // Where the decompiler writes its result for a source: the base followed by "_d.vmf".
 QString ResultName(const QString& Source);
-// Only A to Z become a to z; accented and all other characters stay.
-QString LowerCaseAZ(const QString& Text);
-// Text with Suffix ("bsp") appended as ".bsp" unless its extension already lower-cases to it.
+// Text with Suffix ("bsp") appended as ".bsp" unless its extension already lower-cases (A to Z
+// only) to it.
 QString WithExtension(const QString& Text, const QString& Suffix);
 }

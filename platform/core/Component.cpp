@@ -19,16 +19,22 @@ TComponent::~TComponent()
         back.erase(std::remove(back.begin(), back.end(), this), back.end());
         other->Notification(this, TOperation::opRemove);
     }
+    DestroyComponents();
+    if (FOwner) {
+        auto& siblings = FOwner->FComponents;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        FOwner->Notification(this, TOperation::opRemove);
+    }
+}
+
+void TComponent::DestroyComponents()
+{
+    // The one place where components are freed: an owner frees what it owns, newest first.
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         last->FOwner = nullptr;
         FComponents.pop_back();
         delete last;
-    }
-    if (FOwner) {
-        auto& siblings = FOwner->FComponents;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        FOwner->Notification(this, TOperation::opRemove);
     }
 }
 

@@ -49,6 +49,8 @@ public:
     virtual void SetParentComponent(QObject* Parent) { (void)Parent; }
 
 protected:
+    // Frees the owned components now, newest first; the destructor does it otherwise.
+    void DestroyComponents();
     // Told when a component this one owns or asked about is inserted or is being destroyed.
     virtual void Notification(TComponent* AComponent, TOperation Operation)
     {

@@ -3,6 +3,7 @@
 // MethodName names the owner's handler when the event was bound from a form file, so that a
 // writer can store it again.
 #include "platform/core/Object.h"
+#include <QFlags>
 #include <QMetaType>
 #include <functional>
 
@@ -18,7 +19,8 @@ enum TShiftFlag : unsigned {
     ssMiddle = 1u << 5,
     ssDouble = 1u << 6,
 };
-using TShiftState = unsigned;
+Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
 template <typename Signature>
 struct TEvent : std::function<Signature> {
@@ -38,6 +40,7 @@ using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, i
 
 Q_DECLARE_METATYPE(TObject*)
 Q_DECLARE_METATYPE(TMouseButton)
+Q_DECLARE_METATYPE(TShiftState)
 Q_DECLARE_METATYPE(TNotifyEvent)
 Q_DECLARE_METATYPE(TMouseEvent)
 Q_DECLARE_METATYPE(TMouseMoveEvent)

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a text form file into a root component: creates each nested component by class name
 // through the component registry, sets properties in file order through their Q_PROPERTY
-// writers, and binds events to the root's handlers (its slots) by name.
+// writers, binds events to the root's handlers (its slots) by name, and sets properties that
+// refer to another component by its name once the whole file is read.
 //
 //   object MainForm: TMainForm
 //     Caption = 'Orvalune'
@@ -11,6 +12,7 @@
 //       OnClick = IB_FermerClick
 //       PictureUp = TJPEGImage 'fermer_haut.jpg'     (a file beside the form file)
 //       PictureDown = TJPEGImage {FFD8FF...}         (inline data, as the writer stores it)
+//       Images = ImageList1                          (a component of the root, by name)
 //     end
 //   end
 //

@@ -1,40 +1,10 @@
 #include "platform/formfiles/FormWriter.h"
 #include "platform/core/Component.h"
-#include "platform/core/Events.h"
+#include "platform/formfiles/FormNotation.h"
 #include "platform/formfiles/PublishedProperties.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/Picture.h"
-#include <QMetaEnum>
-#include <QStringList>
 
 namespace {
-
-QString QuoteString(const QString& text)
-{
-    // Printable runs in quotes; control characters as #code, so that every line stays one line.
-    QString result;
-    bool inQuotes = false;
-    for (const QChar ch : text) {
-        if (ch.unicode() < 32) {
-            if (inQuotes) {
-                result += QLatin1Char('\'');
-                inQuotes = false;
-            }
-            result += QLatin1Char('#') + QString::number(ch.unicode());
-            continue;
-        }
-        if (!inQuotes) {
-            result += QLatin1Char('\'');
-            inQuotes = true;
-        }
-        result += ch;
-        if (ch == QLatin1Char('\''))
-            result += QLatin1Char('\'');
-    }
-    if (inQuotes)
-        result += QLatin1Char('\'');
-    return result.isEmpty() ? QStringLiteral("''") : result;
-}
 
 QString HexBlock(const QByteArray& data, const QString& indent)
 {
@@ -59,72 +29,56 @@ public:
         text += indent + QLatin1String("end\n");
     }
 
+private:
+    // One rule for every kind: a property is written unless it holds its default.
     void Properties(const QObject* object, const QString& prefix, const QString& indent)
     {
         const QMetaObject* meta = object->metaObject();
         for (const QMetaProperty& property : PublishedProperties(meta)) {
-            const QString name = QString::fromLatin1(property.name());
+            const QString name = prefix + QLatin1String(property.name());
             if (prefix.isEmpty() && name == QLatin1String("Name"))
                 continue; // the object line carries it
             const QVariant value = property.read(object);
-            if (auto* nested = value.value<QObject*>()) {
-                if (auto* picture = qobject_cast<TPicture*>(nested)) {
-                    if (!picture->Empty())
-                        text += indent + prefix + name + QLatin1String(" = ") + picture->GraphicClassName()
-                                + QLatin1Char(' ') + HexBlock(picture->Data(), indent) + QLatin1Char('\n');
-                } else {
-                    Properties(nested, prefix + name + QLatin1Char('.'), indent);
-                }
+            if (KindOf(property) == TPropertyKind::Nested) {
+                if (const QObject* nested = value.value<QObject*>())
+                    Properties(nested, name + QLatin1Char('.'), indent);
                 continue;
             }
-            const std::optional<QString> formatted = Format(property, value);
-            if (!formatted)
-                continue;
-            if (const auto standard = StreamDefault(meta, property.name()); standard && *standard == *formatted)
-                continue;
-            text += indent + prefix + name + QLatin1String(" = ") + *formatted + QLatin1Char('\n');
+            if (const std::optional<QString> stored = Stored(meta, property, value, indent))
+                text += indent + name + QLatin1String(" = ") + *stored + QLatin1Char('\n');
         }
     }
 
-    static std::optional<QString> Format(const QMetaProperty& property, const QVariant& value)
+    // What the file says after "=", or nothing when the value is the default.
+    static std::optional<QString> Stored(const QMetaObject* meta, const QMetaProperty& property, const QVariant& value,
+                                         const QString& indent)
     {
-        if (value.metaType() == QMetaType::fromType<TNotifyEvent>()) {
-            const auto event = value.value<TNotifyEvent>();
-            return event && !event.MethodName.isEmpty() ? std::optional(event.MethodName) : std::nullopt;
+        switch (KindOf(property)) {
+        case TPropertyKind::Value: {
+            if (const auto standard = StreamDefaultValue(meta, property); standard && *standard == value)
+                return std::nullopt;
+            return FormNotation::FormatPlainValue(property, value);
         }
-        if (value.metaType() == QMetaType::fromType<TMouseEvent>()) {
-            const auto event = value.value<TMouseEvent>();
-            return event && !event.MethodName.isEmpty() ? std::optional(event.MethodName) : std::nullopt;
+        case TPropertyKind::Event: {
+            const QString method = EventMethodName(value);
+            return method.isEmpty() ? std::nullopt : std::optional(method);
         }
-        if (property.isFlagType()) {
-            const QMetaEnum flags = property.enumerator();
-            const int bits = value.toInt();
-            QStringList names;
-            for (int i = 0; i < flags.keyCount(); ++i)
-                if (flags.value(i) != 0 && (bits & flags.value(i)) == flags.value(i))
-                    names << QString::fromLatin1(flags.key(i));
-            return QLatin1Char('[') + names.join(QLatin1String(", ")) + QLatin1Char(']');
+        case TPropertyKind::Picture: {
+            const auto* picture = qobject_cast<const TPicture*>(value.value<QObject*>());
+            if (!picture || picture->Empty())
+                return std::nullopt;
+            return picture->GraphicClassName() + QLatin1Char(' ') + HexBlock(picture->Data(), indent);
         }
-        if (property.isEnumType())
-            return QString::fromLatin1(property.enumerator().valueToKey(value.toInt()));
-        switch (value.metaType().id()) {
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::Int: {
-            const QString name = QString::fromLatin1(property.name());
-            if (name.endsWith(QLatin1String("Color")))
-                if (const auto ident = ColorToIdent(value.toInt()))
-                    return *ident;
-            return QString::number(value.toInt());
+        case TPropertyKind::Reference: {
+            const TComponent* referred = ComponentOf(value.value<QObject*>());
+            if (!referred || referred->Name().isEmpty())
+                return std::nullopt;
+            return referred->Name();
         }
-        case QMetaType::QString: return QuoteString(value.toString());
-        case QMetaType::QStringList: {
-            QStringList quoted;
-            for (const QString& line : value.toStringList())
-                quoted << QuoteString(line);
-            return QLatin1Char('(') + quoted.join(QLatin1Char(' ')) + QLatin1Char(')');
+        case TPropertyKind::Nested:
+        case TPropertyKind::Unsupported: return std::nullopt;
         }
-        default: return std::nullopt;
-        }
+        return std::nullopt;
     }
 };
 

@@ -20,14 +20,11 @@ QPen ToQPen(const TPen& pen)
 }
 }
 
-TCanvas::TCanvas(QObject* Control) : FControl(Control), FFont(new TFont)
+TCanvas::TCanvas(QObject* Control) : FControl(Control), FFont(std::make_unique<TFont>())
 {
 }
 
-TCanvas::~TCanvas()
-{
-    delete FFont;
-}
+TCanvas::~TCanvas() = default;
 
 void TCanvas::RequireParent() const
 {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <memory>
 
 class QImage;
 class QPainter;
@@ -35,7 +36,7 @@ public:
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    TFont* Font() const { return FFont; }
+    TFont* Font() const { return FFont.get(); }
     TBrush& Brush() { return FBrush; }
     TPen& Pen() { return FPen; }
     QPoint PenPos() const { return FPenPos; }
@@ -65,7 +66,7 @@ private:
     void RequireParent() const;
 
     QObject* FControl;
-    TFont* FFont;
+    std::unique_ptr<TFont> FFont;
     TBrush FBrush;
     TPen FPen;
     QPoint FPenPos;

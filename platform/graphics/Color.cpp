@@ -28,20 +28,21 @@ QColor ColorToQColor(TColor Color)
 {
     if (Color == clNone)
         return QColor(Qt::transparent);
-    if (Color & clSystemColor) {
+    if (Color.IsSystemColor()) {
         // Fixed values keep pictures and tests the same whatever the desktop's theme.
-        switch (Color) {
-        case clBtnFace: return QColor(240, 240, 240);
-        case clWindow: return QColor(255, 255, 255);
-        case clWindowText: return QColor(0, 0, 0);
-        case clHighlight: return QColor(0, 120, 215);
-        case clHighlightText: return QColor(255, 255, 255);
-        case clGrayText: return QColor(109, 109, 109);
-        case clBtnShadow: return QColor(160, 160, 160);
-        default: return QColor(0, 0, 0);
-        }
+        const std::pair<TColor, QColor> systemColors[] = {
+            {clBtnFace, QColor(240, 240, 240)},       {clWindow, QColor(255, 255, 255)},
+            {clWindowText, QColor(0, 0, 0)},          {clHighlight, QColor(0, 120, 215)},
+            {clHighlightText, QColor(255, 255, 255)}, {clGrayText, QColor(109, 109, 109)},
+            {clBtnShadow, QColor(160, 160, 160)},
+        };
+        for (const auto& [system, color] : systemColors)
+            if (system == Color)
+                return color;
+        return QColor(0, 0, 0);
     }
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+    const std::int32_t value = Color.Value();
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 std::optional<TColor> IdentToColor(const QString& Ident)

@@ -1,4 +1,5 @@
 #include "platform/graphics/Graphic.h"
+#include "platform/core/AsciiText.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/JpegImage.h"
@@ -8,16 +9,6 @@
 #include <QMutexLocker>
 
 namespace {
-
-// Only A-Z: a locale-aware lower-casing could turn some other letter into a known extension.
-QString AsciiLower(const QString& Text)
-{
-    QString Result = Text;
-    for (QChar& C : Result)
-        if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
-            C = QChar(C.unicode() + ('a' - 'A'));
-    return Result;
-}
 
 // Filled with the built-in kinds on first use: the library is static, so a registration in an
 // object file nobody references would never run.
@@ -39,7 +30,7 @@ struct TRegistry {
     {
         ByClassName.insert(ClassName, Create);
         for (const QString& Extension : Extensions)
-            ByExtension.insert(AsciiLower(Extension), Create);
+            ByExtension.insert(LowerCaseAZ(Extension), Create);
     }
 };
 
@@ -75,5 +66,6 @@ std::unique_ptr<TGraphic> TGraphicClasses::CreateByClassName(const QString& Clas
 
 std::unique_ptr<TGraphic> TGraphicClasses::CreateByExtension(const QString& Extension)
 {
-    return CreateFrom(Registry().ByExtension, AsciiLower(Extension));
+    // Only A-Z: a locale-aware lower-casing could turn some other letter into a known extension.
+    return CreateFrom(Registry().ByExtension, LowerCaseAZ(Extension));
 }

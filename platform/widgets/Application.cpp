@@ -16,8 +16,7 @@ TApplication::TApplication() : TComponentObject(nullptr)
 TApplication::~TApplication()
 {
     // Forms go first, while the application is still there for their destructors.
-    while (ComponentCount() > 0)
-        delete Components(ComponentCount() - 1);
+    DestroyComponents();
     if (Application == this) {
         Application = nullptr;
         SetExceptionHandler({});

@@ -2,7 +2,7 @@
 #include "platform/graphics/Font.h"
 #include <QLineEdit>
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this)), FFont(new TFont(this))
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this)), FFont(std::make_unique<TFont>())
 {
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FLine);

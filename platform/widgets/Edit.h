@@ -3,6 +3,7 @@
 // false it is flat: a one-pixel frame instead of the sunken border.
 #include "platform/graphics/Font.h"
 #include "platform/widgets/WinControl.h"
+#include <memory>
 
 class QLineEdit;
 
@@ -23,7 +24,7 @@ public:
 
     bool Ctl3D() const { return FCtl3D; }
     void SetCtl3D(bool Value);
-    TFont* Font() const { return FFont; }
+    TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* Value);
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
@@ -40,7 +41,7 @@ private:
     void ApplyLook();
 
     QLineEdit* FLine;
-    TFont* FFont;
+    std::unique_ptr<TFont> FFont;
     bool FCtl3D = true;
     bool FParentFont = true;
 };

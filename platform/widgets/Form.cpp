@@ -21,7 +21,7 @@
 #include <algorithm>
 
 TForm::TForm(TComponent* AOwner)
-    : QWidget(nullptr), TComponent(AOwner), FFont(new TFont(this)), FIcon(new TPicture(this))
+    : QWidget(nullptr), TComponent(AOwner), FFont(std::make_unique<TFont>()), FIcon(std::make_unique<TPicture>())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     ApplyWindowFlags();
@@ -268,15 +268,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// What the hit test leaves goes to the graphic controls as the window library routes it (a
+// button held since a press on the window's background makes Qt give it every event).
 void TForm::mousePressEvent(QMouseEvent* event)
 {
-    if (!OfferToHitTest(event))
+    if (!OfferToHitTest(event) && !TGraphicControl::RouteMouse(this, event))
         QWidget::mousePressEvent(event);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!OfferToHitTest(event))
+    if (!OfferToHitTest(event) && !TGraphicControl::RouteMouse(this, event))
         QWidget::mouseDoubleClickEvent(event);
 }
 
@@ -289,7 +291,8 @@ void TForm::mouseMoveEvent(QMouseEvent* event)
         FTop = target.y();
         return;
     }
-    QWidget::mouseMoveEvent(event);
+    if (!TGraphicControl::RouteMouse(this, event))
+        QWidget::mouseMoveEvent(event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event)
@@ -301,10 +304,6 @@ void TForm::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    // A release the window library never captured goes to the graphic control under it.
-    const auto button = MouseButtonOf(event->button());
-    if (button && *button != TMouseButton::mbLeft)
-        TGraphicControl::DispatchUncapturedRelease(this, event->position().toPoint(), *button,
-                                                   ShiftStateOf(event->modifiers(), event->buttons()));
-    QWidget::mouseReleaseEvent(event);
+    if (!TGraphicControl::RouteMouse(this, event))
+        QWidget::mouseReleaseEvent(event);
 }

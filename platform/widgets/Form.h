@@ -12,6 +12,7 @@
 #include "platform/widgets/Messages.h"
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QEventLoop;
 
@@ -60,9 +61,9 @@ public:
     void SetClientWidth(int Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
-    TFont* Font() const { return FFont; }
+    TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* Value);
-    TPicture* Icon() const { return FIcon; }
+    TPicture* Icon() const { return FIcon.get(); }
     void SetIcon(TPicture* Value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
@@ -117,8 +118,8 @@ private:
     int FTop = 0;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TColor FColor = clBtnFace;
-    TFont* FFont;
-    TPicture* FIcon;
+    std::unique_ptr<TFont> FFont;
+    std::unique_ptr<TPicture> FIcon;
     TPosition FPosition = poDesigned;
     TNotifyEvent FOnCreate;
     bool FCreated = false;

@@ -2,6 +2,57 @@
 #include "platform/core/HandlerGuard.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+namespace {
+
+// The window library's mouse capture, which lasts while the left button is held: either the
+// graphic control that took the left press, or the window that took it on its own background
+// and keeps every mouse message for itself.
+struct TCapture {
+    TGraphicControl* Control = nullptr;
+    bool Window = false;
+    bool Held() const { return Control || Window; }
+    void Release() { *this = {}; }
+};
+TCapture Capture;
+
+// The mouse events that a parent which is not ours receives, routed to its graphic controls.
+class TParentMouseFilter : public QObject {
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return Watched->isWidgetType()
+                   && TGraphicControl::RouteMouse(static_cast<QWidget*>(Watched), static_cast<QMouseEvent*>(Event));
+        default: return false;
+        }
+    }
+};
+
+TParentMouseFilter& ParentMouseFilter()
+{
+    static TParentMouseFilter filter;
+    return filter;
+}
+
+// The topmost enabled graphic control under a screen point, in Receiver's window.
+TGraphicControl* ControlUnder(QWidget* Receiver, QPoint Global)
+{
+    QWidget* window = Receiver->window();
+    const QPoint local = window->mapFromGlobal(Global);
+    QWidget* under = window->childAt(local);
+    if (!under && window->rect().contains(local))
+        under = window;
+    auto* control = qobject_cast<TGraphicControl*>(under);
+    return control && control->isEnabled() ? control : nullptr;
+}
+
+}
 
 std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button)
 {
@@ -15,23 +66,17 @@ std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button)
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
 {
-    TShiftState shift = 0;
-    if (Modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (Modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (Modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (Buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (Buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (Buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
+    TShiftState shift;
+    shift.setFlag(ssShift, Modifiers & Qt::ShiftModifier);
+    shift.setFlag(ssAlt, Modifiers & Qt::AltModifier);
+    shift.setFlag(ssCtrl, Modifiers & Qt::ControlModifier);
+    shift.setFlag(ssLeft, Buttons & Qt::LeftButton);
+    shift.setFlag(ssRight, Buttons & Qt::RightButton);
+    shift.setFlag(ssMiddle, Buttons & Qt::MiddleButton);
     return shift;
 }
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TCanvas(this))
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -42,7 +87,18 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas
 
 TGraphicControl::~TGraphicControl()
 {
-    delete FCanvas;
+    if (Capture.Control == this)
+        Capture.Release();
+}
+
+bool TGraphicControl::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        QWidget* parent = parentWidget();
+        if (parent && !ComponentOf(parent))
+            parent->installEventFilter(&ParentMouseFilter());
+    }
+    return TControl::event(event);
 }
 
 void TGraphicControl::paintEvent(QPaintEvent*)
@@ -52,7 +108,7 @@ void TGraphicControl::paintEvent(QPaintEvent*)
     struct Unbind {
         TCanvas* canvas;
         ~Unbind() { canvas->EndPaint(); }
-    } unbind {FCanvas};
+    } unbind {FCanvas.get()};
     GuardHandler(this, [&] { Paint(); });
 }
 
@@ -80,104 +136,82 @@ void TGraphicControl::Click()
         FOnClick(this);
 }
 
-void TGraphicControl::Press(QMouseEvent* event, bool DoubleClick)
+void TGraphicControl::Press(TMouseButton Button, TShiftState Shift, QPoint Pos, bool DoubleClick)
 {
-    const auto button = MouseButtonOf(event->button());
-    if (!button)
-        return;
-    TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
     if (DoubleClick)
-        shift |= ssDouble;
+        Shift |= ssDouble;
     // Only a plain left press marks a click; the second press of a double click does not.
-    if (*button == TMouseButton::mbLeft)
+    if (Button == TMouseButton::mbLeft)
         FClickPending = !DoubleClick;
-    const QPoint pos = event->position().toPoint();
-    MouseDown(*button, shift, pos.x(), pos.y());
+    MouseDown(Button, Shift, Pos.x(), Pos.y());
+}
+
+void TGraphicControl::Release(TMouseButton Button, TShiftState Shift, QPoint Pos)
+{
+    if (Button == TMouseButton::mbLeft) {
+        const bool clicked = FClickPending && ClientRect().contains(Pos);
+        FClickPending = false;
+        if (clicked) {
+            const QPointer<TGraphicControl> alive(this);
+            Click();
+            if (!alive)
+                return;
+        }
+    }
+    MouseUp(Button, Shift, Pos.x(), Pos.y());
+}
+
+bool TGraphicControl::RouteMouse(QWidget* Receiver, QMouseEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool leftPress = press && Event->button() == Qt::LeftButton;
+    const bool leftRelease = type == QEvent::MouseButtonRelease && Event->button() == Qt::LeftButton;
+    // A capture whose release never reached us ends with the left button.
+    if (leftPress || (!leftRelease && !(Event->buttons() & Qt::LeftButton)))
+        Capture.Release();
+
+    const QPoint global = Event->globalPosition().toPoint();
+    TGraphicControl* target = Capture.Held() ? Capture.Control : ControlUnder(Receiver, global);
+    if (leftPress) {
+        Capture.Control = target;
+        Capture.Window = !target;
+    } else if (leftRelease) {
+        Capture.Release();
+    }
+    const auto button = MouseButtonOf(Event->button());
+    if (!target || (type != QEvent::MouseMove && !button))
+        return false;
+
+    const QPoint pos = target->mapFromGlobal(global);
+    const TShiftState shift = ShiftStateOf(Event->modifiers(), Event->buttons());
+    GuardHandler(target, [&] {
+        if (press)
+            target->Press(*button, shift, pos, type == QEvent::MouseButtonDblClick);
+        else if (type == QEvent::MouseButtonRelease)
+            target->Release(*button, shift, pos);
+        else
+            target->MouseMove(shift, pos.x(), pos.y());
+    });
+    return true;
 }
 
 void TGraphicControl::mousePressEvent(QMouseEvent* event)
 {
-    GuardHandler(this, [&] { Press(event, false); });
+    RouteMouse(this, event);
 }
 
 void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    GuardHandler(this, [&] { Press(event, true); });
+    RouteMouse(this, event);
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    GuardHandler(this, [&] { Release(event); });
-}
-
-void TGraphicControl::Release(QMouseEvent* event)
-{
-    const auto button = MouseButtonOf(event->button());
-    if (!button)
-        return;
-    const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
-    const QPoint pos = event->position().toPoint();
-    if (*button == TMouseButton::mbLeft) {
-        const bool clicked = FClickPending && ClientRect().contains(pos);
-        FClickPending = false;
-        if (clicked)
-            Click();
-        MouseUp(*button, shift, pos.x(), pos.y());
-        return;
-    }
-    // Qt grabbed the mouse for this button too; the window library would not have, so a
-    // release outside belongs to whatever lies under the pointer.
-    if (ClientRect().contains(pos) || !parentWidget())
-        MouseUp(*button, shift, pos.x(), pos.y());
-    else
-        DispatchUncapturedRelease(parentWidget(), mapToParent(pos), *button, shift);
+    RouteMouse(this, event);
 }
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event)
 {
-    GuardHandler(this, [&] { Move(event); });
-}
-
-void TGraphicControl::Move(QMouseEvent* event)
-{
-    const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
-    const QPoint pos = event->position().toPoint();
-    // The left button captures: its moves stay here wherever the pointer goes. Qt grabbed the
-    // mouse for the other buttons too, which the window library does not.
-    const bool captured = event->buttons() & Qt::LeftButton;
-    if (captured || ClientRect().contains(pos) || !parentWidget())
-        MouseMove(shift, pos.x(), pos.y());
-    else
-        DispatchUncapturedMove(parentWidget(), mapToParent(pos), shift);
-}
-
-TGraphicControl* TGraphicControl::ControlAt(QWidget* Parent, QPoint Pos)
-{
-    const auto children = Parent->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* control = qobject_cast<TGraphicControl*>(*it);
-        if (control && control->isVisible() && control->geometry().contains(Pos))
-            return control;
-    }
-    return nullptr;
-}
-
-bool TGraphicControl::DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift)
-{
-    TGraphicControl* control = ControlAt(Parent, Pos);
-    if (!control)
-        return false;
-    const QPoint local = Pos - control->pos();
-    control->MouseUp(Button, Shift, local.x(), local.y());
-    return true;
-}
-
-bool TGraphicControl::DispatchUncapturedMove(QWidget* Parent, QPoint Pos, TShiftState Shift)
-{
-    TGraphicControl* control = ControlAt(Parent, Pos);
-    if (!control)
-        return false;
-    const QPoint local = Pos - control->pos();
-    control->MouseMove(Shift, local.x(), local.y());
-    return true;
+    RouteMouse(this, event);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A control without a window of its own, painted on its canvas inside its parent, transparent
 // (what lies beneath is painted first) and never focused. Its mouse behaviour is the window
-// library's: only the left button captures the mouse and clicks; right and middle releases go
-// to whatever control lies under the pointer.
+// library's: a left press captures the mouse, and while the capture lasts every mouse message,
+// whatever its button, goes to the capturing control; only the left button clicks; without a
+// capture a message goes to the control under the pointer. Qt grabs the mouse for the first
+// button pressed, whichever it is, so the layer routes each mouse event itself (RouteMouse).
 #include "platform/graphics/Canvas.h"
 #include "platform/widgets/Control.h"
+#include <memory>
 #include <optional>
 
 class TGraphicControl : public TControl {
@@ -13,15 +16,15 @@ public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
 
-    TCanvas* Canvas() const { return FCanvas; }
+    TCanvas* Canvas() const { return FCanvas.get(); }
     // A deferred repaint: nothing is drawn before the next paint cycle.
     void Invalidate() { update(); }
 
-    // Hands a release that no capture holds to the topmost graphic control under Pos (in
-    // Parent's coordinates); false when there is none.
-    static bool DispatchUncapturedRelease(QWidget* Parent, QPoint Pos, TMouseButton Button, TShiftState Shift);
-    // The same for a move while no left button holds a capture.
-    static bool DispatchUncapturedMove(QWidget* Parent, QPoint Pos, TShiftState Shift);
+    // Hands a mouse event that Qt gave Receiver (a graphic control or the window holding
+    // some) to the graphic control the window library would give it; false when that is none.
+    // A window of ours (the form) calls it from its own handlers, after its own checks; any
+    // other parent of a graphic control gets an event filter that calls it.
+    static bool RouteMouse(QWidget* Receiver, QMouseEvent* Event);
 
 protected:
     virtual void Paint() {}
@@ -31,6 +34,7 @@ protected:
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void Click();
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -38,12 +42,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void Press(QMouseEvent* event, bool DoubleClick);
-    void Release(QMouseEvent* event);
-    void Move(QMouseEvent* event);
-    static TGraphicControl* ControlAt(QWidget* Parent, QPoint Pos);
+    void Press(TMouseButton Button, TShiftState Shift, QPoint Pos, bool DoubleClick);
+    void Release(TMouseButton Button, TShiftState Shift, QPoint Pos);
 
-    TCanvas* FCanvas;
+    std::unique_ptr<TCanvas> FCanvas;
     bool FClickPending = false;
 };
 

@@ -1,13 +1,10 @@
 #include "platform/widgets/Image.h"
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(new TPicture)
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>())
 {
 }
 
-TImage::~TImage()
-{
-    delete FPicture;
-}
+TImage::~TImage() = default;
 
 void TImage::SetAutoSize(bool Value)
 {

@@ -2,6 +2,7 @@
 // A picture shown at its natural size; with AutoSize the control takes the picture's size.
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <memory>
 
 class TImage : public TGraphicControl {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     bool AutoSize() const override { return FAutoSize; }
     void SetAutoSize(bool Value) override;
-    TPicture* Picture() const { return FPicture; }
+    TPicture* Picture() const { return FPicture.get(); }
     void SetPicture(TPicture* Value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
@@ -28,7 +29,7 @@ protected:
 private:
     void AdjustSize();
 
-    TPicture* FPicture;
+    std::unique_ptr<TPicture> FPicture;
     bool FAutoSize = false;
     bool FTransparent = false;
 };

@@ -3,15 +3,12 @@
 #include "platform/graphics/Picture.h"
 #include <QFontMetrics>
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(new TPicture)
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TPicture>())
 {
     setAttribute(Qt::WA_Hover);
 }
 
-TSpeedButton::~TSpeedButton()
-{
-    delete FGlyph;
-}
+TSpeedButton::~TSpeedButton() = default;
 
 TFont* TSpeedButton::Font() const
 {

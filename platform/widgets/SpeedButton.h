@@ -5,6 +5,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <memory>
 
 class TSpeedButton : public TGraphicControl {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     void SetFlat(bool Value);
     TFont* Font() const;
     void SetFont(TFont* Value);
-    TPicture* Glyph() const { return FGlyph; }
+    TPicture* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TPicture* Value);
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
@@ -50,7 +51,7 @@ protected:
 private:
     QString FCaption;
     bool FFlat = false;
-    TPicture* FGlyph;
+    std::unique_ptr<TPicture> FGlyph;
     bool FParentFont = true;
     int FSpacing = 4;
     bool FPressed = false;

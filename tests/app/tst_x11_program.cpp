@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -77,16 +76,10 @@ QStringList MoveTo(QPoint Global)
 
 class TestProgram : public QObject {
     Q_OBJECT
-    QTemporaryDir config;
     QString program;
     QProcess running;
 
-    QProcessEnvironment ProgramEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        return env;
-    }
+    QProcessEnvironment ProgramEnvironment() const { return QProcessEnvironment::systemEnvironment(); }
 
     // The program's visible window of exactly that title, once it shows.
     QString VisibleWindow(const QString& Title)
@@ -134,9 +127,8 @@ private slots:
         QVERIFY2(QFile::exists(program), "ORVALUNE_APP names no built program");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is missing");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty(), "xprop is missing");
-        QVERIFY(config.isValid());
         // The decompiler's location is already known, so the program asks nothing at start.
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        TestSupport::FreshConfigFolder();
         TRegistry registry;
         QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x/vmex.jar"));
@@ -211,9 +203,8 @@ private slots:
 
     void firstStartAsksBeforeShowingTheWindow()
     {
-        QTemporaryDir fresh;
         QProcessEnvironment env = ProgramEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fresh.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestSupport::PrivateFolder(QStringLiteral("config")));
         running.setProcessEnvironment(env);
         running.setProcessChannelMode(QProcess::ForwardedChannels);
         running.start(program, {});

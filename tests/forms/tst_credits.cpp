@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -30,7 +29,7 @@ QColor PixelOf(const QImage& image, int x, int y)
 
 class TestCredits : public QObject {
     Q_OBJECT
-    QTemporaryDir settings;
+    QString settings;
     QPointer<TMainForm> main;
 
     // A real click on the credits button; Inspect runs inside the window's modal loop, then
@@ -91,11 +90,10 @@ class TestCredits : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(settings.isValid());
-        qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+        settings = TestSupport::FreshConfigFolder();
         TRegistry registry;
         QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), settings.filePath(QStringLiteral("vmex.jar")));
+        registry.WriteString(QStringLiteral("vmex_path"), settings + QStringLiteral("/vmex.jar"));
     }
 
     void init()

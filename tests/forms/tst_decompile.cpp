@@ -1,6 +1,7 @@
 #include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
+#include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QDateTime>
 #include <QDir>
@@ -68,43 +69,6 @@ bool Write(const QString& Path, const QByteArray& Content)
     return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
 }
 
-// One start of the stand-in, as it recorded it.
-struct Received {
-    QStringList Args;
-    QString Cwd;
-};
-
-QString Unescape(const QString& Text)
-{
-    QString out;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == u'\\' && i + 1 < Text.size()) {
-            const QChar next = Text[++i];
-            out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
-        } else {
-            out += Text[i];
-        }
-    }
-    return out;
-}
-
-QList<Received> ReadRecords(const QString& Path)
-{
-    QList<Received> records;
-    const QString text = QString::fromUtf8(Read(Path));
-    if (text == u"<absent>")
-        return records;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(u"args="))
-            records.append(Received {});
-        else if (line.startsWith(u"arg[") && !records.isEmpty())
-            records.last().Args << Unescape(line.mid(line.indexOf(u"]=") + 2));
-        else if (line.startsWith(u"cwd=") && !records.isEmpty())
-            records.last().Cwd = Unescape(line.mid(4));
-    }
-    return records;
-}
-
 dev_t DeviceOf(const QString& Path)
 {
     struct stat info {};
@@ -119,7 +83,6 @@ Q_DECLARE_METATYPE(Box)
 
 class TestDecompile : public QObject {
     Q_OBJECT
-    QTemporaryDir settings;
     std::unique_ptr<QTemporaryDir> work;
     QString here; // the work folder as the program sees it, links resolved
     QString jar;
@@ -204,10 +167,10 @@ class TestDecompile : public QObject {
     // of the jar arrived whole, since no other copy lies there.
     void CheckOneStart(const QString& Source, const QString& JarFolder)
     {
-        const QList<Received> records = ReadRecords(RecordFile());
+        const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].Args, QStringList {Source});
-        QCOMPARE(records[0].Cwd, QFileInfo(JarFolder).canonicalFilePath());
+        QCOMPARE(records[0].Arguments, QStringList {Source});
+        QCOMPARE(records[0].WorkingDirectory, QFileInfo(JarFolder).canonicalFilePath());
     }
 
 private slots:
@@ -215,8 +178,7 @@ private slots:
     {
         jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
         QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
-        QVERIFY(settings.isValid());
-        qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+        TestSupport::FreshConfigFolder();
         startFolder = QDir::currentPath();
         savedPath = qgetenv("PATH");
     }

@@ -8,18 +8,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 namespace {
-
-// Set before the application or anything else can read it: no test touches the real home.
-const QString kConfigRoot = [] {
-    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-choix-XXXXXX";
-    if (!mkdtemp(folder.data()))
-        std::abort();
-    qputenv("XDG_CONFIG_HOME", folder);
-    return QFile::decodeName(folder);
-}();
 
 const QString kOpenWindow = QStringLiteral("QFileDialog: Sélection fichier source...");
 const QString kSaveWindow = QStringLiteral("QFileDialog: Fichier de destination...");
@@ -79,8 +69,6 @@ private slots:
         FDir.reset();
         QCOMPARE(leftOpen, QStringList());
     }
-
-    void cleanupTestCase() { QDir(kConfigRoot).removeRecursively(); }
 
     // Paths name files in the test's folder.
     void sourceChoice_data()

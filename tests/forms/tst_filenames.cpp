@@ -1,4 +1,5 @@
 #include "forms/FileNames.h"
+#include "platform/core/AsciiText.h"
 #include <QTest>
 
 // One row per name; each column is what one rule gives for it. "source" and "destination" are
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(FileNames::Extension(text), extension);
         QCOMPARE(FileNames::Base(text), base);
         QCOMPARE(FileNames::ResultName(text), resultName);
-        QCOMPARE(FileNames::LowerCaseAZ(text), lowerCase);
+        QCOMPARE(LowerCaseAZ(text), lowerCase);
         QCOMPARE(FileNames::WithExtension(text, QStringLiteral("bsp")), source);
         QCOMPARE(FileNames::ResultName(source), destination);
         QCOMPARE(FileNames::WithExtension(text, QStringLiteral("vmf")), asVmf);

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <map>
@@ -91,7 +90,6 @@ private:
 
 class TestMainForm : public QObject {
     Q_OBJECT
-    QTemporaryDir config;
     TMainForm* form = nullptr;
     std::map<QString, int> clicks;
 
@@ -145,8 +143,7 @@ class TestMainForm : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        TestSupport::FreshConfigFolder();
         TRegistry registry;
         QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
         registry.WriteString(QStringLiteral("vmex_path"), kStoredVmex);
@@ -359,7 +356,7 @@ private slots:
             QVERIFY(!label->ParentFont());
             QCOMPARE(label->Font()->Name(), QStringLiteral("Tahoma"));
             QCOMPARE(label->Font()->Height(), 11);
-            QCOMPARE(int(label->Font()->Color()), 7480866);
+            QCOMPARE(label->Font()->Color().Value(), 7480866);
             QCOMPARE(label->Font()->Style(), TFont::TFontStyles());
             QVERIFY(label->Transparent());
             QVERIFY(label->AutoSize());

@@ -10,18 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <cstdlib>
 
 namespace {
-
-// Set before the application or anything else can read it: no test touches the real home.
-const QString kConfigRoot = [] {
-    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-reglage-XXXXXX";
-    if (!mkdtemp(folder.data()))
-        std::abort();
-    qputenv("XDG_CONFIG_HOME", folder);
-    return QFile::decodeName(folder);
-}();
 
 const QString kKey = QStringLiteral("Software\\Orvalune");
 const QString kValueName = QStringLiteral("vmex_path");
@@ -138,10 +128,7 @@ class TestSetting : public QObject {
 private slots:
     void init()
     {
-        static int run = 0;
-        FConfigHome = kConfigRoot + u'/' + QString::number(++run);
-        QVERIFY(QDir().mkpath(FConfigHome));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfigHome));
+        FConfigHome = TestSupport::FreshConfigFolder();
         FWindows = std::make_unique<TestSupport::TWindowLog>();
     }
 
@@ -152,8 +139,6 @@ private slots:
         TestSupport::ClearAnswers();
         QCOMPARE(leftOpen, QStringList());
     }
-
-    void cleanupTestCase() { QDir(kConfigRoot).removeRecursively(); }
 
     // Every reply but Yes-and-a-file leaves the setting absent, and the next start asks again.
     void firstStartWithoutAChoice_data()

@@ -1,4 +1,5 @@
 #include "platform/system/FileMove.h"
+#include "tests/support/TestSupport.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileMove)
+ORVALUNE_GUILESS_TEST_MAIN(TestFileMove)
 #include "tst_filemove.moc"

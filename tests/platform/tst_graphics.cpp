@@ -1,11 +1,14 @@
 // Pictures as the forms load them: real files written to a temporary folder, JPEGs encoded by
 // libjpeg here, icons and bitmaps assembled byte by byte, and the pixels they draw.
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Icon.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngImage.h"
 #include "tests/support/JpegEncoder.h"
+#include "tests/support/TestSupport.h"
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
@@ -29,6 +32,41 @@ QImage Quarters(int Width, int Height, const QList<QColor>& Colours)
     Painter.fillRect(0, HalfH, HalfW, Height - HalfH, Colours[2]);
     Painter.fillRect(HalfW, HalfH, Width - HalfW, Height - HalfH, Colours[3]);
     return Image;
+}
+
+QImage Filled(int Width, int Height, QColor Colour)
+{
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(Colour);
+    return Image;
+}
+
+// What a canvas draws onto a white image.
+QImage DrawnWith(int Width, int Height, const std::function<void(TCanvas&)>& Draw)
+{
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    TCanvas Canvas(nullptr);
+    Canvas.BeginPaint(&Painter);
+    Draw(Canvas);
+    Canvas.EndPaint();
+    return Image;
+}
+
+// Pixels as letters: w white, r red, g green, b blue, ? anything else.
+QStringList Rows(const QImage& Image)
+{
+    QStringList rows;
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        QString row;
+        for (int X = 0; X < Image.width(); ++X) {
+            const QRgb P = Image.pixel(X, Y) & 0xFFFFFF;
+            row += P == 0xFFFFFF ? u'w' : P == 0xFF0000 ? u'r' : P == 0x00FF00 ? u'g' : P == 0x0000FF ? u'b' : u'?';
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 QList<QPoint> QuarterCentres(int Width, int Height)
@@ -518,7 +556,81 @@ private slots:
         QCOMPARE(Icon->ImageForSize(40).size(), QSize(48, 48));
         QCOMPARE(Icon->ImageForSize(100).size(), QSize(72, 72));
     }
+
+    // Images of one size: a larger picture is cut from its top-left, a smaller one padded with
+    // nothing; an index out of range draws nothing.
+    void imageListHoldsImagesOfOneSize()
+    {
+        TImageList List(nullptr);
+        List.SetWidth(4);
+        List.SetHeight(3);
+        TPicture Wide;
+        Wide.SetData(QStringLiteral("TPngImage"), EncodePng(Filled(6, 2, Qt::red)));
+        TPicture Narrow;
+        Narrow.SetData(QStringLiteral("TPngImage"), EncodePng(Filled(2, 3, Qt::blue)));
+        QCOMPARE(List.Add(&Wide), 0);
+        QCOMPARE(List.Add(&Narrow), 1);
+        QCOMPARE(List.Count(), 2);
+
+        const QImage Drawn = DrawnWith(12, 5, [&](TCanvas& Canvas) {
+            List.Draw(&Canvas, 1, 1, 0);
+            List.Draw(&Canvas, 6, 1, 1);
+            List.Draw(&Canvas, 0, 0, 2);
+            List.Draw(&Canvas, 0, 0, -1);
+        });
+        QCOMPARE(Rows(Drawn),
+                 QStringList({"wwwwwwwwwwww", "wrrrrwbbwwww", "wrrrrwbbwwww", "wwwwwwbbwwww", "wwwwwwwwwwww"}));
+
+        // A new size empties the list, as the window library's does; a size below 1 is refused.
+        List.SetWidth(0);
+        QCOMPARE(List.Count(), 2);
+        List.SetHeight(5);
+        QCOMPARE(List.Count(), 0);
+    }
+
+    void imageListDrawsGreyedWhenDisabled()
+    {
+        TImageList List(nullptr);
+        List.SetWidth(2);
+        List.SetHeight(2);
+        TPicture Red;
+        Red.SetData(QStringLiteral("TPngImage"), EncodePng(Filled(2, 2, Qt::red)));
+        List.Add(&Red);
+        const QImage Drawn = DrawnWith(2, 2, [&](TCanvas& Canvas) { List.Draw(&Canvas, 0, 0, 0, false); });
+        const QRgb Pixel = Drawn.pixel(1, 1);
+        QVERIFY2(qRed(Pixel) == qGreen(Pixel) && qGreen(Pixel) == qBlue(Pixel), qPrintable(Describe(Pixel)));
+        QVERIFY2(qRed(Pixel) > 100 && qRed(Pixel) < 255, qPrintable(Describe(Pixel)));
+    }
+
+    // The strip a form file stores gives back the same images.
+    void imageListStripRoundTrip()
+    {
+        TImageList List(nullptr);
+        List.SetWidth(3);
+        List.SetHeight(2);
+        for (const QColor Colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+            TPicture Picture;
+            Picture.SetData(QStringLiteral("TPngImage"), EncodePng(Filled(3, 2, Colour)));
+            List.Add(&Picture);
+        }
+        QCOMPARE(QSize(List.Images()->Width(), List.Images()->Height()), QSize(9, 2));
+        TImageList Copy(nullptr);
+        Copy.SetWidth(3);
+        Copy.SetHeight(2);
+        Copy.SetImages(List.Images());
+        QCOMPARE(Copy.Count(), 3);
+        const auto Draw = [](const TImageList& Images) {
+            return DrawnWith(9, 2, [&](TCanvas& Canvas) {
+                for (int I = 0; I < Images.Count(); ++I)
+                    Images.Draw(&Canvas, 3 * I, 0, I);
+            });
+        };
+        QCOMPARE(Rows(Draw(Copy)), QStringList({"rrrgggbbb", "rrrgggbbb"}));
+        QCOMPARE(Draw(Copy), Draw(List));
+        TImageList Empty(nullptr);
+        QVERIFY(Empty.Images()->Empty());
+    }
 };
 
-QTEST_MAIN(TestGraphics)
+ORVALUNE_TEST_MAIN(TestGraphics)
 #include "tst_graphics.moc"

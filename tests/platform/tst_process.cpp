@@ -1,4 +1,6 @@
 #include "platform/system/Process.h"
+#include "tests/support/StandInRecord.h"
+#include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -9,44 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct TRecord {
-    QStringList Arguments;
-    QString WorkingDirectory;
-};
-
-QString Unescape(const QString& Text)
-{
-    QString out;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] != u'\\' || i + 1 == Text.size()) {
-            out += Text[i];
-            continue;
-        }
-        const QChar e = Text[++i];
-        out += e == u'n' ? QChar(u'\n') : e == u'r' ? QChar(u'\r') : e;
-    }
-    return out;
-}
-
-// The records the stand-in appended, in order.
-QList<TRecord> ReadRecords(const QString& Path)
-{
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<TRecord> records;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        if (line.startsWith(u"args="))
-            records.append(TRecord());
-        else if (line.startsWith(u"arg["))
-            records.last().Arguments.append(Unescape(line.mid(line.indexOf(u"]=") + 2)));
-        else if (line.startsWith(u"cwd="))
-            records.last().WorkingDirectory = Unescape(line.mid(4));
-    }
-    return records;
-}
 
 bool WriteFile(const QString& Path, const QByteArray& Content)
 {
@@ -113,7 +77,7 @@ private slots:
         process.WaitForExit();
         QCOMPARE(process.ExitCode(), emptySource ? 1 : 0);
 
-        const QList<TRecord> records = ReadRecords(RecordPath());
+        const auto records = TestSupport::ReadStandInRecord(RecordPath());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].Arguments, QStringList {source}); // java keeps "-jar" and the archive
         QCOMPARE(records[0].WorkingDirectory, QDir(FFolder->path()).canonicalPath());
@@ -138,7 +102,7 @@ private slots:
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, map}, folder));
         process.WaitForExit();
-        const QList<TRecord> records = ReadRecords(RecordPath());
+        const auto records = TestSupport::ReadStandInRecord(RecordPath());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].WorkingDirectory, QDir(given ? folder : QDir::currentPath()).canonicalPath());
     }
@@ -233,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcess)
+ORVALUNE_GUILESS_TEST_MAIN(TestProcess)
 #include "tst_process.moc"

@@ -1,8 +1,8 @@
 #include "platform/core/Exception.h"
 #include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <functional>
@@ -29,16 +29,11 @@ class TestRegistry : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> FConfig;
-    QString KeyFolder() const { return FConfig->path() + QStringLiteral("/Orvalune"); }
+    QString FConfig;
+    QString KeyFolder() const { return FConfig + QStringLiteral("/Orvalune"); }
 
 private slots:
-    void init()
-    {
-        FConfig = std::make_unique<QTemporaryDir>();
-        QVERIFY(FConfig->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig->path()));
-    }
+    void init() { FConfig = TestSupport::FreshConfigFolder(); }
 
     void textsReadBackExactly_data()
     {
@@ -179,12 +174,12 @@ private slots:
         QFETCH(QByteArray, configHome);
         QFETCH(QString, key);
         QFETCH(QString, folder);
-        const QByteArray tmp = QFile::encodeName(FConfig->path());
+        const QByteArray tmp = QFile::encodeName(FConfig);
         qputenv("XDG_CONFIG_HOME", configHome.replace("<tmp>", tmp));
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", tmp + "/home");
         const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
-        const QString expected = FConfig->path() + u'/' + folder;
+        const QString expected = FConfig + u'/' + folder;
 
         TRegistry registry;
         QVERIFY(!registry.OpenKey(key, false));
@@ -215,7 +210,7 @@ private slots:
         QFETCH(QString, blocker);
         QFETCH(QString, key);
         if (!blocker.isEmpty()) {
-            QFile file(FConfig->path() + u'/' + blocker);
+            QFile file(FConfig + u'/' + blocker);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         TRegistry registry;
@@ -309,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+ORVALUNE_GUILESS_TEST_MAIN(TestRegistry)
 #include "tst_registry.moc"

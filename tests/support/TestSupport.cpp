@@ -1,9 +1,11 @@
 #include "tests/support/TestSupport.h"
+#include "platform/graphics/Bitmap.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,9 +15,50 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 
 namespace TestSupport {
+namespace {
+QString privateHome;
+}
+
+TPrivateHome::TPrivateHome()
+{
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-test-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        std::abort();
+    FPath = privateHome = QFile::decodeName(folder);
+    qputenv("HOME", folder);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QByteArray path = folder + '/' + QByteArray(variable).toLower();
+        if (!QDir().mkpath(QFile::decodeName(path)))
+            std::abort();
+        qputenv(variable, path);
+    }
+}
+
+TPrivateHome::~TPrivateHome()
+{
+    QDir(FPath).removeRecursively();
+    privateHome.clear();
+}
+
+QString PrivateFolder(const QString& Purpose)
+{
+    static int made = 0;
+    const QString path = QStringLiteral("%1/%2-%3").arg(privateHome, Purpose).arg(++made);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString FreshConfigFolder()
+{
+    const QString path = PrivateFolder(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+    return path;
+}
+
 namespace {
 std::deque<std::function<void(QWidget*)>> pending;
 QWidget* lastAnswered = nullptr;
@@ -106,6 +149,15 @@ void CancelDialog(QWidget* Dialog)
         dialog->reject();
     else
         Dialog->close();
+}
+
+std::unique_ptr<TPicture> SolidPicture(int Width, int Height, QColor Colour)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(Colour);
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(std::make_unique<TBitmap>(image));
+    return picture;
 }
 
 QImage Grab(QWidget* Widget)

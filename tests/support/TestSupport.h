@@ -1,22 +1,59 @@
 #pragma once
 // Shared by the widget tests: an application like the program's, and a way to answer the real
 // modal boxes and dialogs that a handler opens.
+#include "platform/graphics/Picture.h"
 #include "platform/widgets/Application.h"
 #include <QImage>
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace TestSupport {
+
+// A home of the test program's own: HOME and the XDG folders point into a new temporary folder,
+// set before the application starts so that nothing reads or writes the real ones; the folder
+// goes at exit. Every test main holds one.
+class TPrivateHome {
+public:
+    TPrivateHome();
+    ~TPrivateHome();
+    TPrivateHome(const TPrivateHome&) = delete;
+    TPrivateHome& operator=(const TPrivateHome&) = delete;
+
+private:
+    QString FPath;
+};
+
+// A new empty folder inside the private home, named after Purpose.
+QString PrivateFolder(const QString& Purpose);
+// Points XDG_CONFIG_HOME at a new empty folder and returns it: no stored settings yet.
+QString FreshConfigFolder();
+
+}
 
 // Runs the test object under TQtApplication and TApplication, as the program runs.
 #define ORVALUNE_TEST_MAIN(TestObject)                                                                                 \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
+        const TestSupport::TPrivateHome home;                                                                          \
         TQtApplication qtApp(argc, argv);                                                                              \
         TApplication app;                                                                                              \
         app.SetTitle(QStringLiteral("Orvalune"));                                                                      \
         QTEST_DISABLE_KEYPAD_NAVIGATION                                                                                \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
+
+// The same for tests without windows.
+#define ORVALUNE_GUILESS_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        const TestSupport::TPrivateHome home;                                                                          \
+        QCoreApplication app(argc, argv);                                                                              \
         TestObject test;                                                                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \
@@ -48,6 +85,8 @@ void CancelDialog(QWidget* Dialog);
 
 // The widget as the screen shows it (its own pixels and what lies beneath), at 1:1.
 QImage Grab(QWidget* Widget);
+// A bitmap picture of one colour.
+std::unique_ptr<TPicture> SolidPicture(int Width, int Height, QColor Colour);
 
 }
 
