@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -130,6 +131,11 @@ void TGraphicControl::MouseMove(TShiftState Shift, int X, int Y)
         FOnMouseMove(this, Shift, X, Y);
 }
 
+bool TGraphicControl::MouseWheel(TShiftState, int, int, int)
+{
+    return false;
+}
+
 void TGraphicControl::Click()
 {
     if (FOnClick)
@@ -214,4 +220,16 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent* event)
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event)
 {
     RouteMouse(this, event);
+}
+
+void TGraphicControl::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    bool used = false;
+    if (delta != 0) {
+        const QPoint pos = event->position().toPoint();
+        const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+        GuardHandler(this, [&] { used = MouseWheel(shift, delta, pos.x(), pos.y()); });
+    }
+    event->setAccepted(used);
 }

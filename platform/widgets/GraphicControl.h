@@ -33,6 +33,9 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void Click();
+    // The wheel turned by WheelDelta (120 a notch, positive away from the user) over the control
+    // at X, Y; answers whether the control used it, otherwise it goes on to the parent.
+    virtual bool MouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Press(TMouseButton Button, TShiftState Shift, QPoint Pos, bool DoubleClick);
