@@ -122,21 +122,81 @@ void TImageStringGrid::ComputeColWidths()
     }
 }
 
+int TImageStringGrid::VisibleRows() const
+{
+    const std::int64_t pitch = std::int64_t(FRowHeight) + FGridWidth;
+    return PictureScrollBar::VisibleRows(Height(), Coord(pitch));
+}
+
 int TImageStringGrid::TopRow() const
 {
-    return FTopRow;
+    // Read against the current rows and height, which may have changed since it was written.
+    const int last = std::max(0, RowCount() - VisibleRows());
+    return std::clamp(FTopRow, 0, last);
 }
 
 void TImageStringGrid::SetTopRow(int Value)
 {
-    if (Value == FTopRow)
-        return;
-    FTopRow = Value;
-    Invalidate();
+    const int shown = TopRow();
+    FTopRow = std::clamp(Value, 0, std::max(0, RowCount() - VisibleRows()));
+    if (FTopRow != shown)
+        Invalidate();
 }
 
 void TImageStringGrid::KeepTopRowInRange()
 {
+    // Rows added later do not bring back a position that was out of range.
+    FTopRow = TopRow();
+}
+
+PictureScrollBar::TPictures TImageStringGrid::ScrollBarPictures() const
+{
+    PictureScrollBar::TPictures pictures;
+    pictures.UpArrow_Up = FUpArrow_Up.get();
+    pictures.UpArrow_Down = FUpArrow_Down.get();
+    pictures.DownArrow_Up = FDownArrow_Up.get();
+    pictures.DownArrow_Down = FDownArrow_Down.get();
+    pictures.ElevatorUpPart = FElevatorUpPart.get();
+    pictures.ElevatorMiddlePart = FElevatorMiddlePart.get();
+    pictures.ElevatorDownPart = FElevatorDownPart.get();
+    pictures.ScrollBackground = FScrollBackground.get();
+    return pictures;
+}
+
+PictureScrollBar::TElevator TImageStringGrid::Elevator() const
+{
+    return PictureScrollBar::GetElevator(Height(), PictureScrollBar::ArrowHeight(ScrollBarPictures()), RowCount(),
+                                         VisibleRows(), TopRow());
+}
+
+void TImageStringGrid::GetElevator(int& Top, int& Length) const
+{
+    const PictureScrollBar::TElevator elevator = Elevator();
+    Top = elevator.Top;
+    Length = elevator.Length;
+}
+
+int TImageStringGrid::TopRowFromElevator() const
+{
+    const int topRow = PictureScrollBar::TopIndexFromElevator(
+        Elevator(), Height(), PictureScrollBar::ArrowHeight(ScrollBarPictures()), RowCount(), VisibleRows());
+    // With no row the elevator lies at 0, above the track, which would stand for a row that is
+    // not there.
+    return std::clamp(topRow, 0, std::max(0, RowCount() - VisibleRows()));
+}
+
+void TImageStringGrid::PaintScrollBar()
+{
+    PictureScrollBar::Paint(Canvas(), ScrollBarPictures(), Width(), Height(), RowCount(), VisibleRows(), TopRow(),
+                            FPressedPart);
+}
+
+void TImageStringGrid::SetShowScrollBar(bool Value)
+{
+    if (Value == FShowScrollBar)
+        return;
+    FShowScrollBar = Value;
+    Invalidate();
 }
 
 void TImageStringGrid::PaintRow(const TRow& Row, std::int64_t& Y, const TFont& Font, TColor Color, int LineEnd)
@@ -170,6 +230,13 @@ void TImageStringGrid::PaintRow(const TRow& Row, std::int64_t& Y, const TFont& F
 }
 
 void TImageStringGrid::Paint()
+{
+    PaintRows();
+    if (FShowScrollBar)
+        PaintScrollBar();
+}
+
+void TImageStringGrid::PaintRows()
 {
     TCanvas* canvas = Canvas();
     std::int64_t sum = 0;

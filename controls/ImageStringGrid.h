@@ -1,14 +1,17 @@
 #pragma once
 // A read-only grid of texts drawn from fonts and colours: the first FixedRows rows in the fixed
 // style, the others in the normal style, with a line of GridColor under every row. It carries the
-// pack's picture scroll bar, fed with its own rows; the owner decides when the bar is drawn
-// (PaintScrollBar) and where the rows start (TopRow). The grid takes no mouse or keyboard input.
+// pack's picture scroll bar, fed with its own rows (pitch RowHeight + GridWidth, every row
+// counted, TopRow as the first visible entry). The owner decides where the normal rows start
+// (TopRow) and whether the bar is drawn over the rows' right end (ShowScrollBar); the grid takes
+// no mouse or keyboard input.
 //
 // Rows and column widths change only through the operations below, none of which repaints: after
 // changing them the owner calls Invalidate. Column widths come from ComputeColWidths only.
 //
 // Lenient by design: a negative FixedRows counts as 0, a cell beyond the computed widths is
 // 0 pixels wide, and a row shorter than the first reads its missing cells as empty texts.
+#include "controls/PictureScrollBar.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
@@ -98,9 +101,20 @@ public:
     const std::vector<int>& ColWidths() const { return FColWidths; }
 
     // Normal rows scrolled past, kept within 0 .. max(0, rows - visible rows); writing it
-    // repaints when the shown position changes.
+    // repaints when the shown position changes. Removing rows or growing the grid pulls it back.
     int TopRow() const;
     void SetTopRow(int Value);
+
+    // The bar's elevator for the grid's rows and TopRow: its top Y and its length.
+    void GetElevator(int& Top, int& Length) const;
+    // The scroll position the elevator's place stands for, within 0 .. max(0, rows - visible rows).
+    int TopRowFromElevator() const;
+    // Draws the bar on the canvas; drawing happens only while the grid paints, so the owner asks
+    // for it with ShowScrollBar, or a descendant calls it from its Paint.
+    void PaintScrollBar();
+    // False at first: the grid paints its rows only, across its whole width.
+    bool ShowScrollBar() const { return FShowScrollBar; }
+    void SetShowScrollBar(bool Value);
 
 protected:
     void Paint() override;
@@ -110,7 +124,11 @@ private:
     void StoreInt(int& Field, int Value);
     void StoreColor(TColor& Field, TColor Value);
     int FixedRowCount() const;
+    int VisibleRows() const;
+    PictureScrollBar::TPictures ScrollBarPictures() const;
+    PictureScrollBar::TElevator Elevator() const;
     void KeepTopRowInRange();
+    void PaintRows();
     // Paints one row with its top at Y and moves Y to the next row's top, past the line under it.
     void PaintRow(const TRow& Row, std::int64_t& Y, const TFont& Font, TColor Color, int LineEnd);
 
@@ -136,6 +154,7 @@ private:
     int FTopRow = 0;
     // Which arrow the bar shows pressed; nothing in the grid presses one, so it stays 0.
     std::uint8_t FPressedPart = 0;
+    bool FShowScrollBar = false;
 };
 
 // The unit's registration on the form designer's palette; the program itself never calls it.

@@ -5,6 +5,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/widgets/Form.h"
 #include "tests/support/TestSupport.h"
+#include <QApplication>
+#include <QWheelEvent>
 #include <functional>
 
 namespace {
@@ -527,6 +529,223 @@ private slots:
         const QImage shot = Shot();
         QCOMPARE(ColumnCodes(shot, 0), QStringLiteral("G1 B99"));
         QCOMPARE(ColumnCodes(shot, grid->Width() - 2), QStringLiteral("B100"));
+    }
+
+    // The grid's own example: Height 200, RowHeight 18, GridWidth 2 (P = 20, V = 10), arrows 20
+    // high, so the track is 160 long.
+    void ScrollBarExample(int Rows)
+    {
+        grid->SetHeight(200);
+        Style(0, 18, 2);
+        grid->SetUpArrow_Up(SolidPicture(12, 20, kFixed).get());
+        grid->SetDownArrow_Up(SolidPicture(12, 20, kFixed).get());
+        for (int i = 0; i < Rows; ++i)
+            *grid->AddRow() << QString::number(i);
+    }
+
+    void elevatorFollowsTheRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("topRow");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("length");
+        QTest::newRow("40 rows at the top") << 40 << 18 << 2 << 0 << 0 << 20 << 40;
+        QTest::newRow("40 rows half way") << 40 << 18 << 2 << 15 << 15 << 80 << 40;
+        QTest::newRow("40 rows at N - V: ends on the down arrow") << 40 << 18 << 2 << 30 << 30 << 140 << 40;
+        QTest::newRow("past N - V is kept at N - V") << 40 << 18 << 2 << 31 << 30 << 140 << 40;
+        QTest::newRow("negative is kept at 0") << 40 << 18 << 2 << -4 << 0 << 20 << 40;
+        QTest::newRow("10 rows fit") << 10 << 18 << 2 << 3 << 0 << 20 << 0;
+        QTest::newRow("one row") << 1 << 18 << 2 << 0 << 0 << 20 << 0;
+        QTest::newRow("no row") << 0 << 18 << 2 << 1 << 0 << 0 << 0;
+        // A pitch of 0 fits no row: every row is a hidden one and the elevator has no length.
+        QTest::newRow("zero pitch") << 5 << 0 << 0 << 5 << 5 << 180 << 0;
+        QTest::newRow("negative pitch") << 5 << 2 << -4 << 2 << 2 << 84 << 0;
+    }
+
+    void elevatorFollowsTheRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, rowHeight);
+        QFETCH(int, gridWidth);
+        QFETCH(int, written);
+        QFETCH(int, topRow);
+        QFETCH(int, top);
+        QFETCH(int, length);
+        ScrollBarExample(rows);
+        Style(0, rowHeight, gridWidth);
+        grid->SetTopRow(written);
+        QCOMPARE(grid->TopRow(), topRow);
+        int elevatorTop = -1, elevatorLength = -1;
+        grid->GetElevator(elevatorTop, elevatorLength);
+        QCOMPARE(elevatorTop, top);
+        QCOMPARE(elevatorLength, length);
+        QCOMPARE(grid->TopRowFromElevator(), topRow);
+    }
+
+    void elevatorWithoutArrowsOrRoom()
+    {
+        // No pictures at all: the track is the whole height.
+        grid->SetHeight(200);
+        Style(0, 18, 2);
+        for (int i = 0; i < 40; ++i)
+            grid->AddRow();
+        grid->SetTopRow(30);
+        int top = -1, length = -1;
+        grid->GetElevator(top, length);
+        QCOMPARE(length, 50);
+        QCOMPARE(top, 150);
+        QCOMPARE(grid->TopRowFromElevator(), 30);
+        // Lower than two arrows: a negative track, the elevator placed upward.
+        grid->SetUpArrow_Up(SolidPicture(12, 120, kFixed).get());
+        grid->GetElevator(top, length);
+        QCOMPARE(length, -10);
+        QCOMPARE(top, 90);
+        QCOMPARE(grid->TopRowFromElevator(), 30);
+        // Exactly two arrows high: no track, so no room for the elevator to move; its place then
+        // stands for the first row.
+        grid->SetUpArrow_Up(SolidPicture(12, 100, kFixed).get());
+        grid->GetElevator(top, length);
+        QCOMPARE(length, 0);
+        QCOMPARE(top, 100);
+        QCOMPARE(grid->TopRowFromElevator(), 0);
+    }
+
+    // The bar over the rows' right end: up arrow, track, elevator of top, middle and bottom
+    // pieces, track, down arrow, at X = Width - width of the up arrow.
+    void scrollBarDrawing_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("topRow");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("not shown: the rows run under it")
+            << false << 0 << "N16 G2 N18 G2 N18 G2 N18 G2 N18 G2 N18 G2 N18 G2 N18 G2 N18 G2 N18 G2 N2";
+        QTest::newRow("at the top") << true << 0 << "U20 E10 M20 D10 T120 A20";
+        QTest::newRow("at N - V") << true << 30 << "U20 T120 E10 M20 D10 A20";
+        QTest::newRow("half way") << true << 15 << "U20 T60 E10 M20 D10 T60 A20";
+    }
+
+    void scrollBarDrawing()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, topRow);
+        QFETCH(QString, bar);
+        ScrollBarExample(40);
+        const QColor up(250, 0, 0), pressedUp(0, 250, 250), down(250, 250, 0), pressedDown(250, 0, 250);
+        const QColor top(10, 10, 10), middle(60, 60, 60), bottom(110, 110, 110), track(160, 160, 160);
+        grid->SetUpArrow_Up(SolidPicture(12, 20, up).get());
+        grid->SetUpArrow_Down(SolidPicture(12, 20, pressedUp).get());
+        grid->SetDownArrow_Up(SolidPicture(12, 20, down).get());
+        grid->SetDownArrow_Down(SolidPicture(12, 20, pressedDown).get());
+        grid->SetElevatorUpPart(SolidPicture(12, 10, top).get());
+        grid->SetElevatorMiddlePart(SolidPicture(12, 10, middle).get());
+        grid->SetElevatorDownPart(SolidPicture(12, 10, bottom).get());
+        grid->SetScrollBackground(SolidPicture(12, 8, track).get());
+        // A second column wider than the grid, its texts in the cell colour: rows and their lines
+        // run to the right edge, under the bar.
+        for (int i = 0; i < grid->RowCount(); ++i)
+            *grid->GetRow(i) << QString(40, QLatin1Char('W'));
+        grid->SetNormalFont(TestFont(-12, ToColor(kNormal)).get());
+        grid->ComputeColWidths();
+        QVERIFY(grid->ColWidths()[1] > grid->Width());
+        grid->SetShowScrollBar(shown);
+        grid->SetTopRow(topRow);
+        const QImage shot = Shot();
+        const QHash<QRgb, QChar> codes
+            = {{up.rgb(), 'U'},      {pressedUp.rgb(), 'u'}, {down.rgb(), 'A'},       {pressedDown.rgb(), 'a'},
+               {top.rgb(), 'E'},     {middle.rgb(), 'M'},    {bottom.rgb(), 'D'},     {track.rgb(), 'T'},
+               {kNormal.rgb(), 'N'}, {kGrid.rgb(), 'G'},     {kBackground.rgb(), 'B'}};
+        for (const int x : {grid->Width() - 12, grid->Width() - 1}) {
+            QString column;
+            for (int y = 0; y < shot.height(); ++y)
+                column += codes.value(shot.pixel(x, y), QLatin1Char('?'));
+            QCOMPARE(Runs(column), bar);
+        }
+        // Nothing of the bar left of its X.
+        QCOMPARE(QColor(shot.pixel(grid->Width() - 13, 30)), kNormal);
+    }
+
+    void topRowScrollsTheNormalRows()
+    {
+        grid->SetHeight(200);
+        Style(2, 18, 2);
+        for (int i = 0; i < 40; ++i)
+            *grid->AddRow() << QStringLiteral("ligne %1").arg(i) << QString(i % 7, QLatin1Char('W'));
+        grid->ComputeColWidths();
+        grid->SetTopRow(5);
+        const QImage scrolled = Shot();
+        // The fixed rows stay; the normal rows start five further, as if five had gone.
+        grid->SetTopRow(0);
+        QVERIFY(Shot() != scrolled);
+        for (int i = 0; i < 5; ++i)
+            grid->DeleteRow(2);
+        QCOMPARE(Shot(), scrolled);
+    }
+
+    void topRowIsPulledBackWhenRowsGo()
+    {
+        ScrollBarExample(40);
+        grid->SetTopRow(30);
+        grid->DeleteRow(0);
+        QCOMPARE(grid->TopRow(), 29);
+        // Growing the grid shows more rows, so fewer are scrolled past.
+        grid->SetHeight(400);
+        QCOMPARE(grid->TopRow(), 19);
+        grid->SetHeight(200);
+        QCOMPARE(grid->TopRow(), 29);
+        grid->ClearNormalRows();
+        QCOMPARE(grid->TopRow(), 0);
+        // Rows added afterwards show from the first normal row.
+        for (int i = 0; i < 40; ++i)
+            grid->AddRow();
+        QCOMPARE(grid->TopRow(), 0);
+    }
+
+    void topRowRepaintsOnlyWhenItChanges()
+    {
+        ScrollBarExample(40);
+        host->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QTest::qWait(30);
+        PaintCounter paints(grid);
+        grid->SetTopRow(0);
+        grid->SetTopRow(-3);
+        QTest::qWait(30);
+        QCOMPARE(paints.count, 0);
+        grid->SetTopRow(99);
+        QTest::qWait(30);
+        QCOMPARE(paints.count, 1);
+        QCOMPARE(grid->TopRow(), 30);
+        grid->SetTopRow(31);
+        grid->SetShowScrollBar(false);
+        QTest::qWait(30);
+        QCOMPARE(paints.count, 1);
+        grid->SetShowScrollBar(true);
+        QTest::qWait(30);
+        QCOMPARE(paints.count, 2);
+    }
+
+    void takesNoMouseInput()
+    {
+        ScrollBarExample(40);
+        grid->SetShowScrollBar(true);
+        host->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QTest::qWait(30);
+        PaintCounter paints(grid);
+        for (const QPoint at : {QPoint(195, 5), QPoint(195, 195), QPoint(195, 100), QPoint(20, 50)}) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid, Qt::RightButton, {}, at);
+            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+        }
+        QWheelEvent wheel(QPointF(100, 100), grid->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &wheel);
+        QTest::qWait(30);
+        QCOMPARE(grid->TopRow(), 0);
+        QCOMPARE(paints.count, 0);
     }
 
     void registersOnThePalettePagePerso()
