@@ -2,7 +2,7 @@
 // loop so that both see the same machine state; the "ratio" counter is ours / Qt's.
 #include "platform/graphics/JpegImage.h"
 #include "tests/support/JpegEncoder.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -79,7 +79,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    QCoreApplication App(argc, argv); // Qt finds its image plugins through the application
+    // Controls are painted too; they need no screen for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv); // Qt finds its image plugins through the application
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -245,10 +245,12 @@ void TImageStringGrid::PaintRows()
     canvas->Brush().Style = TBrushStyle::bsSolid;
     canvas->Pen().Style = TPenStyle::psSolid;
 
-    // While rows go downward, a row whose top lies below the bottom edge draws nothing that
-    // shows, and neither do the rows after it (its line may reach one pixel above its top).
+    // While rows go downward, a row whose top lies at or below the bottom edge draws nothing
+    // that shows, and neither do the rows after it. Only the line under a row of no height can
+    // reach one pixel above the row's top.
     const bool rowsGoDown = FRowHeight >= 0 && FGridWidth >= 0;
-    const auto hidden = [&](std::int64_t Y) { return rowsGoDown && Y > Height(); };
+    const int reachAbove = FRowHeight > 0 ? 0 : 1;
+    const auto hidden = [&](std::int64_t Y) { return rowsGoDown && Y - reachAbove >= Height(); };
 
     std::int64_t y = 0;
     const int fixedRows = FixedRowCount();
