@@ -529,6 +529,27 @@ private slots:
         const QImage shot = Shot();
         QCOMPARE(ColumnCodes(shot, 0), QStringLiteral("G1 B99"));
         QCOMPARE(ColumnCodes(shot, grid->Width() - 2), QStringLiteral("B100"));
+        // With a pitch of 0 no row counts as visible: every row may be scrolled past.
+        grid->SetTopRow(2000);
+        QCOMPARE(grid->TopRow(), 1000);
+        QCOMPARE(ColumnCodes(Shot(), 0), QStringLiteral("B100"));
+    }
+
+    void sizesPastTheCoordinatesRange()
+    {
+        // RowHeight + GridWidth overflows 32 bits: the cells start far to the right and the
+        // lines lie far below, so nothing shows, and nothing overflows on the way.
+        Style(0, 2000000000, 2000000000);
+        Fill({{"a"}, {"b"}, {"c"}});
+        grid->ComputeColWidths();
+        QCOMPARE(ColumnCodes(Shot(), 2000000000 % 200), QStringLiteral("B100"));
+        Style(1, 2000000000, 4);
+        QCOMPARE(ColumnCodes(Shot(), 4), QStringLiteral("F100"));
+        grid->SetTopRow(5);
+        QCOMPARE(grid->TopRow(), 3);
+        int top = -1, length = -1;
+        grid->GetElevator(top, length);
+        QCOMPARE(length, 0);
     }
 
     // The grid's own example: Height 200, RowHeight 18, GridWidth 2 (P = 20, V = 10), arrows 20
