@@ -2,6 +2,7 @@
 #include "platform/core/HandlerGuard.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button)
 {
@@ -72,6 +73,11 @@ void TGraphicControl::MouseMove(TShiftState Shift, int X, int Y)
 {
     if (FOnMouseMove)
         FOnMouseMove(this, Shift, X, Y);
+}
+
+bool TGraphicControl::MouseWheel(TShiftState, int, int, int)
+{
+    return false;
 }
 
 void TGraphicControl::Click()
@@ -149,6 +155,18 @@ void TGraphicControl::Move(QMouseEvent* event)
         MouseMove(shift, pos.x(), pos.y());
     else
         DispatchUncapturedMove(parentWidget(), mapToParent(pos), shift);
+}
+
+void TGraphicControl::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    bool used = false;
+    if (delta != 0) {
+        const QPoint pos = event->position().toPoint();
+        const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+        GuardHandler(this, [&] { used = MouseWheel(shift, delta, pos.x(), pos.y()); });
+    }
+    event->setAccepted(used);
 }
 
 TGraphicControl* TGraphicControl::ControlAt(QWidget* Parent, QPoint Pos)

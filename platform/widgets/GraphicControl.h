@@ -30,12 +30,16 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void Click();
+    // The wheel turned by WheelDelta (120 a notch, positive away from the user) over the control
+    // at X, Y; answers whether the control used it, otherwise it goes on to the parent.
+    virtual bool MouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Press(QMouseEvent* event, bool DoubleClick);

@@ -5,4 +5,6 @@
 namespace Mouse {
 // Where the cursor is now, in screen coordinates.
 QPoint CursorPos();
+// The system's number of lines that one notch of the wheel scrolls.
+int WheelScrollLines();
 }

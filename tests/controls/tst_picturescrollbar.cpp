@@ -225,6 +225,9 @@ private slots:
         // No visible row (row pitch 0, or a box lower than one row).
         QTest::newRow("V 0, page down") << 200 << 20 << 0 << 3 << 100 << THit::PageDown << 3 << true;
         QTest::newRow("V 0, down arrow") << 200 << 20 << 0 << 3 << 190 << THit::DownArrow << 4 << true;
+        // Height 32, arrows 16: no room for the elevator to move; every press is on an arrow.
+        QTest::newRow("no room, upper half") << 32 << 20 << 1 << 7 << 16 << THit::UpArrow << 6 << true;
+        QTest::newRow("no room, lower half") << 32 << 20 << 1 << 7 << 17 << THit::DownArrow << 8 << true;
         // Height 20, arrows 16: every press is on an arrow.
         QTest::newRow("negative track, low press") << 20 << 20 << 0 << 3 << 17 << THit::DownArrow << 4 << true;
         QTest::newRow("huge F, page up") << 200 << INT_MAX << 8 << INT_MAX - 8 << 30 << THit::PageUp << INT_MAX - 16

@@ -1,0 +1,370 @@
+#include "controls/ImageListBox.h"
+#include "platform/formfiles/ComponentRegistry.h"
+#include "platform/widgets/Mouse.h"
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Coordinates are sums of published values that may each be near the int range's ends.
+int Coordinate(long long Value)
+{
+    return int(std::clamp<long long>(Value, INT_MIN, INT_MAX));
+}
+
+TShiftState ShiftOf(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbLeft: return ssLeft;
+    case TMouseButton::mbRight: return ssRight;
+    case TMouseButton::mbMiddle: return ssMiddle;
+    }
+    return ssLeft;
+}
+
+constexpr int kWheelNotch = 120;
+
+}
+
+TImageListBox::TImageListBox(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    FBackground = std::make_unique<TPicture>();
+    FUpArrow_Up = std::make_unique<TPicture>();
+    FUpArrow_Down = std::make_unique<TPicture>();
+    FDownArrow_Up = std::make_unique<TPicture>();
+    FDownArrow_Down = std::make_unique<TPicture>();
+    FElevatorUpPart = std::make_unique<TPicture>();
+    FElevatorMiddlePart = std::make_unique<TPicture>();
+    FElevatorDownPart = std::make_unique<TPicture>();
+    FArrowSelectedItem = std::make_unique<TPicture>();
+    FScrollBackground = std::make_unique<TPicture>();
+    FCaseChecked = std::make_unique<TPicture>();
+    FCaseNotChecked = std::make_unique<TPicture>();
+    FMainFont = std::make_unique<TFont>();
+    FSubFont = std::make_unique<TFont>();
+}
+
+TImageListBox::~TImageListBox() = default;
+
+TImageListBoxEntry* TImageListBox::AddItem()
+{
+    FItems.push_back(std::make_unique<TImageListBoxEntry>());
+    if (FItems.size() == 1)
+        FSelected = 0;
+    return FItems.back().get();
+}
+
+TImageListBoxEntry* TImageListBox::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= GetCount())
+        return nullptr;
+    return FItems[size_t(Index)].get();
+}
+
+void TImageListBox::DeleteItem(int Index)
+{
+    if (Index < 0 || Index >= GetCount())
+        return;
+    FItems.erase(FItems.begin() + Index);
+    if (FSelected >= GetCount())
+        FSelected = GetCount() - 1;
+    KeepTopIndexInReach();
+    Invalidate();
+}
+
+void TImageListBox::Clear()
+{
+    // Removing the entries one by one from the front, all at once here: the same end, without
+    // moving the rest at every step.
+    if (FItems.empty())
+        return;
+    FItems.clear();
+    FSelected = -1;
+    KeepTopIndexInReach();
+    Invalidate();
+}
+
+void TImageListBox::KeepTopIndexInReach()
+{
+    const int last = std::max(0, GetCount() - VisibleRowCount());
+    FTopIndex = std::min(FTopIndex, last);
+}
+
+void TImageListBox::AssignPicture(TPicture& Owned, const TPicture* Value)
+{
+    Owned.Assign(Value);
+    Invalidate();
+}
+
+void TImageListBox::SetMainFont(TFont* Value)
+{
+    FMainFont->Assign(Value);
+    Invalidate();
+}
+
+void TImageListBox::SetSubFont(TFont* Value)
+{
+    FSubFont->Assign(Value);
+    Invalidate();
+}
+
+void TImageListBox::SetIcons(TImageList* Value)
+{
+    if (FIcons && FIcons != Value)
+        RemoveFreeNotification(FIcons);
+    FIcons = Value;
+    if (FIcons)
+        FreeNotification(FIcons);
+    Invalidate();
+}
+
+void TImageListBox::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && FIcons && AComponent == FIcons) {
+        FIcons = nullptr;
+        Invalidate();
+    }
+}
+
+void TImageListBox::StoreChanged(int& Field, int Value)
+{
+    if (Value == Field)
+        return;
+    Field = Value;
+    Invalidate();
+}
+
+void TImageListBox::SetVerticalSpacing(int Value)
+{
+    if (Value >= 0)
+        StoreChanged(FVerticalSpacing, Value);
+}
+
+void TImageListBox::SetHorizontalBorder(int Value)
+{
+    if (Value >= 0)
+        StoreChanged(FHorizontalBorder, Value);
+}
+
+void TImageListBox::SetIconSpacingBorder(int Value)
+{
+    if (Value >= 0)
+        StoreChanged(FIconSpacingBorder, Value);
+}
+
+void TImageListBox::SetMainTextPosX(int Value)
+{
+    if (Value < 0)
+        return;
+    FMainTextPosX = Value;
+    Invalidate();
+}
+
+void TImageListBox::SetMainTextPosY(int Value)
+{
+    if (Value < 0)
+        return;
+    FMainTextPosY = Value;
+    Invalidate();
+}
+
+void TImageListBox::SetSubTextPosX(int Value)
+{
+    if (Value < 0)
+        return;
+    FSubTextPosX = Value;
+    Invalidate();
+}
+
+void TImageListBox::SetSubTextPosY(int Value)
+{
+    if (Value < 0)
+        return;
+    FSubTextPosY = Value;
+    Invalidate();
+}
+
+void TImageListBox::SetArrowPosX(int Value)
+{
+    StoreChanged(FArrowPosX, Value);
+}
+
+void TImageListBox::SetArrowPosY(int Value)
+{
+    StoreChanged(FArrowPosY, Value);
+}
+
+void TImageListBox::SetCasePosX(int Value)
+{
+    StoreChanged(FCasePosX, Value);
+}
+
+void TImageListBox::SetCasePosY(int Value)
+{
+    StoreChanged(FCasePosY, Value);
+}
+
+void TImageListBox::SetSelected(int Value)
+{
+    if (Value >= -1 && Value < GetCount())
+        StoreChanged(FSelected, Value);
+}
+
+long long TImageListBox::RowPitch() const
+{
+    return (long long)FBackground->Height() + FVerticalSpacing;
+}
+
+int TImageListBox::VisibleRowCount() const
+{
+    return PictureScrollBar::VisibleRows(Height(), int(std::min<long long>(RowPitch(), INT_MAX)));
+}
+
+PictureScrollBar::TPictures TImageListBox::BarPictures() const
+{
+    return {FUpArrow_Up.get(),     FUpArrow_Down.get(),       FDownArrow_Up.get(),     FDownArrow_Down.get(),
+            FElevatorUpPart.get(), FElevatorMiddlePart.get(), FElevatorDownPart.get(), FScrollBackground.get()};
+}
+
+void TImageListBox::Paint()
+{
+    TCanvas* canvas = Canvas();
+    // Texts go on without a background box; the list box fills nothing of its own.
+    canvas->Brush().Style = TBrushStyle::bsClear;
+    canvas->Pen().Style = TPenStyle::psClear;
+
+    const long long pitch = RowPitch();
+    const int visible = VisibleRowCount();
+    // Only the visible rows are visited, whatever the number of entries.
+    const int end = int(std::min<long long>(GetCount(), (long long)FTopIndex + visible));
+    long long y = FVerticalSpacing;
+    for (int i = FTopIndex; i < end; ++i, y += pitch)
+        PaintRow(*FItems[size_t(i)], i, int(y));
+
+    if (pitch * GetCount() - FVerticalSpacing > Height())
+        PictureScrollBar::Paint(canvas, BarPictures(), Width(), Height(), GetCount(), visible, FTopIndex,
+                                int(FPressedPart));
+}
+
+void TImageListBox::PaintRow(const TImageListBoxEntry& Entry, int Index, int Y)
+{
+    TCanvas* canvas = Canvas();
+    canvas->Draw(FHorizontalBorder, Y, FBackground->Graphic());
+    if (FIcons && Entry.IconIndex < FIcons->Count())
+        FIcons->Draw(canvas, Coordinate((long long)FHorizontalBorder + FIconSpacingBorder),
+                     Coordinate((long long)Y + FIconSpacingBorder), Entry.IconIndex, true);
+    canvas->Font()->Assign(FMainFont.get());
+    canvas->TextOut(Coordinate((long long)FHorizontalBorder + FMainTextPosX), Coordinate((long long)Y + FMainTextPosY),
+                    Entry.MainText);
+    canvas->Font()->Assign(FSubFont.get());
+    canvas->TextOut(Coordinate((long long)FHorizontalBorder + FSubTextPosX), Coordinate((long long)Y + FSubTextPosY),
+                    Entry.SubText);
+    if (Index == FSelected)
+        canvas->Draw(FArrowPosX, Coordinate((long long)Y + FArrowPosY), FArrowSelectedItem->Graphic());
+    const TPicture& box = Entry.Checked ? *FCaseChecked : *FCaseNotChecked;
+    canvas->Draw(FCasePosX, Coordinate((long long)Y + FCasePosY), box.Graphic());
+}
+
+void TImageListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (X < Width() - FElevatorUpPart->Width())
+        PressItemArea(X, Y);
+    else
+        PressScrollBar(Button, Y);
+    FMouseHeld = true;
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TImageListBox::PressItemArea(int X, int Y)
+{
+    FPressedPart = TPressedPart::ItemArea;
+    const long long pitch = RowPitch();
+    if (pitch <= 0)
+        return; // rows without height: there is no slot to hit
+    const long long slot = Y / pitch;
+    const long long index = FTopIndex + slot;
+    if (index < 0 || index >= GetCount())
+        return;
+    TImageListBoxEntry& entry = *FItems[size_t(index)];
+    // Both ends included: the box answers one pixel further right and lower than it is drawn.
+    const long long boxLeft = FCasePosX;
+    const long long boxTop = slot * pitch + FVerticalSpacing + FCasePosY;
+    if (X >= boxLeft && X <= boxLeft + FCaseChecked->Width() && Y >= boxTop && Y <= boxTop + FCaseChecked->Height())
+        entry.Checked = !entry.Checked;
+    FSelected = int(index);
+    Invalidate();
+}
+
+void TImageListBox::PressScrollBar(TMouseButton Button, int Y)
+{
+    using namespace PictureScrollBar;
+    const TPictures pictures = BarPictures();
+    const int arrow = ArrowHeight(pictures);
+    const int visible = VisibleRowCount();
+    const TElevator elevator = GetElevator(Height(), arrow, GetCount(), visible, FTopIndex);
+    const THit hit = HitTest(Y, Height(), arrow, DownArrowHeight(pictures), elevator);
+    switch (hit) {
+    case THit::UpArrow: FPressedPart = TPressedPart::UpArrow; break;
+    case THit::DownArrow: FPressedPart = TPressedPart::DownArrow; break;
+    case THit::Elevator:
+        FPressedPart = TPressedPart::Elevator;
+        FDrag = TElevatorDrag {Button, Y, elevator.Top};
+        break;
+    case THit::PageUp:
+    case THit::PageDown: break; // the pressed part keeps its value
+    }
+    const int top = TopIndexAfterPress(hit, GetCount(), visible, FTopIndex);
+    const bool repaint = PressRepaints(hit, FTopIndex, top);
+    FTopIndex = top;
+    if (repaint)
+        Invalidate();
+}
+
+void TImageListBox::MouseMove(TShiftState Shift, int X, int Y)
+{
+    // The elevator follows the pointer while the button that pressed it is held.
+    if (FDrag && FMouseHeld && FPressedPart == TPressedPart::Elevator && (Shift & ShiftOf(FDrag->Button))) {
+        const int elevatorTop = Coordinate((long long)FDrag->ElevatorTop + Y - FDrag->PressY);
+        const int arrow = PictureScrollBar::ArrowHeight(BarPictures());
+        const int top
+            = PictureScrollBar::TopIndexAtElevator(elevatorTop, Height(), arrow, GetCount(), VisibleRowCount());
+        if (top != FTopIndex) {
+            FTopIndex = top;
+            Invalidate();
+        }
+    }
+    TGraphicControl::MouseMove(Shift, X, Y);
+}
+
+void TImageListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FMouseHeld = false;
+    FPressedPart = TPressedPart::Nothing;
+    FDrag.reset();
+    Invalidate();
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+bool TImageListBox::MouseWheel(TShiftState, int WheelDelta, int, int)
+{
+    // Fine-grained wheels turn in parts of a notch; what falls short waits for the next turn.
+    const long long turned = (long long)FWheelDelta + WheelDelta;
+    const long long notches = turned / kWheelNotch;
+    FWheelDelta = int(turned - notches * kWheelNotch);
+    if (notches == 0)
+        return true;
+    // Turning away from the user scrolls toward the first entry.
+    const int lines = Coordinate(-notches * Mouse::WheelScrollLines());
+    const int top = PictureScrollBar::TopIndexAfterLines(GetCount(), VisibleRowCount(), FTopIndex, lines);
+    if (top != FTopIndex) {
+        FTopIndex = top;
+        Invalidate();
+    }
+    return true;
+}
+
+void ImageListBox::Register()
+{
+    RegisterComponents<TImageListBox>(QStringLiteral("Perso"));
+}

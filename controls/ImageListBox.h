@@ -1,0 +1,232 @@
+#pragma once
+// A list box drawn entirely from pictures and fonts. Each entry is one row: the Background
+// picture, an icon from the image list Icons, a main and a sub text in two fonts, and a check
+// box picture; the selected entry carries the ArrowSelectedItem picture. When the entries are
+// higher than the control, the picture scroll bar is drawn over the rows at the right edge.
+//
+// It reacts to the mouse only. A press in the item area selects the row under it and toggles a
+// check box hit by it; a press on the strip at the right edge (as wide as ElevatorUpPart) is a
+// press on the scroll bar, drawn or not; dragging the elevator and turning the wheel scroll too.
+// The owner learns of presses through OnMouseDown (after the list box has acted), OnClick and
+// OnMouseUp, and reads Selected and the entries.
+//
+// Rows: row pitch P = height of Background + VerticalSpacing; V = floor(Height / P) rows are
+// drawn from the first visible entry TopIndex. A row pitch of 0 shows no row, selects nothing and
+// leaves only the strip's presses, as a list box lower than one row does.
+//
+// Pictures and fonts are copied in when written; changing an owned one in place repaints nothing.
+// Icons is only referred to: when that image list is destroyed the list box forgets it and draws
+// no icons. The entries belong to the list box and are never written to a form file.
+#include "controls/PictureScrollBar.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/Picture.h"
+#include "platform/widgets/GraphicControl.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TImageListBoxEntry {
+    QString MainText;
+    QString SubText;
+    int IconIndex = -1; // none
+    quint32 Spare = 0;  // the owner's own; the list box never reads or writes it
+    bool Checked = false;
+};
+
+class TImageListBox : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick)
+    Q_PROPERTY(TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown)
+    Q_PROPERTY(TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp)
+    Q_PROPERTY(TPicture* Background READ Background WRITE SetBackground)
+    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up)
+    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down)
+    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up)
+    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down)
+    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart)
+    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart)
+    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart)
+    Q_PROPERTY(TImageList* Icons READ Icons WRITE SetIcons)
+    Q_PROPERTY(TPicture* ArrowSelectedItem READ ArrowSelectedItem WRITE SetArrowSelectedItem)
+    Q_PROPERTY(int VerticalSpacing READ VerticalSpacing WRITE SetVerticalSpacing)
+    Q_PROPERTY(int HorizontalBorder READ HorizontalBorder WRITE SetHorizontalBorder)
+    Q_PROPERTY(int MainTextPosX READ MainTextPosX WRITE SetMainTextPosX)
+    Q_PROPERTY(int MainTextPosY READ MainTextPosY WRITE SetMainTextPosY)
+    Q_PROPERTY(int SubTextPosX READ SubTextPosX WRITE SetSubTextPosX)
+    Q_PROPERTY(int SubTextPosY READ SubTextPosY WRITE SetSubTextPosY)
+    Q_PROPERTY(TFont* MainFont READ MainFont WRITE SetMainFont)
+    Q_PROPERTY(TFont* SubFont READ SubFont WRITE SetSubFont)
+    Q_PROPERTY(int IconSpacingBorder READ IconSpacingBorder WRITE SetIconSpacingBorder)
+    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground)
+    Q_PROPERTY(int ArrowPosX READ ArrowPosX WRITE SetArrowPosX)
+    Q_PROPERTY(int ArrowPosY READ ArrowPosY WRITE SetArrowPosY)
+    Q_PROPERTY(int Selected READ Selected WRITE SetSelected)
+    Q_PROPERTY(TPicture* CaseChecked READ CaseChecked WRITE SetCaseChecked)
+    Q_PROPERTY(TPicture* CaseNotChecked READ CaseNotChecked WRITE SetCaseNotChecked)
+    Q_PROPERTY(int CasePosX READ CasePosX WRITE SetCasePosX)
+    Q_PROPERTY(int CasePosY READ CasePosY WRITE SetCasePosY)
+    Q_CLASSINFO("default:VerticalSpacing", "0")
+    Q_CLASSINFO("default:HorizontalBorder", "0")
+    Q_CLASSINFO("default:MainTextPosX", "0")
+    Q_CLASSINFO("default:MainTextPosY", "0")
+    Q_CLASSINFO("default:SubTextPosX", "0")
+    Q_CLASSINFO("default:SubTextPosY", "0")
+    Q_CLASSINFO("default:IconSpacingBorder", "0")
+    Q_CLASSINFO("default:ArrowPosX", "0")
+    Q_CLASSINFO("default:ArrowPosY", "0")
+    Q_CLASSINFO("default:Selected", "0")
+    Q_CLASSINFO("default:CasePosX", "0")
+    Q_CLASSINFO("default:CasePosY", "0")
+public:
+    explicit TImageListBox(TComponent* AOwner);
+    ~TImageListBox() override;
+
+    // A new entry with empty texts, IconIndex -1 and Checked false, at the end. The first entry
+    // becomes the selected one. Nothing is repainted: fill the entry in, then Invalidate.
+    TImageListBoxEntry* AddItem();
+    // Null when Index is out of range.
+    TImageListBoxEntry* GetItem(int Index) const;
+    // Removes and frees the entry (nothing when Index is out of range); Selected stays within
+    // the entries and the first visible entry comes back to at most max(0, count - V), so that
+    // entries added later show at once.
+    void DeleteItem(int Index);
+    int GetCount() const { return int(FItems.size()); }
+    // Removes every entry, with DeleteItem's rules: Selected ends at -1.
+    void Clear();
+    // The entry shown in the first row, the scroll position.
+    int TopIndex() const { return FTopIndex; }
+
+    TPicture* Background() const { return FBackground.get(); }
+    void SetBackground(TPicture* Value) { AssignPicture(*FBackground, Value); }
+    TPicture* UpArrow_Up() const { return FUpArrow_Up.get(); }
+    void SetUpArrow_Up(TPicture* Value) { AssignPicture(*FUpArrow_Up, Value); }
+    TPicture* UpArrow_Down() const { return FUpArrow_Down.get(); }
+    void SetUpArrow_Down(TPicture* Value) { AssignPicture(*FUpArrow_Down, Value); }
+    TPicture* DownArrow_Up() const { return FDownArrow_Up.get(); }
+    void SetDownArrow_Up(TPicture* Value) { AssignPicture(*FDownArrow_Up, Value); }
+    TPicture* DownArrow_Down() const { return FDownArrow_Down.get(); }
+    void SetDownArrow_Down(TPicture* Value) { AssignPicture(*FDownArrow_Down, Value); }
+    TPicture* ElevatorUpPart() const { return FElevatorUpPart.get(); }
+    void SetElevatorUpPart(TPicture* Value) { AssignPicture(*FElevatorUpPart, Value); }
+    TPicture* ElevatorMiddlePart() const { return FElevatorMiddlePart.get(); }
+    void SetElevatorMiddlePart(TPicture* Value) { AssignPicture(*FElevatorMiddlePart, Value); }
+    TPicture* ElevatorDownPart() const { return FElevatorDownPart.get(); }
+    void SetElevatorDownPart(TPicture* Value) { AssignPicture(*FElevatorDownPart, Value); }
+    TPicture* ArrowSelectedItem() const { return FArrowSelectedItem.get(); }
+    void SetArrowSelectedItem(TPicture* Value) { AssignPicture(*FArrowSelectedItem, Value); }
+    TPicture* ScrollBackground() const { return FScrollBackground.get(); }
+    void SetScrollBackground(TPicture* Value) { AssignPicture(*FScrollBackground, Value); }
+    TPicture* CaseChecked() const { return FCaseChecked.get(); }
+    void SetCaseChecked(TPicture* Value) { AssignPicture(*FCaseChecked, Value); }
+    TPicture* CaseNotChecked() const { return FCaseNotChecked.get(); }
+    void SetCaseNotChecked(TPicture* Value) { AssignPicture(*FCaseNotChecked, Value); }
+
+    TFont* MainFont() const { return FMainFont.get(); }
+    void SetMainFont(TFont* Value);
+    TFont* SubFont() const { return FSubFont.get(); }
+    void SetSubFont(TFont* Value);
+
+    TImageList* Icons() const { return FIcons; }
+    void SetIcons(TImageList* Value);
+
+    // 0 or more, and a change; anything else is ignored.
+    int VerticalSpacing() const { return FVerticalSpacing; }
+    void SetVerticalSpacing(int Value);
+    int HorizontalBorder() const { return FHorizontalBorder; }
+    void SetHorizontalBorder(int Value);
+    int IconSpacingBorder() const { return FIconSpacingBorder; }
+    void SetIconSpacingBorder(int Value);
+    // 0 or more; repainted also when unchanged.
+    int MainTextPosX() const { return FMainTextPosX; }
+    void SetMainTextPosX(int Value);
+    int MainTextPosY() const { return FMainTextPosY; }
+    void SetMainTextPosY(int Value);
+    int SubTextPosX() const { return FSubTextPosX; }
+    void SetSubTextPosX(int Value);
+    int SubTextPosY() const { return FSubTextPosY; }
+    void SetSubTextPosY(int Value);
+    // Any change, negative values included.
+    int ArrowPosX() const { return FArrowPosX; }
+    void SetArrowPosX(int Value);
+    int ArrowPosY() const { return FArrowPosY; }
+    void SetArrowPosY(int Value);
+    int CasePosX() const { return FCasePosX; }
+    void SetCasePosX(int Value);
+    int CasePosY() const { return FCasePosY; }
+    void SetCasePosY(int Value);
+    // From -1 (none) to the entry count - 1, and a change.
+    int Selected() const { return FSelected; }
+    void SetSelected(int Value);
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    bool MouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    // The part hit by the current press, as the scroll bar draws it: 2 and 3 show an arrow pressed.
+    enum class TPressedPart : std::uint8_t { Nothing = 0, ItemArea = 1, UpArrow = 2, DownArrow = 3, Elevator = 4 };
+
+    void AssignPicture(TPicture& Owned, const TPicture* Value);
+    void StoreChanged(int& Field, int Value);
+    long long RowPitch() const;
+    int VisibleRowCount() const;
+    PictureScrollBar::TPictures BarPictures() const;
+    void PaintRow(const TImageListBoxEntry& Entry, int Index, int Y);
+    void PressItemArea(int X, int Y);
+    void PressScrollBar(TMouseButton Button, int Y);
+    void KeepTopIndexInReach();
+
+    std::unique_ptr<TPicture> FBackground;
+    TImageList* FIcons = nullptr;
+    std::unique_ptr<TPicture> FUpArrow_Up;
+    std::unique_ptr<TPicture> FUpArrow_Down;
+    std::unique_ptr<TPicture> FDownArrow_Up;
+    std::unique_ptr<TPicture> FDownArrow_Down;
+    std::unique_ptr<TPicture> FElevatorUpPart;
+    std::unique_ptr<TPicture> FElevatorMiddlePart;
+    std::unique_ptr<TPicture> FElevatorDownPart;
+    std::unique_ptr<TPicture> FArrowSelectedItem;
+    std::unique_ptr<TPicture> FScrollBackground;
+    int FVerticalSpacing = 4;
+    int FHorizontalBorder = 0;
+    int FIconSpacingBorder = 0;
+    int FMainTextPosX = 0;
+    int FMainTextPosY = 0;
+    int FSubTextPosX = 0;
+    int FSubTextPosY = 0;
+    std::unique_ptr<TFont> FMainFont;
+    std::unique_ptr<TFont> FSubFont;
+    int FSelected = -1;
+    int FArrowPosX = 0;
+    int FArrowPosY = 0;
+    std::unique_ptr<TPicture> FCaseChecked;
+    std::unique_ptr<TPicture> FCaseNotChecked;
+    int FCasePosX = 0;
+    int FCasePosY = 0;
+
+    int FTopIndex = 0;
+    std::vector<std::unique_ptr<TImageListBoxEntry>> FItems;
+    TPressedPart FPressedPart = TPressedPart::Nothing;
+    bool FMouseHeld = false;
+
+    // A press on the elevator: the button that holds it, and where the pointer and the
+    // elevator's top were, so that the elevator follows the pointer.
+    struct TElevatorDrag {
+        TMouseButton Button;
+        int PressY;
+        int ElevatorTop;
+    };
+    std::optional<TElevatorDrag> FDrag;
+    int FWheelDelta = 0; // what the wheel turned short of a notch
+};
+
+// The unit's registration on the form designer's palette; the program itself never calls it.
+namespace ImageListBox {
+void Register();
+}
