@@ -86,6 +86,8 @@ void MakeBoldVisible(QFont& Font)
         QFont regular = Font;
         regular.setPixelSize(48);
         regular.setBold(false);
+        regular.setUnderline(false);
+        regular.setStrikeOut(false);
         QFont bold = regular;
         bold.setBold(true);
         const QString sample = QStringLiteral("Hamburgefonstiv");
