@@ -348,20 +348,31 @@ private slots:
     // no display at all: the same line, the same exit code, no abort.
     void unreachableDisplaySaysTheSame_data()
     {
-        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("display"); // empty: none
+        QTest::addColumn<QString>("wayland"); // empty: none
         QTest::addColumn<bool>("refusingAuthority");
         QTest::addColumn<bool>("platformNamed");
-        QTest::newRow("no server") << ":99999" << false << true;
-        QTest::newRow("no server, platform left to Qt") << ":99999" << false << false;
-        QTest::newRow("socket path of no server") << "unix:99998.0" << false << true;
-        QTest::newRow("malformed name") << "pas un écran" << false << true;
-        QTest::newRow("server refusing the connection") << QString() << true << true;
-        QTest::newRow("server refusing, platform left to Qt") << QString() << true << false;
+        QTest::newRow("no server") << ":99999"
+                                   << "" << false << true;
+        QTest::newRow("no server, platform left to Qt") << ":99999"
+                                                        << "" << false << false;
+        QTest::newRow("socket path of no server") << "unix:99998.0"
+                                                  << "" << false << true;
+        QTest::newRow("malformed name") << "pas un écran"
+                                        << "" << false << true;
+        QTest::newRow("server refusing the connection") << "{current}"
+                                                        << "" << true << true;
+        QTest::newRow("server refusing, platform left to Qt") << "{current}"
+                                                              << "" << true << false;
+        // Qt tries Wayland, then X11, and gives up on both.
+        QTest::newRow("only a Wayland socket of no compositor") << ""
+                                                                << "wayland-99" << false << false;
     }
 
     void unreachableDisplaySaysTheSame()
     {
         QFETCH(QString, display);
+        QFETCH(QString, wayland);
         QFETCH(bool, refusingAuthority);
         QFETCH(bool, platformNamed);
         QProcessEnvironment none = ProgramEnvironment();
@@ -373,8 +384,14 @@ private slots:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         if (!platformNamed)
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        if (!display.isEmpty())
+        if (display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else if (display != QLatin1String("{current}"))
             env.insert(QStringLiteral("DISPLAY"), display);
+        if (!wayland.isEmpty()) {
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+        }
         QTemporaryDir empty;
         if (refusingAuthority) {
             env.insert(QStringLiteral("XAUTHORITY"), empty.filePath(QStringLiteral("aucune-autorisation")));
@@ -386,6 +403,20 @@ private slots:
                 QSKIP("this X server lets anyone in");
         }
         CompareOutcomes(RunWithout(env), expected);
+    }
+
+    // With a display that answers, a window system Qt cannot start is Qt's to explain; the
+    // program still ends plainly.
+    void platformThatCannotStartEndsPlainly()
+    {
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("aucune"));
+        const Outcome seen = RunWithout(env);
+        QCOMPARE(seen.Status, QProcess::NormalExit);
+        QCOMPARE(seen.Code, 1);
+        const QString said = QString::fromLocal8Bit(seen.Err);
+        QVERIFY2(said.contains(QLatin1String("\"aucune\"")), qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("Orvalune :")), qPrintable(said));
     }
 };
 
