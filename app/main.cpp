@@ -3,32 +3,50 @@
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/WindowSystemStart.h"
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 // Qt would abort with a backtrace; a person wants to know what to do instead.
+const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY n'est pas défini, ou son serveur est "
+                          "absent ou refuse la connexion). "
+                          "Lancez-le depuis une session graphique, ou sous Xvfb : xvfb-run -a scripts/run\n";
+
+bool IsSet(const char* Name)
+{
+    const char* value = std::getenv(Name);
+    return value && *value;
+}
+
 bool HasDisplay()
 {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+// Qt will use X11 and nothing else. Asked first, a server that is absent or refuses us is told
+// before Xlib prints its own complaints.
+bool OnlyX11()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform == "xcb" || platform.startsWith("xcb:");
+    return !IsSet("WAYLAND_DISPLAY");
 }
 }
 
 int main(int, char** argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("Orvalune : aucun écran graphique disponible (DISPLAY n'est pas défini). "
-                   "Lancez-le depuis une session graphique, ou sous Xvfb : xvfb-run -a scripts/run\n",
-                   stderr);
+    if (!HasDisplay() || (OnlyX11() && !XDisplayAnswers())) {
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
     // The program reads no command-line arguments, not even Qt's own.
     static int argc = 1;
+    std::optional<TWindowSystemStart> starting(std::in_place, kNoDisplay);
     TQtApplication qtApplication(argc, argv);
+    starting.reset();
     QGuiApplication::setApplicationName(QStringLiteral("Orvalune"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalune"));

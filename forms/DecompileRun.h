@@ -13,7 +13,8 @@ struct TDecompileRun {
 };
 
 // A relative source is taken from CurrentFolder, so that the decompiler (started in its own
-// folder) and the move afterwards mean the same file. An empty source stays empty.
+// folder) and the move afterwards mean the same file. A relative VmexPath is taken from
+// CurrentFolder too. An empty source or VmexPath stays empty.
 TDecompileRun PlanDecompileRun(const QString& SourceText, const QString& VmexPath, const QString& CurrentFolder);
 
 // A relative destination is taken from CurrentFolder as well; an empty one stays empty.

@@ -2,6 +2,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
 #include <cmath>
@@ -49,6 +51,61 @@ qreal CellPerEm(const QFont& Font)
     return metrics.Ascent + metrics.Descent;
 }
 
+// How much a text covers, in whole pixels' worth of ink.
+qint64 InkOf(const QFont& Font, const QString& Text)
+{
+    const QFontMetrics metrics(Font);
+    QImage image(metrics.horizontalAdvance(Text) + 2 * metrics.height(), 2 * metrics.height(),
+                 QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(Font);
+        painter.setPen(Qt::black);
+        painter.drawText(metrics.height(), metrics.ascent() + metrics.height() / 2, Text);
+    }
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink / 255;
+}
+
+// Some bold faces are bold in name only (Wine's Tahoma Bold has the regular strokes, just wider
+// spaced). Such a face is passed over: the regular face, asked for by its style name with a
+// bold weight, is emboldened by Qt instead. Its Windows ascent and descent, and so the line
+// cell, are those of the family.
+void MakeBoldVisible(QFont& Font)
+{
+    static QHash<QString, QString> regularStyleOf; // empty: the bold face is really bold
+    const QString key = Font.family() + QLatin1Char('/') + QString::number(Font.italic());
+    auto it = regularStyleOf.constFind(key);
+    if (it == regularStyleOf.constEnd()) {
+        QFont regular = Font;
+        regular.setPixelSize(48);
+        regular.setBold(false);
+        regular.setUnderline(false);
+        regular.setStrikeOut(false);
+        QFont bold = regular;
+        bold.setBold(true);
+        const QString sample = QStringLiteral("Hamburgefonstiv");
+        const bool visible = InkOf(bold, sample) * 100 >= InkOf(regular, sample) * 115;
+        QString style;
+        if (!visible) {
+            QFont emboldened = regular;
+            emboldened.setStyleName(QFontInfo(regular).styleName());
+            emboldened.setBold(true);
+            if (InkOf(emboldened, sample) * 100 >= InkOf(regular, sample) * 115)
+                style = emboldened.styleName();
+        }
+        it = regularStyleOf.insert(key, style);
+    }
+    if (!it->isEmpty())
+        Font.setStyleName(*it);
+}
+
 int PixelSizeOf(const QFont& Font)
 {
     return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
@@ -85,6 +142,8 @@ QFont TFont::ToQFont() const
     font.setItalic(FStyle.testFlag(fsItalic));
     font.setUnderline(FStyle.testFlag(fsUnderline));
     font.setStrikeOut(FStyle.testFlag(fsStrikeOut));
+    if (FStyle.testFlag(fsBold))
+        MakeBoldVisible(font);
     if (FHeight < 0) {
         font.setPixelSize(-FHeight);
     } else if (FHeight > 0) {

@@ -4,9 +4,11 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/Picture.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/GraphicControl.h"
 #include "platform/widgets/Mouse.h"
 #include "platform/widgets/WinControl.h"
+#include "platform/widgets/WindowFrame.h"
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -144,6 +146,9 @@ void TForm::Close()
 void TForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A fixed frame: moved and closed only, under every window manager.
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsDialog)
+        LimitFrameToMoveAndClose(this);
     if (FPlaced)
         return;
     FPlaced = true;
@@ -161,6 +166,13 @@ int TForm::ShowModal()
 {
     DoCreate();
     FModalResult = mrNone;
+    // The modal window belongs to the main window: the window manager keeps it above that one
+    // and minimizes or restores the two together.
+    QWidget* owner = Application && Application->MainForm() ? Application->MainForm() : QApplication::activeWindow();
+    if (owner && owner != this && owner->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     FModalLoop = &loop;

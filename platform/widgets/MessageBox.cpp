@@ -1,9 +1,14 @@
 #include "platform/widgets/MessageBox.h"
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Closing the box by its window is neither of its buttons.
@@ -20,12 +25,33 @@ protected:
     }
     void showEvent(QShowEvent* event) override
     {
+        // The text is laid out on its own lines, as written: Qt would wrap any line wider than
+        // half the screen. The label is made as wide as the widest line, unless the box would
+        // then be wider than Qt allows; Qt wraps such a text as usual.
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label)
+            label->setMinimumWidth(WidestLine(label));
         QMessageBox::showEvent(event);
+        if (label && width() < layout()->totalMinimumSize().width()) {
+            label->setMinimumWidth(0);
+            QEvent relayout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &relayout);
+        }
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->geometry().center());
             move(frame.topLeft());
         }
+    }
+
+private:
+    static int WidestLine(const QLabel* Label)
+    {
+        const QFontMetricsF metrics(Label->font());
+        qreal widest = 0;
+        for (const QString& line : Label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return int(std::ceil(widest)) + 1;
     }
 };
 }

@@ -112,6 +112,52 @@ class TestProgram : public QObject {
                    << QStringLiteral("click") << QStringLiteral("1"));
     }
 
+    // One property of a window as the X server holds it, without its type.
+    static QString Property(const QString& Window, const char* Name)
+    {
+        const QString line = RunTool(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"), Window,
+                                                               QString::fromLatin1(Name)});
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const qsizetype cut = equals >= 0 && (colon < 0 || equals < colon) ? equals : colon;
+        return cut < 0 ? line : line.mid(cut + 1).trimmed();
+    }
+
+    struct Outcome {
+        QProcess::ExitStatus Status = QProcess::CrashExit;
+        int Code = -1;
+        QByteArray Out;
+        QByteArray Err;
+    };
+
+    // A start of the program that is expected to end on its own, at once.
+    Outcome RunWithout(const QProcessEnvironment& Env) const
+    {
+        QProcess bare;
+        bare.setProcessEnvironment(Env);
+        bare.start(program, {});
+        Outcome outcome;
+        if (!bare.waitForFinished(30000)) {
+            bare.kill();
+            bare.waitForFinished();
+            return outcome;
+        }
+        outcome.Status = bare.exitStatus();
+        outcome.Code = bare.exitCode();
+        outcome.Out = bare.readAllStandardOutput();
+        outcome.Err = bare.readAllStandardError();
+        return outcome;
+    }
+
+    static void CompareOutcomes(const Outcome& Seen, const Outcome& Expected)
+    {
+        QCOMPARE(Seen.Status, QProcess::NormalExit);
+        QCOMPARE(Seen.Code, Expected.Code);
+        QVERIFY(Seen.Code != 0);
+        QCOMPARE(Seen.Out, QByteArray());
+        QCOMPARE(QString::fromLocal8Bit(Seen.Err), QString::fromLocal8Bit(Expected.Err));
+    }
+
     QImage Screen(QRect Area) const
     {
         return QGuiApplication::primaryScreen()
@@ -227,22 +273,141 @@ private slots:
         QCOMPARE(running.exitCode(), 0);
     }
 
+    void creditsWindowHasAToolFrame()
+    {
+        running.setProcessEnvironment(ProgramEnvironment());
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program, {});
+        QVERIFY(running.waitForStarted());
+        const QString window = MainWindow();
+        QVERIFY2(!window.isEmpty(), "no window named Orvalune appeared");
+        QRect at;
+        QTRY_VERIFY((at = Geometry(window)).size() == QSize(320, 182));
+        QVERIFY(Act(MoveTo(at.topLeft() + QPoint(243, 38)) << QStringLiteral("click") << QStringLiteral("1")));
+        const QString credits = VisibleWindow(QStringLiteral("Crédit"));
+        QVERIFY2(!credits.isEmpty(), "no window named Crédit appeared");
+
+        // What a window manager reads: a utility window, moved and closed only, of one size,
+        // belonging to the main window.
+        const QString type = Property(credits, "_NET_WM_WINDOW_TYPE");
+        QVERIFY2(type.startsWith(QLatin1String("_NET_WM_WINDOW_TYPE_UTILITY")), qPrintable(type));
+        const QStringList motif = Property(credits, "_MOTIF_WM_HINTS").split(QStringLiteral(", "));
+        QCOMPARE(motif.size(), 5);
+        bool ok = false;
+        const uint flags = motif[0].toUInt(&ok, 16), functions = motif[1].toUInt(&ok, 16),
+                   decorations = motif[2].toUInt(&ok, 16);
+        QVERIFY(ok);
+        QCOMPARE(flags & 3u, 3u); // functions and decorations given
+        // Functions: all 1, resize 2, move 4, minimize 8, maximize 16, close 32.
+        QCOMPARE(functions, 4u | 32u);
+        // Decorations: all 1, border 2, resize handles 4, title 8, menu 16, minimize 32, maximize 64.
+        QCOMPARE(decorations & (1u | 4u | 32u | 64u), 0u);
+        QCOMPARE(decorations & (2u | 8u), 2u | 8u);
+        const QString sizes = Property(credits, "WM_NORMAL_HINTS");
+        QVERIFY2(sizes.contains(QLatin1String("minimum size: 314 by 179")), qPrintable(sizes));
+        QVERIFY2(sizes.contains(QLatin1String("maximum size: 314 by 179")), qPrintable(sizes));
+        const QString owner = Property(credits, "WM_TRANSIENT_FOR").section(QLatin1Char('#'), 1).trimmed();
+        QCOMPARE(owner.toULongLong(&ok, 16), window.toULongLong());
+        QVERIFY(ok);
+
+        // Its OK button closes it; the main window then closes the program.
+        QVERIFY(Act(MoveTo(Geometry(credits).topLeft() + QPoint(44, 163))
+                    << QStringLiteral("click") << QStringLiteral("1")));
+        QTRY_VERIFY(FindVisible(QStringLiteral("Crédit")).isEmpty());
+        QVERIFY(CloseWithFermer(window));
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running.exitCode(), 0);
+    }
+
     void withoutDisplaySaysSoAndStops()
     {
         QProcessEnvironment env = ProgramEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
-        QProcess bare;
-        bare.setProcessEnvironment(env);
-        bare.start(program, {});
-        QVERIFY(bare.waitForFinished(30000));
-        QCOMPARE(bare.exitStatus(), QProcess::NormalExit);
-        QVERIFY(bare.exitCode() != 0);
-        QCOMPARE(bare.readAllStandardOutput(), QByteArray());
-        const QString said = QString::fromLocal8Bit(bare.readAllStandardError());
+        const Outcome bare = RunWithout(env);
+        QCOMPARE(bare.Status, QProcess::NormalExit);
+        QVERIFY(bare.Code != 0);
+        QCOMPARE(bare.Out, QByteArray());
+        const QString said = QString::fromLocal8Bit(bare.Err);
         QCOMPARE(said.count(QLatin1Char('\n')), 1);
         QVERIFY(said.endsWith(QLatin1Char('\n')));
         QVERIFY2(said.contains(QLatin1String("DISPLAY")), qPrintable(said));
+    }
+
+    // A display that names no server, or whose server refuses us, ends the program as plainly as
+    // no display at all: the same line, the same exit code, no abort.
+    void unreachableDisplaySaysTheSame_data()
+    {
+        QTest::addColumn<QString>("display"); // empty: none
+        QTest::addColumn<QString>("wayland"); // empty: none
+        QTest::addColumn<bool>("refusingAuthority");
+        QTest::addColumn<bool>("platformNamed");
+        QTest::newRow("no server") << ":99999"
+                                   << "" << false << true;
+        QTest::newRow("no server, platform left to Qt") << ":99999"
+                                                        << "" << false << false;
+        QTest::newRow("socket path of no server") << "unix:99998.0"
+                                                  << "" << false << true;
+        QTest::newRow("malformed name") << "pas un écran"
+                                        << "" << false << true;
+        QTest::newRow("server refusing the connection") << "{current}"
+                                                        << "" << true << true;
+        QTest::newRow("server refusing, platform left to Qt") << "{current}"
+                                                              << "" << true << false;
+        // Qt tries Wayland, then X11, and gives up on both.
+        QTest::newRow("only a Wayland socket of no compositor") << ""
+                                                                << "wayland-99" << false << false;
+    }
+
+    void unreachableDisplaySaysTheSame()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(bool, refusingAuthority);
+        QFETCH(bool, platformNamed);
+        QProcessEnvironment none = ProgramEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            none.remove(QString::fromLatin1(name));
+        const Outcome expected = RunWithout(none);
+
+        QProcessEnvironment env = ProgramEnvironment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (!platformNamed)
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else if (display != QLatin1String("{current}"))
+            env.insert(QStringLiteral("DISPLAY"), display);
+        if (!wayland.isEmpty()) {
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), TestSupport::PrivateFolder(QStringLiteral("runtime")));
+        }
+        QTemporaryDir empty;
+        if (refusingAuthority) {
+            env.insert(QStringLiteral("XAUTHORITY"), empty.filePath(QStringLiteral("aucune-autorisation")));
+            QProcess probe;
+            probe.setProcessEnvironment(env);
+            probe.start(QStringLiteral("xdpyinfo"), {});
+            QVERIFY(probe.waitForFinished(20000));
+            if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                QSKIP("this X server lets anyone in");
+        }
+        CompareOutcomes(RunWithout(env), expected);
+    }
+
+    // With a display that answers, a window system Qt cannot start is Qt's to explain; the
+    // program still ends plainly.
+    void platformThatCannotStartEndsPlainly()
+    {
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("aucune"));
+        const Outcome seen = RunWithout(env);
+        QCOMPARE(seen.Status, QProcess::NormalExit);
+        QCOMPARE(seen.Code, 1);
+        const QString said = QString::fromLocal8Bit(seen.Err);
+        QVERIFY2(said.contains(QLatin1String("\"aucune\"")), qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("Orvalune :")), qPrintable(said));
     }
 };
 

@@ -570,11 +570,15 @@ private slots:
 
     void releaseOnNoWidthChangesNothing()
     {
-        bar->SetWidth(0);
+        // A control without width takes no press: it loses its width while the left button
+        // holds it captured.
+        bar->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { bar->SetWidth(0); });
         int releases = 0;
         bar->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int, int) { ++releases; });
         for (const int x : {0, 5, -5}) {
+            bar->SetWidth(200);
             QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(0, 5));
+            QCOMPARE(bar->Width(), 0);
             QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, 5));
         }
         QCOMPARE(releases, 3);

@@ -25,6 +25,16 @@ QColor PixelOf(const QImage& image, int x, int y)
     return QColor(image.pixel(x, y));
 }
 
+// How much darker than the window's face the pixels right of Left are, in whole pixels' worth.
+qint64 InkOf(const QImage& image, int Left = 0)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = Left; x < image.width(); ++x)
+            ink += std::max(0, qGray(kFace.rgb()) - qGray(image.pixel(x, y)));
+    return ink / 255;
+}
+
 }
 
 class TestCredits : public QObject {
@@ -354,6 +364,43 @@ private slots:
                                  qPrintable(controls[i]->Name() + QStringLiteral(" / ") + controls[j]->Name()));
                 }
                 QCOMPARE(PixelOf(TestSupport::Grab(form), 310, 150), kFace);
+            },
+            ClickOk);
+    }
+
+    // Each bold caption against the same caption with its style emptied, as the screen shows
+    // them: bold carries clearly more ink, on the designed line height.
+    void boldCaptionsCarryMoreInk()
+    {
+        ShowCredits(
+            [&](TCreditForm* form) {
+                const QList<TControl*> bold = {form->Label1, form->Label2, form->Label5, form->SpeedButton1};
+                for (TControl* control : bold) {
+                    auto* label = qobject_cast<TLabel*>(control);
+                    auto* button = qobject_cast<TSpeedButton*>(control);
+                    TFont* font = label ? label->Font() : button->Font();
+                    QVERIFY(font->Style().testFlag(TFont::fsBold));
+                    if (label)
+                        QCOMPARE(label->height(), 13);
+                    // On the button, only what lies right of its glyph.
+                    const int from = button ? button->GlyphRect().right() + 1 : 0;
+                    const qint64 boldInk = InkOf(TestSupport::Grab(control), from);
+
+                    TFont regular;
+                    regular.Assign(font);
+                    regular.SetStyle({});
+                    if (label)
+                        label->SetFont(&regular);
+                    else
+                        button->SetFont(&regular);
+                    const qint64 regularInk
+                        = InkOf(TestSupport::Grab(control), button ? button->GlyphRect().right() + 1 : 0);
+                    QVERIFY2(regularInk > 5, qPrintable(control->Name()));
+                    QVERIFY2(boldInk * 100 >= regularInk * 125, qPrintable(QStringLiteral("%1: bold %2, regular %3")
+                                                                               .arg(control->Name())
+                                                                               .arg(boldInk)
+                                                                               .arg(regularInk)));
+                }
             },
             ClickOk);
     }

@@ -221,10 +221,24 @@ private slots:
             << ""
             << R"(-jar "" "/cartes/niveau.bsp")" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
             << "/cartes/niveau_d.vmf";
+        // A relative decompiler path (a hand-edited store) is taken from our folder, once.
         QTest::newRow("decompiler without slash")
             << "/cartes/niveau.bsp"
             << "vmex.jar"
-            << R"(-jar "vmex.jar" "/cartes/niveau.bsp")" << QStringList {"-jar", "vmex.jar", "/cartes/niveau.bsp"} << ""
+            << R"(-jar "/ici/vmex.jar" "/cartes/niveau.bsp")"
+            << QStringList {"-jar", "/ici/vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
+            << "/cartes/niveau_d.vmf";
+        QTest::newRow("relative decompiler in a folder")
+            << "/cartes/niveau.bsp"
+            << "outils/vmex.jar"
+            << R"(-jar "/ici/outils/vmex.jar" "/cartes/niveau.bsp")"
+            << QStringList {"-jar", "/ici/outils/vmex.jar", "/cartes/niveau.bsp"} << "/ici/outils/"
+            << "/cartes/niveau_d.vmf";
+        QTest::newRow("decompiler path beginning with a dash")
+            << "/cartes/niveau.bsp"
+            << "-vmex.jar"
+            << R"(-jar "/ici/-vmex.jar" "/cartes/niveau.bsp")"
+            << QStringList {"-jar", "/ici/-vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
             << "/cartes/niveau_d.vmf";
         QTest::newRow("decompiler at the root")
             << "/c.bsp"
@@ -427,6 +441,39 @@ private slots:
         CheckBoxes(seen, Box::None, {});
         CheckOneStart(source, folder);
         QVERIFY(!QFileInfo::exists(result));
+        QCOMPARE(Read(destination), StandInResult(kMap));
+    }
+
+    // A relative path in the store names the same file for the -jar argument as for the working
+    // folder: java is given it absolute, and one beginning with "-" is not read as an option.
+    void relativeStoredPathReachesJavaAbsolute_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("in a folder") << "outils/vmex.jar";
+        QTest::newRow("bare name") << "vmex.jar";
+        QTest::newRow("beginning with a dash") << "-vmex.jar";
+        QTest::newRow("dash folder") << "-outils/-jar";
+        QTest::newRow("through dots") << "./outils/../outils/vmex.jar";
+    }
+
+    void relativeStoredPathReachesJavaAbsolute()
+    {
+        QFETCH(QString, stored);
+        const QString vmex = QDir::cleanPath(W(stored));
+        QVERIFY(QDir().mkpath(QFileInfo(vmex).absolutePath()));
+        QVERIFY(QFile::copy(jar, vmex));
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, kMap));
+        const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+
+        const RunSeen seen = ClickDecompile(stored, source, destination);
+
+        CheckBoxes(seen, Box::None, {});
+        CheckOneStart(source, QFileInfo(vmex).absolutePath());
+        const QString given = TestSupport::ReadStandInRecord(RecordFile()).value(0).Jar;
+        QVERIFY2(QDir::isAbsolutePath(given), qPrintable(given));
+        QCOMPARE(QFileInfo(given).canonicalFilePath(), QFileInfo(vmex).canonicalFilePath());
         QCOMPARE(Read(destination), StandInResult(kMap));
     }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -31,7 +32,20 @@ struct QuestionSeen {
     QString DefaultButton;
     bool Centred = false;
     bool MainWindowVisible = false;
+    int LinesShown = 0;
 };
+
+// How many lines the box's label lays its text out on, at the width it was given.
+int LinesShown(QMessageBox* Box)
+{
+    auto* label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return 0;
+    const QFontMetrics metrics(label->font());
+    const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    const QRect laid = metrics.boundingRect(QRect(0, 0, label->contentsRect().width(), 100000), flags, label->text());
+    return qRound(qreal(laid.height()) / metrics.lineSpacing());
+}
 
 std::function<void(QWidget*)> Answer(Reply How, QuestionSeen* Seen)
 {
@@ -47,6 +61,7 @@ std::function<void(QWidget*)> Answer(Reply How, QuestionSeen* Seen)
                 Seen->DefaultButton = box->defaultButton()->text();
             const QPoint offset = box->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
             Seen->Centred = offset.manhattanLength() <= 2;
+            Seen->LinesShown = LinesShown(box);
         }
         Seen->MainWindowVisible = MainForm && MainForm->isVisible();
         switch (How) {
@@ -114,6 +129,7 @@ class TestSetting : public QObject {
         QCOMPARE(Seen.ButtonsLeftToRight, QStringList({QStringLiteral("&Oui"), QStringLiteral("&Non")}));
         QCOMPARE(Seen.DefaultButton, QStringLiteral("&Oui"));
         QVERIFY(Seen.Centred);
+        QCOMPARE(Seen.LinesShown, 2);
         QVERIFY(!Seen.MainWindowVisible);
     }
 

@@ -32,6 +32,8 @@ QList<TStandInStart> ReadStandInRecord(const QString& Path)
             starts.last().Arguments << Unescape(line.mid(line.indexOf(u"]=") + 2));
         else if (line.startsWith(u"cwd=") && !starts.isEmpty())
             starts.last().WorkingDirectory = Unescape(line.mid(4));
+        else if (line.startsWith(u"jar=") && !starts.isEmpty())
+            starts.last().Jar = Unescape(line.mid(4));
     }
     return starts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the stand-in decompiler (tests/fixtures/vmex) records of each start when
-// VMEX_STANDIN_RECORD names a file: the arguments it was given and the folder it ran in.
+// VMEX_STANDIN_RECORD names a file: the arguments it was given, the folder it ran in and the
+// archive java was told to run.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@ namespace TestSupport {
 struct TStandInStart {
     QStringList Arguments;
     QString WorkingDirectory;
+    QString Jar; // the archive as java was given it after -jar
 };
 
 // The starts recorded in the file, in order; none when the file does not exist.
