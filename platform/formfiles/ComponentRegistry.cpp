@@ -31,11 +31,6 @@ TComponent* TComponentRegistry::Create(const QString& ClassName, TComponent* AOw
     return it->create(AOwner);
 }
 
-bool TComponentRegistry::IsRegistered(const QString& ClassName)
-{
-    return Table().contains(ClassName);
-}
-
 QString TComponentRegistry::PageOf(const QString& ClassName)
 {
     return Table().value(ClassName).page;

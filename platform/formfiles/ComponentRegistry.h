@@ -19,7 +19,6 @@ public:
     }
     // Raises EClassNotFound when the class was never registered.
     static TComponent* Create(const QString& ClassName, TComponent* AOwner);
-    static bool IsRegistered(const QString& ClassName);
     // Empty when registered without a page, or not at all.
     static QString PageOf(const QString& ClassName);
     static QStringList ClassesOnPage(const QString& Page);

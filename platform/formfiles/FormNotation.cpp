@@ -17,6 +17,33 @@ QVariant OfType(const QMetaType& Type, int Value)
     result.convert(Type);
     return result;
 }
+
+// Printable runs in quotes, control characters as #code, so that a text stays on one line.
+QString QuoteString(const QString& Text)
+{
+    QString result;
+    bool inQuotes = false;
+    for (const QChar ch : Text) {
+        if (ch.unicode() < 32) {
+            if (inQuotes) {
+                result += QLatin1Char('\'');
+                inQuotes = false;
+            }
+            result += QLatin1Char('#') + QString::number(ch.unicode());
+            continue;
+        }
+        if (!inQuotes) {
+            result += QLatin1Char('\'');
+            inQuotes = true;
+        }
+        result += ch;
+        if (ch == QLatin1Char('\''))
+            result += QLatin1Char('\'');
+    }
+    if (inQuotes)
+        result += QLatin1Char('\'');
+    return result.isEmpty() ? QStringLiteral("''") : result;
+}
 }
 
 void Fail(int Line, const QString& Why)
@@ -276,32 +303,6 @@ QString FormatPlainValue(const QMetaProperty& Property, const QVariant& Value)
     }
     default: return QString();
     }
-}
-
-QString QuoteString(const QString& Text)
-{
-    QString result;
-    bool inQuotes = false;
-    for (const QChar ch : Text) {
-        if (ch.unicode() < 32) {
-            if (inQuotes) {
-                result += QLatin1Char('\'');
-                inQuotes = false;
-            }
-            result += QLatin1Char('#') + QString::number(ch.unicode());
-            continue;
-        }
-        if (!inQuotes) {
-            result += QLatin1Char('\'');
-            inQuotes = true;
-        }
-        result += ch;
-        if (ch == QLatin1Char('\''))
-            result += QLatin1Char('\'');
-    }
-    if (inQuotes)
-        result += QLatin1Char('\'');
-    return result.isEmpty() ? QStringLiteral("''") : result;
 }
 
 }

@@ -50,7 +50,5 @@ private:
 bool IsPlainType(const QMetaProperty& Property);
 // The notation of a plain value, as ReadPlainValue reads it back.
 QString FormatPlainValue(const QMetaProperty& Property, const QVariant& Value);
-// Printable runs in quotes, control characters as #code, so that a text stays on one line.
-QString QuoteString(const QString& Text);
 
 }

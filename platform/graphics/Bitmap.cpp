@@ -63,13 +63,6 @@ void TBitmap::SetTransparent(bool Value)
     UpdateMasked();
 }
 
-QColor TBitmap::TransparentColor() const
-{
-    if (FImage.isNull())
-        return QColor();
-    return FImage.pixelColor(0, FImage.height() - 1);
-}
-
 void TBitmap::UpdateMasked()
 {
     FMasked

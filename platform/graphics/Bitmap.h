@@ -2,7 +2,6 @@
 // A device-independent bitmap. When transparent, the colour of its bottom-left pixel is drawn
 // as see-through, as the window library's bitmaps do.
 #include "platform/graphics/Graphic.h"
-#include <QColor>
 #include <QImage>
 
 class TBitmap : public TGraphic {
@@ -22,8 +21,6 @@ public:
 
     const QImage& Image() const { return FImage; }
     void SetImage(const QImage& Image);
-    // Invalid when the bitmap is empty.
-    QColor TransparentColor() const;
 
 private:
     void UpdateMasked();

@@ -60,7 +60,6 @@ public:
     // Bound by the control around its Paint.
     void BeginPaint(QPainter* Painter);
     void EndPaint();
-    bool Painting() const { return FPainter != nullptr; }
 
 private:
     void RequireParent() const;

@@ -38,12 +38,6 @@ int TImageList::Add(const TPicture* Picture)
     return Count() - 1;
 }
 
-void TImageList::Delete(int Index)
-{
-    if (Index >= 0 && Index < Count())
-        FImages.erase(FImages.begin() + Index);
-}
-
 void TImageList::Clear()
 {
     FImages.clear();

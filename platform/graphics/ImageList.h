@@ -32,7 +32,6 @@ public:
     // Adds the picture, cut or padded (transparent) to Width x Height from its top-left;
     // returns the new image's index.
     int Add(const TPicture* Picture);
-    void Delete(int Index);
     void Clear();
     // Draws image Index with its top-left at X, Y, greyed when not Enabled; an index out of
     // range draws nothing.

@@ -14,10 +14,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -99,12 +97,8 @@ void TForm::SetFont(TFont* Value)
 void TForm::SetIcon(TPicture* Value)
 {
     FIcon->Assign(Value);
-    if (const auto* icon = dynamic_cast<const TIcon*>(FIcon->Graphic())) {
-        QIcon windowIcon;
-        for (int i = 0; i < icon->ImageCount(); ++i)
-            windowIcon.addPixmap(QPixmap::fromImage(icon->ImageAt(i)));
-        setWindowIcon(windowIcon);
-    }
+    if (const auto* icon = dynamic_cast<const TIcon*>(FIcon->Graphic()))
+        setWindowIcon(icon->ToQIcon());
 }
 
 void TForm::Loaded()

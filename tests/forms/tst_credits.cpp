@@ -40,7 +40,7 @@ qint64 InkOf(const QImage& image, int Left = 0)
 class TestCredits : public QObject {
     Q_OBJECT
     QString settings;
-    QPointer<TMainForm> main;
+    std::unique_ptr<TMainForm> main;
 
     // A real click on the credits button; Inspect runs inside the window's modal loop, then
     // CloseHow ends it. Whatever Inspect finds, the window is closed so the click returns.
@@ -108,15 +108,15 @@ private slots:
 
     void init()
     {
-        main = new TMainForm(Application);
+        main = std::make_unique<TMainForm>(Application);
         main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     }
 
     void cleanup()
     {
         TestSupport::ClearAnswers();
-        delete main;
+        main.reset();
         QVERIFY(CreditWindows().isEmpty());
     }
 

@@ -90,7 +90,7 @@ private:
 
 class TestMainForm : public QObject {
     Q_OBJECT
-    TMainForm* form = nullptr;
+    std::unique_ptr<TMainForm> form;
     std::map<QString, int> clicks;
 
     QWindow* Window() const { return form->windowHandle(); }
@@ -135,9 +135,9 @@ class TestMainForm : public QObject {
 
     void ShowFresh()
     {
-        form = new TMainForm(Application);
+        form = std::make_unique<TMainForm>(Application);
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
 private slots:
@@ -165,8 +165,7 @@ private slots:
         TestSupport::ClearAnswers();
         if (QWidget::mouseGrabber())
             QWidget::mouseGrabber()->releaseMouse();
-        delete form;
-        form = nullptr;
+        form.reset();
     }
 
     void hitTest_data()
@@ -288,7 +287,7 @@ private slots:
             auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
             QVERIFY2(control, p.Name);
             QCOMPARE(control->ClassName(), QString::fromLatin1(p.Class));
-            QCOMPARE(control->Parent(), form);
+            QCOMPARE(control->Parent(), form.get());
             QVERIFY2(control->isVisible(), p.Name);
             QCOMPARE(QPoint(control->Left(), control->Top()), p.Bounds.topLeft());
             if (qstrcmp(p.Class, "TLabel") == 0) {
@@ -329,7 +328,7 @@ private slots:
         for (const auto& [member, name] : members) {
             QVERIFY2(member, name);
             QCOMPARE(member->Name(), QString::fromLatin1(name));
-            QCOMPARE(member->Owner(), static_cast<TComponent*>(form));
+            QCOMPARE(member->Owner(), static_cast<TComponent*>(form.get()));
         }
         QCOMPARE(form->ComponentCount(), int(std::size(members)));
 
@@ -348,7 +347,7 @@ private slots:
             {form->L_Source, QStringLiteral("Fichier source :")},
             {form->Label1, QStringLiteral("Destination :")},
         };
-        const QImage window = TestSupport::Grab(form);
+        const QImage window = TestSupport::Grab(form.get());
         const QImage background = PictureImage(form->I_Fond->Picture());
         const QColor ink(34, 38, 114);
         for (const auto& [label, caption] : labels) {
@@ -401,7 +400,7 @@ private slots:
             const bool isEdit = dynamic_cast<TEdit*>(form->Components(i));
             QCOMPARE(widget->focusPolicy() != Qt::NoFocus, isEdit);
         }
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->E_Source->setFocus();
         QTRY_VERIFY(form->E_Source->FocusWidget()->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -482,7 +481,7 @@ private slots:
 
     void pixels()
     {
-        const QImage window = TestSupport::Grab(form);
+        const QImage window = TestSupport::Grab(form.get());
         const QImage background = PictureImage(form->I_Fond->Picture());
         QCOMPARE(window.size(), QSize(320, 182));
 
@@ -514,9 +513,9 @@ private slots:
         CountClicks();
         TImageButton* button = form->IB_Decompiler;
         QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(270, 150));
-        QTRY_COMPARE(TestSupport::Grab(form).copy(button->geometry()), PictureImage(button->PictureDown()));
+        QTRY_COMPARE(TestSupport::Grab(form.get()).copy(button->geometry()), PictureImage(button->PictureDown()));
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(150, 150));
-        QTRY_COMPARE(TestSupport::Grab(form).copy(button->geometry()), PictureImage(button->PictureUp()));
+        QTRY_COMPARE(TestSupport::Grab(form.get()).copy(button->geometry()), PictureImage(button->PictureUp()));
         QCOMPARE(TotalClicks(), 0);
     }
 

@@ -40,11 +40,9 @@ bool Hook(TMoveFileStage Stage, const QString& Path)
 
 QByteArray Content(int Size)
 {
-    QByteArray bytes(Size, Qt::Uninitialized);
-    QRandomGenerator random(Size);
-    for (char& byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
+    QList<quint32> words((Size + 3) / 4);
+    QRandomGenerator(quint32(Size)).fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char*>(words.constData()), Size);
 }
 
 QByteArray ReadAll(const QString& Path)

@@ -306,6 +306,25 @@ private slots:
         QCOMPARE(list->Width(), 8);
     }
 
+    // An image list stores its images as one strip and reads them back one by one.
+    void imageListTravelsAsAStrip()
+    {
+        TFile source;
+        source.list->SetWidth(2);
+        source.list->SetHeight(3);
+        source.list->Add(TestSupport::SolidPicture(2, 3, Qt::red).get());
+        source.list->Add(TestSupport::SolidPicture(2, 3, Qt::blue).get());
+        const QString text = TFormWriter::WriteComponent(&source.root);
+        QCOMPARE(PropertyLines(text, QStringLiteral("IL")),
+                 QStringList({"Height = 3", "Width = 2", "Images = TPngImage {"}));
+        TSampleRoot read;
+        TFormReader::ReadRootComponent(text, &read);
+        auto* list = dynamic_cast<TImageList*>(read.FindComponent(QStringLiteral("IL")));
+        QVERIFY(list);
+        QCOMPARE(list->Count(), 2);
+        QCOMPARE(TFormWriter::WriteComponent(&read), text);
+    }
+
     void destroyedReferenceIsCleared()
     {
         TSampleRoot root;

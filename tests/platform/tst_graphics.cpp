@@ -77,22 +77,23 @@ QList<QPoint> QuarterCentres(int Width, int Height)
             {3 * Width / 4, 3 * Height / 4}};
 }
 
-QByteArray EncodePng(const QImage& Image)
+QByteArray Encoded(const QImage& Image, const char* Format)
 {
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    Image.save(&Buffer, "PNG");
+    Image.save(&Buffer, Format);
     return Bytes;
+}
+
+QByteArray EncodePng(const QImage& Image)
+{
+    return Encoded(Image, "PNG");
 }
 
 QByteArray EncodeBmp(const QImage& Image)
 {
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    Image.save(&Buffer, "BMP");
-    return Bytes;
+    return Encoded(Image, "BMP");
 }
 
 // Rewrites the size in the frame header, leaving the rest of a valid file as it is.

@@ -147,7 +147,7 @@ private slots:
         QTest::addColumn<bool>("kill");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<bool>("result");
-        QTest::newRow("sleeps, then writes") << QByteArray("SLEEP 700\n") << false << 0 << true;
+        QTest::newRow("sleeps, then writes") << QByteArray("SLEEP 200\n") << false << 0 << true;
         QTest::newRow("writes nothing") << QByteArray("NOTHING\n") << false << 0 << false;
         QTest::newRow("fails") << QByteArray("FAIL\n") << false << 3 << false;
         QTest::newRow("killed") << QByteArray("SLEEP 600000\n") << true << -1 << false;

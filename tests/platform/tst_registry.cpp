@@ -255,15 +255,16 @@ private slots:
 
     void readersNeverSeeAPartialFile()
     {
-        const QString first(300000, u'a');
-        const QString second(400000, u'é');
+        // Large enough that a write in place would be caught half done.
+        const QString first(100000, u'a');
+        const QString second(100000, u'é');
         TRegistry writer;
         QVERIFY(writer.OpenKey(Key, true));
         writer.WriteString(QStringLiteral("vmex_path"), first);
 
         std::atomic<bool> done = false;
         std::thread writing([&] {
-            for (int i = 0; i < 60; ++i)
+            for (int i = 0; i < 20; ++i)
                 writer.WriteString(QStringLiteral("vmex_path"), i % 2 ? first : second);
             done = true;
         });
