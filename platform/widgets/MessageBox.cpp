@@ -49,7 +49,7 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
     if ((Flags & 0xF) == MB_YESNO) {
         yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton((Flags & 0xF00) == MB_DEFBUTTON2 ? no : yes);
         box.setEscapeButton(no);
     } else {
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
