@@ -21,6 +21,9 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        // The default button has the focus, or the one that has it would become the default.
+        if (QPushButton* button = defaultButton())
+            button->setFocus(Qt::OtherFocusReason);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->geometry().center());
