@@ -198,24 +198,35 @@ void TConsoleWindow::Show()
 
 void TConsoleWindow::PlaceBeside(const QWidget* Other)
 {
-    // Below the other window when there is room, else above it, else over the screen's middle;
-    // never over the other window when it can be helped.
+    // Below the other window, else above, right or left of it: the first place that covers
+    // the least of it once kept on the screen.
     QScreen* screen = Other->screen() ? Other->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QRect other = Other->frameGeometry();
+    const QSize mine = frameGeometry().size().expandedTo(size());
     const int gap = 8;
-    QRect mine(QPoint(0, 0), size());
-    mine.moveLeft(std::clamp(other.center().x() - mine.width() / 2, area.left(),
-                             std::max(area.left(), area.right() + 1 - mine.width())));
-    if (other.bottom() + gap + mine.height() <= area.bottom())
-        mine.moveTop(other.bottom() + 1 + gap);
-    else if (other.top() - gap - mine.height() >= area.top())
-        mine.moveBottom(other.top() - 1 - gap);
-    else
-        mine.moveTop(std::max(area.top(), area.center().y() - mine.height() / 2));
-    move(mine.topLeft());
+    const QPoint centred(other.center().x() - mine.width() / 2, other.center().y() - mine.height() / 2);
+    const QPoint candidates[] = {
+        {centred.x(), other.bottom() + 1 + gap},
+        {centred.x(), other.top() - gap - mine.height()},
+        {other.right() + 1 + gap, centred.y()},
+        {other.left() - gap - mine.width(), centred.y()},
+    };
+    QPoint best;
+    qint64 leastCovered = -1;
+    for (const QPoint& wanted : candidates) {
+        const QPoint kept(std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - mine.width())),
+                          std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - mine.height())));
+        const QRect covered = QRect(kept, mine).intersected(other);
+        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (leastCovered < 0 || size < leastCovered) {
+            leastCovered = size;
+            best = kept;
+        }
+    }
+    move(best);
 }
 
 void TConsoleWindow::Release()
