@@ -4,6 +4,9 @@
 // of its own, reads nothing, and its output is read as it comes: handed to OnOutput and copied to
 // our own standard output and error. Its group is killed if this object goes before it has ended,
 // and the child itself if our process dies.
+//
+// Output is taken in batches, at most every few milliseconds, from large pipes: a child that
+// writes line by line does not wake us for every line.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -11,6 +14,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 class TProcess {
 public:
@@ -54,17 +60,26 @@ public:
     static QProcessEnvironment ChildEnvironment(const QProcessEnvironment& Parent);
 
 private:
-    void ReadChannel(QProcess::ProcessChannel Channel);
+    // One of the child's two output channels: the pipe's end we read, and where it is copied.
+    struct TOutput {
+        int Fd = -1;
+        int EchoFd = -1;
+        bool Echo = true;
+        std::unique_ptr<QSocketNotifier> Notifier;
+        QStringDecoder Decoder {QStringDecoder::Utf8};
+    };
+
+    void Read(TOutput& Output, qsizetype Limit);
+    void Close(TOutput& Output);
     void SignalGroup(int Signal) const;
     void Finished();
 
     QProcess FProcess;
     QTimer FKillTimer;
+    QTimer FPaceTimer;
+    TOutput FOutputs[2];
+    QByteArray FBuffer;
     TOutputEvent FOnOutput;
-    QStringDecoder FOutDecoder {QStringDecoder::Utf8};
-    QStringDecoder FErrDecoder {QStringDecoder::Utf8};
     qint64 FGroup = 0;
     bool FStopRequested = false;
-    bool FEchoOut = true;
-    bool FEchoErr = true;
 };

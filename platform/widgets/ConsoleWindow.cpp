@@ -1,49 +1,187 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/core/HandlerGuard.h"
+#include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-constexpr int kFlushMs = 20;
 constexpr int kColumns = 100;
 constexpr int kRows = 25;
+constexpr int kMargin = 4;
+constexpr int kTabStop = 8;
+// Output may come in many pieces a second: the view is drawn again at most this often.
+constexpr int kRepaintMs = 40;
+const QColor kBackground(0, 0, 0);
+const QColor kForeground(204, 204, 204);
 }
 
-TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FView(new QPlainTextEdit(this))
+// Draws the window's lines, only those in sight, one cell per character of the fixed-width
+// font, each line over as many rows as the width needs. Rows are counted as lines come and go,
+// so a line costs the same however many there are.
+class TConsoleView : public QAbstractScrollArea {
+public:
+    explicit TConsoleView(TConsoleWindow* Console) : QAbstractScrollArea(Console), FConsole(Console)
+    {
+        setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setFocusPolicy(Qt::StrongFocus);
+        viewport()->setAutoFillBackground(false);
+        Measure();
+        FRepaint.setSingleShot(true);
+        FRepaint.setInterval(kRepaintMs);
+        QObject::connect(&FRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    }
+
+    int CellWidth() const { return FCellWidth; }
+    int LineHeight() const { return FLineHeight; }
+
+    // The number of rows a line of that length takes.
+    qint64 RowsOf(qsizetype Length) const { return std::max<qint64>(1, (Length + FColumns - 1) / FColumns); }
+    void LineAdded(qsizetype Length) { FRows += RowsOf(Length); }
+    void LineRemoved(qsizetype Length) { FRows -= RowsOf(Length); }
+
+    // After lines changed: the scroll range, the view kept at the end if it was there, a repaint.
+    void Changed(bool Following)
+    {
+        QScrollBar* bar = verticalScrollBar();
+        FFollowing = true;
+        bar->setRange(0, int(std::max<qint64>(0, FRows - VisibleRows())));
+        bar->setPageStep(VisibleRows());
+        if (Following)
+            bar->setValue(bar->maximum());
+        FFollowing = false;
+        if (!FRepaint.isActive())
+            FRepaint.start();
+    }
+    bool AtEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
+
+protected:
+    // The user's scrolling shows at once; following the output waits for the next repaint.
+    void scrollContentsBy(int, int) override
+    {
+        if (!FFollowing)
+            viewport()->update();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        const bool following = AtEnd();
+        const int columns = std::max(1, (viewport()->width() - 2 * kMargin) / FCellWidth);
+        if (columns != FColumns) {
+            FColumns = columns;
+            FRows = 0;
+            for (const QString& line : FConsole->FLines)
+                FRows += RowsOf(line.size());
+        }
+        Changed(following);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), kBackground);
+        painter.setPen(kForeground);
+        painter.setFont(font());
+        const std::deque<QString>& lines = FConsole->FLines;
+        // The line and the row within it at the top of the view, found from the nearer end.
+        const qint64 top = verticalScrollBar()->value();
+        size_t index = 0;
+        qint64 rowInLine = 0;
+        if (top < FRows / 2) {
+            qint64 row = 0;
+            while (index < lines.size() && row + RowsOf(lines[index].size()) <= top)
+                row += RowsOf(lines[index++].size());
+            rowInLine = top - row;
+        } else {
+            qint64 row = FRows;
+            index = lines.size();
+            while (index > 0 && row > top)
+                row -= RowsOf(lines[--index].size());
+            rowInLine = top - row;
+        }
+        const int ascent = QFontMetrics(font()).ascent();
+        for (int y = kMargin; y < viewport()->height() && index < lines.size(); y += FLineHeight) {
+            const QString& line = lines[index];
+            painter.drawText(kMargin, y + ascent, line.mid(rowInLine * FColumns, FColumns));
+            if (++rowInLine >= RowsOf(line.size())) {
+                rowInLine = 0;
+                ++index;
+            }
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QScrollBar* bar = verticalScrollBar();
+        if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+            CopyAll();
+        else if (event->key() == Qt::Key_Home && event->modifiers() & Qt::ControlModifier)
+            bar->setValue(bar->minimum());
+        else if (event->key() == Qt::Key_End && event->modifiers() & Qt::ControlModifier)
+            bar->setValue(bar->maximum());
+        else
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Copier tout"), this, [this] { CopyAll(); });
+        menu.exec(event->globalPos());
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            Measure();
+    }
+
+private:
+    int VisibleRows() const { return std::max(1, (viewport()->height() - 2 * kMargin) / FLineHeight); }
+    void Measure()
+    {
+        const QFontMetrics metrics(font());
+        FCellWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+        FLineHeight = std::max(1, metrics.lineSpacing());
+    }
+    void CopyAll()
+    {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(FConsole->Text());
+    }
+
+    TConsoleWindow* FConsole;
+    QTimer FRepaint;
+    bool FFollowing = false;
+    int FCellWidth = 8;
+    int FLineHeight = 16;
+    int FColumns = kColumns;
+    qint64 FRows = 1;
+};
+
+TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FView(new TConsoleView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    FView->setReadOnly(true);
-    FView->setUndoRedoEnabled(false);
-    FView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    FView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    FView->setMaximumBlockCount(FMaxLines);
-    FView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // The look of a console: light text on black.
-    QPalette colours = FView->palette();
-    colours.setColor(QPalette::Base, Qt::black);
-    colours.setColor(QPalette::Text, QColor(204, 204, 204));
-    FView->setPalette(colours);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FView);
-
-    const QFontMetrics metrics(FView->font());
-    const int frame = 2 * FView->frameWidth() + 2 * int(FView->document()->documentMargin());
-    resize(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns + frame
-               + FView->verticalScrollBar()->sizeHint().width(),
-           metrics.lineSpacing() * kRows + frame);
-
-    FFlushTimer.setSingleShot(true);
-    FFlushTimer.setInterval(kFlushMs);
-    connect(&FFlushTimer, &QTimer::timeout, this, &TConsoleWindow::Flush);
+    resize(FView->CellWidth() * kColumns + 2 * kMargin + FView->verticalScrollBar()->sizeHint().width(),
+           FView->LineHeight() * kRows + 2 * kMargin);
 }
 
 TConsoleWindow::~TConsoleWindow() = default;
@@ -51,7 +189,11 @@ TConsoleWindow::~TConsoleWindow() = default;
 void TConsoleWindow::SetMaxLines(int Value)
 {
     FMaxLines = std::max(1, Value);
-    FView->setMaximumBlockCount(FMaxLines);
+    while (FLines.size() > size_t(FMaxLines)) {
+        FView->LineRemoved(FLines.front().size());
+        FLines.pop_front();
+    }
+    FView->Changed(FView->AtEnd());
 }
 
 void TConsoleWindow::SetMaxLineLength(int Value)
@@ -61,6 +203,7 @@ void TConsoleWindow::SetMaxLineLength(int Value)
 
 void TConsoleWindow::Write(const QString& Text)
 {
+    const bool following = FView->AtEnd();
     const QChar* text = Text.constData();
     const qsizetype size = Text.size();
     for (qsizetype i = 0; i < size;) {
@@ -68,7 +211,7 @@ void TConsoleWindow::Write(const QString& Text)
         if (FCarriageReturn) {
             FCarriageReturn = false;
             if (c != u'\n')
-                RestartLine();
+                SetLastLine(QString());
         }
         if (c == u'\r') {
             FCarriageReturn = true;
@@ -84,104 +227,81 @@ void TConsoleWindow::Write(const QString& Text)
             i = end;
         }
     }
-    if (FPendingLines > 2 * qsizetype(FMaxLines))
-        DropOldestPending();
-    if (!FFlushTimer.isActive())
-        FFlushTimer.start();
+    FView->Changed(following);
 }
 
 void TConsoleWindow::Append(const QChar* Characters, qsizetype Count)
 {
-    while (Count > 0) {
-        if (FLineLength >= FMaxLineLength)
+    QString line = std::move(FLines.back());
+    FView->LineRemoved(line.size());
+    for (qsizetype i = 0; i < Count; ++i) {
+        if (line.size() >= FMaxLineLength) {
+            FLines.back() = std::move(line);
+            FView->LineAdded(FLines.back().size());
             EndLine();
-        const qsizetype take = std::min(Count, qsizetype(FMaxLineLength) - FLineLength);
-        FPending.append(Characters, take);
-        FLineLength += take;
-        Characters += take;
-        Count -= take;
+            line = std::move(FLines.back());
+            FView->LineRemoved(line.size());
+        }
+        if (Characters[i] == u'\t') {
+            line.append(QString(kTabStop - line.size() % kTabStop, u' ').left(FMaxLineLength - line.size()));
+            continue;
+        }
+        // The plain characters up to the next tab or the end of the room, in one go.
+        qsizetype end = i;
+        while (end < Count && Characters[end] != u'\t' && end - i < FMaxLineLength - line.size())
+            ++end;
+        line.append(Characters + i, end - i);
+        i = end - 1;
     }
+    FLines.back() = std::move(line);
+    FView->LineAdded(FLines.back().size());
 }
 
 void TConsoleWindow::EndLine()
 {
-    FPending += u'\n';
-    ++FPendingLines;
-    FLineLength = 0;
-}
-
-void TConsoleWindow::RestartLine()
-{
-    const qsizetype lastBreak = FPending.lastIndexOf(u'\n');
-    if (lastBreak >= 0) {
-        FPending.truncate(lastBreak + 1);
-    } else {
-        // The line began in what is already shown.
-        FPending.clear();
-        FRestartShownLine = true;
+    // Once the scroll-back is full, the oldest line's room serves the new one.
+    QString room;
+    while (FLines.size() >= size_t(FMaxLines)) {
+        FView->LineRemoved(FLines.front().size());
+        room = std::move(FLines.front());
+        FLines.pop_front();
     }
-    FLineLength = 0;
+    room.truncate(0);
+    FLines.push_back(std::move(room));
+    FView->LineAdded(0);
 }
 
-void TConsoleWindow::DropOldestPending()
+void TConsoleWindow::SetLastLine(QString Text)
 {
-    // Keep the last MaxLines whole lines and the line in progress; everything before them,
-    // shown or not, would scroll out at once.
-    qsizetype cut = -1;
-    for (qsizetype drop = FPendingLines - FMaxLines; drop > 0; --drop)
-        cut = FPending.indexOf(u'\n', cut + 1);
-    FPending.remove(0, cut + 1);
-    FPendingLines = FMaxLines;
-    FReplaceShown = true;
-    FRestartShownLine = false;
+    FView->LineRemoved(FLines.back().size());
+    FLines.back() = std::move(Text);
+    FView->LineAdded(FLines.back().size());
 }
 
 void TConsoleWindow::WriteLine(const QString& Text)
 {
-    if (FCarriageReturn || FLineLength > 0) {
+    if (FCarriageReturn || !FLines.back().isEmpty()) {
         FCarriageReturn = false;
+        const bool following = FView->AtEnd();
         EndLine();
+        FView->Changed(following);
     }
     Write(Text);
-    Flush();
 }
 
-void TConsoleWindow::Flush()
+QString TConsoleWindow::Text() const
 {
-    FFlushTimer.stop();
-    if (FPending.isEmpty() && !FRestartShownLine && !FReplaceShown)
-        return;
-    QScrollBar* bar = FView->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
-    if (FReplaceShown)
-        FView->document()->clear();
-    QTextCursor cursor(FView->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (FRestartShownLine && !FReplaceShown) {
-        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    qsizetype size = 0;
+    for (const QString& line : FLines)
+        size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : FLines) {
+        if (&line != &FLines.front())
+            text += u'\n';
+        text += line;
     }
-    cursor.insertText(FPending);
-    cursor.endEditBlock();
-    FPending.clear();
-    FPendingLines = 0;
-    FRestartShownLine = false;
-    FReplaceShown = false;
-    if (following)
-        bar->setValue(bar->maximum());
-}
-
-QString TConsoleWindow::Text()
-{
-    Flush();
-    return FView->toPlainText();
-}
-
-int TConsoleWindow::LineCount()
-{
-    Flush();
-    return FView->document()->blockCount();
+    return text;
 }
 
 void TConsoleWindow::Show()
@@ -195,7 +315,6 @@ void TConsoleWindow::Show()
     raise();
     activateWindow();
 }
-
 void TConsoleWindow::PlaceBeside(const QWidget* Other)
 {
     // Below the other window, else above, right or left of it: the first place that covers

@@ -1,14 +1,16 @@
 #pragma once
 // A window of the program that shows another program's console output as it comes: a fixed-width
-// font, the view following the end, and a bounded scroll-back (the oldest lines go, overlong lines
-// are broken), so that memory does not grow with the output. Closing it by its window hides it and
-// runs OnClose; with FreeOnClose set, the window is then freed as well.
+// font, light text on black, the view following the end, and a bounded scroll-back (the oldest
+// lines go, overlong lines are broken), so that neither memory nor the cost of a line grows with
+// the output. Long lines wrap at the window's width. Ctrl+C, or the context menu, copies all that
+// it holds. Closing it by its window hides it and runs OnClose; with FreeOnClose set, the window
+// is then freed as well.
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
-#include <QTimer>
 #include <QWidget>
+#include <deque>
 
-class QPlainTextEdit;
+class TConsoleView;
 
 class TConsoleWindow : public QWidget, public TObject {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& Value) { setWindowTitle(Value); }
-    // Lines kept for scrolling back; the oldest go first.
+    // Lines kept for scrolling back, the one in progress included; the oldest go first.
     int MaxLines() const { return FMaxLines; }
     void SetMaxLines(int Value);
     // A line longer than this goes on over several lines.
@@ -32,14 +34,14 @@ public:
     void SetOnClose(const TNotifyEvent& Value) { FOnClose = Value; }
 
     // Text as it comes, any piece of it: "\n" and "\r\n" end a line, a lone "\r" starts the
-    // current line again. Shown together with what else comes meanwhile, within a few
-    // hundredths of a second.
+    // current line again, a tab goes on to the next multiple of 8 columns. Drawn at the next
+    // paint of the window, together with what else came meanwhile.
     void Write(const QString& Text);
-    // Text on a line of its own, shown at once.
+    // Text on a line of its own.
     void WriteLine(const QString& Text);
-    // What the window shows, everything written included.
-    QString Text();
-    int LineCount();
+    // What the window holds, lines joined by "\n"; the last one is the line in progress.
+    QString Text() const;
+    int LineCount() const { return int(FLines.size()); }
 
     void Show();
     bool Visible() const { return isVisible(); }
@@ -50,30 +52,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Flush();
+    friend class TConsoleView;
     void Append(const QChar* Characters, qsizetype Count);
     void EndLine();
-    void RestartLine();
-    void DropOldestPending();
+    void SetLastLine(QString Text);
     void PlaceBeside(const QWidget* Other);
 
-    QPlainTextEdit* FView;
-    QTimer FFlushTimer;
+    TConsoleView* FView;
     TNotifyEvent FOnClose;
     int FMaxLines = 10000;
     int FMaxLineLength = 2000;
     bool FFreeOnClose = false;
     bool FPlaced = false;
-
-    // Written but not shown yet.
-    QString FPending;
-    qsizetype FPendingLines = 0;
-    // Characters in the current line, shown and pending.
-    qsizetype FLineLength = 0;
+    // Never empty: the last line is the one in progress.
+    std::deque<QString> FLines {QString()};
     // A "\r" came last: the next character tells whether it ends the line or restarts it.
     bool FCarriageReturn = false;
-    // The shown last line is to be emptied before the pending text goes in.
-    bool FRestartShownLine = false;
-    // The pending text holds a whole scroll-back: what is shown goes.
-    bool FReplaceShown = false;
 };

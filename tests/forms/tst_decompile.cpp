@@ -4,6 +4,7 @@
 #include "platform/system/Registry.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/TestSupport.h"
+#include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,11 +39,6 @@ QString MoveFailureText(const QString& Destination, const QString& Result)
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
            + Destination + QStringLiteral(" mais là :\n") + Result;
-}
-
-QString NoResultText(const QString& Result)
-{
-    return QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n") + Result;
 }
 
 quint32 Crc32(const QByteArray& Data)
@@ -148,7 +143,7 @@ QList<TConsoleWindow*> Consoles(QWidget* Main, bool VisibleOnly = true)
 
 QString ConsoleText(TConsoleWindow* Console)
 {
-    return Console->findChild<QPlainTextEdit*>()->toPlainText();
+    return Console->Text();
 }
 
 enum class Box { None, StartFailure, MoveFailure, NoResult };
@@ -654,7 +649,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("ligne 1 sur 4")), 20000);
             firstSeen = ConsoleText(console);
             resultThen = QFileInfo::exists(result);
-            auto* view = console->findChild<QPlainTextEdit*>();
+            auto* view = console->findChild<QAbstractScrollArea*>();
             fixedPitch = QFontInfo(view->font()).fixedPitch();
             atEnd = view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum();
         };
@@ -706,7 +701,8 @@ private slots:
         QCOMPARE(fermer, 0);
         QCOMPARE(typed, source);
         QVERIFY(!minimized);
-        const QStringList opened = windows.Shown.filter(QRegularExpression(QStringLiteral("^(?!TConsoleWindow|TMainForm)")));
+        const QStringList opened
+            = windows.Shown.filter(QRegularExpression(QStringLiteral("^(?!TConsoleWindow|TMainForm)")));
         QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u'|')));
         CheckBoxes(seen, Box::None, {});
         CheckOneStart(source, QFileInfo(jar).absolutePath());

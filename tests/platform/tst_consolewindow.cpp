@@ -2,16 +2,16 @@
 // bounded scroll-back, the view kept at the end, its font and look, and closing by its window.
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/TestSupport.h"
+#include <QAbstractScrollArea>
 #include <QFontInfo>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 
 namespace {
 
-QPlainTextEdit* View(TConsoleWindow* Console)
+QAbstractScrollArea* View(TConsoleWindow* Console)
 {
-    return Console->findChild<QPlainTextEdit*>();
+    return Console->findChild<QAbstractScrollArea*>();
 }
 
 }
@@ -44,7 +44,10 @@ private slots:
         QTest::newRow("CR keeps earlier lines") << "avant\n10 %\r\rapres" << 100 << "avant\napres";
         QTest::newRow("overlong line goes on") << "abcdefghij\nxy" << 4 << "abcd\nefgh\nij\nxy";
         QTest::newRow("overlong line across pieces") << "abc|def|gh" << 4 << "abcd\nefgh";
-        QTest::newRow("accents and tabs") << "é\tà ñ\n" << 100 << "é\tà ñ\n";
+        QTest::newRow("accents") << "été à Noël\n" << 100 << "été à Noël\n";
+        QTest::newRow("tabs to the next eighth column")
+            << "é\tà\t\tñ\n\tx" << 100 << "é       à               ñ\n        x";
+        QTest::newRow("tab at the end of the room") << "abc\tdef" << 6 << "abc   \ndef";
     }
     void piecesMakeLines()
     {
@@ -61,13 +64,25 @@ private slots:
         QTEST(console->Text(), "shown");
     }
 
+    // Text is drawn at the next paint, without being asked for: light pixels appear where the
+    // first line goes.
     void writtenTextShowsWithoutBeingAsked()
     {
         auto* console = new TConsoleWindow(owner.get());
         console->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        const auto lightPixels = [console] {
+            const QImage shown = TestSupport::Grab(View(console)->viewport());
+            int light = 0;
+            for (int y = 0; y < std::min(shown.height(), 30); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    light += qGray(shown.pixel(x, y)) > 150;
+            return light;
+        };
+        QCOMPARE(lightPixels(), 0);
         console->Write(QStringLiteral("vmex: en attente\n"));
-        QPlainTextEdit* view = View(console);
-        QTRY_COMPARE(view->toPlainText(), QStringLiteral("vmex: en attente\n"));
+        QTRY_VERIFY(lightPixels() > 20);
+        QCOMPARE(console->Text(), QStringLiteral("vmex: en attente\n"));
     }
 
     // However much comes, the console keeps at most its scroll-back, and the newest lines.
@@ -94,7 +109,7 @@ private slots:
             if (i % 2000 == 0)
                 QCoreApplication::processEvents();
         }
-        QVERIFY(console->LineCount() <= 101);
+        QVERIFY(console->LineCount() <= 100);
         const QStringList lines = console->Text().split(u'\n');
         QCOMPARE(lines.last(), QString());
         QCOMPARE(lines[lines.size() - 2], QStringLiteral("ligne %1").arg(total));
@@ -119,7 +134,7 @@ private slots:
         QCOMPARE(bar->value(), 10);
         bar->setValue(bar->maximum());
         console->Write(QStringLiteral("et encore\n"));
-        QTRY_COMPARE(View(console)->toPlainText().right(10), QStringLiteral("et encore\n"));
+        QCOMPARE(console->Text().right(10), QStringLiteral("et encore\n"));
         QCOMPARE(bar->value(), bar->maximum());
     }
 
@@ -128,8 +143,7 @@ private slots:
         auto* console = new TConsoleWindow(owner.get());
         console->Write(QStringLiteral("sans fin de ligne"));
         console->WriteLine(QStringLiteral("Le décompileur s'est terminé avec le code de sortie 3."));
-        // Shown at once, without a turn of the loop.
-        QCOMPARE(View(console)->toPlainText(),
+        QCOMPARE(console->Text(),
                  QStringLiteral("sans fin de ligne\nLe décompileur s'est terminé avec le code de sortie 3."));
         auto* other = new TConsoleWindow(owner.get());
         other->Write(QStringLiteral("ligne\n"));
@@ -153,8 +167,7 @@ private slots:
         QVERIFY(!console->frameGeometry().intersects(owner->frameGeometry()));
         QVERIFY(console->width() >= 80 * QFontMetrics(View(console)->font()).horizontalAdvance(u'M'));
 
-        QTRY_VERIFY(!View(console)->toPlainText().isEmpty());
-        const QImage shown = View(console)->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = TestSupport::Grab(View(console)->viewport());
         int dark = 0, light = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
