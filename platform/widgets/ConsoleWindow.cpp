@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kColumns = 100;
@@ -45,7 +46,7 @@ public:
         QObject::connect(&FRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     }
 
-    int CellWidth() const { return FCellWidth; }
+    qreal CellWidth() const { return FCellWidth; }
     int LineHeight() const { return FLineHeight; }
 
     // The number of rows a line of that length takes.
@@ -80,7 +81,7 @@ protected:
     {
         QAbstractScrollArea::resizeEvent(event);
         const bool following = AtEnd();
-        const int columns = std::max(1, (viewport()->width() - 2 * kMargin) / FCellWidth);
+        const int columns = std::max(1, int((viewport()->width() - 2 * kMargin) / FCellWidth));
         if (columns != FColumns) {
             FColumns = columns;
             FRows = 0;
@@ -156,7 +157,8 @@ private:
     void Measure()
     {
         const QFontMetrics metrics(font());
-        FCellWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+        // Fractional: a hundred cells of a font drawn at 7.2 pixels are not 700 pixels wide.
+        FCellWidth = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
         FLineHeight = std::max(1, metrics.lineSpacing());
     }
     void CopyAll()
@@ -168,7 +170,7 @@ private:
     TConsoleWindow* FConsole;
     QTimer FRepaint;
     bool FFollowing = false;
-    int FCellWidth = 8;
+    qreal FCellWidth = 8;
     int FLineHeight = 16;
     int FColumns = kColumns;
     qint64 FRows = 1;
@@ -180,7 +182,7 @@ TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FVi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FView);
-    resize(FView->CellWidth() * kColumns + 2 * kMargin + FView->verticalScrollBar()->sizeHint().width(),
+    resize(int(std::ceil(FView->CellWidth() * kColumns)) + 2 * kMargin + FView->verticalScrollBar()->sizeHint().width(),
            FView->LineHeight() * kRows + 2 * kMargin);
 }
 
