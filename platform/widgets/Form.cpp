@@ -214,7 +214,8 @@ bool IsInput(QEvent::Type Type)
 
 bool TForm::event(QEvent* event)
 {
-    if (!FEnabled && IsInput(event->type())) {
+    // The type first: events come while the form is still being built, before FEnabled is.
+    if (IsInput(event->type()) && !FEnabled) {
         event->accept();
         return true;
     }
@@ -292,7 +293,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     // A window of its own among the children (a console, a dialog) is none of this form's business.
     if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != this)
         return QWidget::eventFilter(watched, event);
-    if (!FEnabled && IsInput(event->type())) {
+    if (IsInput(event->type()) && !FEnabled) {
         event->accept();
         return true;
     }
