@@ -1,18 +1,22 @@
 #include "forms/MainForm.h"
 #include "forms/CreditForm.h"
+#include "forms/DecompileOutcome.h"
 #include "forms/DecompileRun.h"
 #include "forms/FileNames.h"
 #include "platform/formfiles/ComponentRegistry.h"
+#include "platform/system/FileIdentity.h"
 #include "platform/system/FileMove.h"
 #include "platform/system/Process.h"
 #include "platform/system/Registry.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Mouse.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 TMainForm* MainForm = nullptr;
 
@@ -39,6 +43,12 @@ struct FileState {
 void ShowError(const QString& Text)
 {
     ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+}
+
+QString ConsoleCaption(const QString& Source)
+{
+    const QString map = QFileInfo(Source).fileName();
+    return map.isEmpty() ? QStringLiteral("Décompilation") : QStringLiteral("Décompilation de ") + map;
 }
 }
 
@@ -155,8 +165,18 @@ void TMainForm::IB_ModifierClick(TObject*)
 
 void TMainForm::IB_DecompilerClick(TObject*)
 {
+    // One run at a time: the window takes no input during a run, and this covers the rest.
+    if (FDecompiler)
+        return;
     const QString here = QDir::currentPath();
     const TDecompileRun run = PlanDecompileRun(E_Source->Text(), VmexPath, here);
+    // An earlier result may be one the user has been working on.
+    if (QFileInfo::exists(run.ResultName)
+        && ShowMessageBox(QStringLiteral("Le fichier résultat existe déjà :\n") + run.ResultName
+                              + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"),
+                          QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+               != IDYES)
+        return;
     const FileState before = FileState::Of(run.ResultName);
 
     TProcess decompiler;
@@ -165,22 +185,65 @@ void TMainForm::IB_DecompilerClick(TObject*)
                                  "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
         return;
     }
-    // The window waits with the decompiler, as long as it takes.
-    decompiler.WaitForExit();
+    // The decompiler's console belongs to this window; closing it ends the decompiler.
+    auto* console = new TConsoleWindow(this);
+    console->SetCaption(ConsoleCaption(run.Source));
+    decompiler.SetOnOutput([console](const QString& Text) { console->Write(Text); });
+    console->SetOnClose([&decompiler](TObject*) { decompiler.Terminate(); });
+    {
+        // The window is drawn while the decompiler runs, but takes no input, and so queues none.
+        FDecompiler = &decompiler;
+        SetEnabled(false);
+        const auto restore = qScopeGuard([&] {
+            FDecompiler = nullptr;
+            SetEnabled(true);
+            decompiler.SetOnOutput(nullptr);
+            console->SetOnClose(nullptr);
+        });
+        console->Show();
+        decompiler.WaitForExit();
+    }
 
-    const FileState after = FileState::Of(run.ResultName);
-    if (!after.exists || after == before) {
-        ShowError(QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n")
-                  + run.ResultName);
+    const TDecompilerEnd end {decompiler.StopRequested(), decompiler.Crashed(),
+                              decompiler.Crashed() ? decompiler.ExitSignal() : decompiler.ExitCode(),
+                              TProcess::SignalName(decompiler.ExitSignal())};
+    console->WriteLine(EndLineText(end));
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        console->Release();
+        Close();
         return;
     }
-    const QString destination = ResolvePath(E_Destination->Text(), here);
-    if (destination == run.ResultName)
-        return;
-    if (!MoveFile(run.ResultName, destination))
-        ShowError(QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                                 "Vous le trouverez donc non pas ici :\n")
-                  + destination + QStringLiteral(" mais là :\n") + run.ResultName);
+
+    const FileState after = FileState::Of(run.ResultName);
+    const TResultState result = !after.exists || after == before ? TResultState::Absent
+                                : after.size == 0                ? TResultState::Empty
+                                                                 : TResultState::Written;
+    QString failure = FailureText(end, result, run.ResultName);
+    if (failure.isEmpty()) {
+        const QString destination = ResolvePath(E_Destination->Text(), here);
+        if (!SameFile(destination, run.ResultName) && !MoveFile(run.ResultName, destination))
+            failure = QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                     "Vous le trouverez donc non pas ici :\n")
+                      + destination + QStringLiteral(" mais là :\n") + run.ResultName;
+    }
+    if (failure.isEmpty() || !console->Visible()) {
+        console->Release();
+    } else {
+        // The decompiler's words stay for the user to read, until the user closes them.
+        console->SetFreeOnClose(true);
+    }
+    if (!failure.isEmpty())
+        ShowError(failure);
+}
+
+bool TMainForm::CloseQuery()
+{
+    if (!FDecompiler)
+        return true;
+    FCloseAfterRun = true;
+    FDecompiler->Terminate();
+    return false;
 }
 
 void TMainForm::IB_CreditsClick(TObject*)

@@ -10,6 +10,8 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Messages.h"
 
+class TProcess;
+
 class TMainForm : public TForm {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
     explicit TMainForm(TComponent* AOwner);
     ~TMainForm() override;
     void Dispatch(TMessage& Message) override;
+    // During a decompile run the decompiler is ended first; the window closes when the run is over.
+    bool CloseQuery() override;
 
     // The drag strip: HTCAPTION for 0 <= X < 265 and 0 <= Y < 33, HTCLIENT elsewhere.
     static std::intptr_t HitTestAt(int X, int Y);
@@ -53,6 +57,9 @@ private:
     void WMNCHitTest(TMessage& Message);
 
     QString VmexPath;
+    // The decompiler while a run waits for it; null between runs.
+    TProcess* FDecompiler = nullptr;
+    bool FCloseAfterRun = false;
 };
 
 extern TMainForm* MainForm;

@@ -1,6 +1,16 @@
 #include "platform/system/Process.h"
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,19 +31,76 @@ QString ExecutableAt(const QString& Path)
     return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
 }
 
+// Writes all of Data to Fd; false once the other end is gone. A closed pipe must not kill us
+// with SIGPIPE: the signal is held back during the write and a pending one dropped.
+bool WriteAll(int Fd, const char* Data, qsizetype Size)
+{
+    sigset_t pipe, previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    bool written = true;
+    for (qsizetype done = 0; done < Size;) {
+        const ssize_t n = ::write(Fd, Data + done, size_t(Size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        done += n;
+    }
+    if (!written && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        const timespec now {0, 0};
+        while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written;
+}
+
+// How long output waits in its pipe before it is taken, at most; and how big a pipe we ask for,
+// so that a child that writes fast is not held up meanwhile.
+constexpr int kPaceMs = 20;
+constexpr int kPipeBytes = 1 << 20;
+constexpr qsizetype kChunk = 64 * 1024;
+
 } // namespace
 
 TProcess::TProcess()
 {
-    FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-    FProcess.setInputChannelMode(QProcess::ForwardedInputChannel);
+    FProcess.setInputChannelMode(QProcess::ManagedInputChannel);
+    FProcess.setStandardInputFile(QProcess::nullDevice());
+    // The child's output goes to pipes of our own (see Start); Qt's channels stay empty.
+    FProcess.setStandardOutputFile(QProcess::nullDevice());
+    FProcess.setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(&FProcess, &QProcess::finished, &FProcess, [this] { Finished(); });
+    FKillTimer.setSingleShot(true);
+    QObject::connect(&FKillTimer, &QTimer::timeout, &FKillTimer, [this] {
+        if (Running())
+            SignalGroup(SIGKILL);
+    });
+    FPaceTimer.setSingleShot(true);
+    FPaceTimer.setInterval(kPaceMs);
+    QObject::connect(&FPaceTimer, &QTimer::timeout, &FPaceTimer, [this] {
+        for (TOutput& output : FOutputs)
+            if (output.Fd >= 0)
+                output.Notifier->setEnabled(true);
+    });
+    FOutputs[0].EchoFd = STDOUT_FILENO;
+    FOutputs[1].EchoFd = STDERR_FILENO;
 }
 
 TProcess::~TProcess()
 {
-    if (FProcess.state() != QProcess::NotRunning) {
-        FProcess.kill();
+    FOnOutput = nullptr;
+    if (Running()) {
+        SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
+    }
+    FProcess.disconnect();
+    for (TOutput& output : FOutputs) {
+        Close(output);
+        output.Notifier.reset();
     }
 }
 
@@ -68,19 +135,96 @@ bool TProcess::Start(const QString& Program, const QStringList& Arguments, const
     FProcess.setArguments(Arguments);
     FProcess.setWorkingDirectory(WorkingDirectory);
     FProcess.setProcessEnvironment(ChildEnvironment(QProcessEnvironment::systemEnvironment()));
+    for (TOutput& output : FOutputs) {
+        Close(output);
+        output.Notifier.reset();
+    }
+    int pipes[2][2];
+    if (::pipe2(pipes[0], O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(pipes[1], O_CLOEXEC) != 0) {
+        ::close(pipes[0][0]);
+        ::close(pipes[0][1]);
+        return false;
+    }
+    // In the child, before it runs the program: its output into our pipes, a session and group
+    // of its own, so that the whole group can be ended and our terminal's signals do not reach
+    // it, and death with its parent.
+    const pid_t parent = ::getpid();
+    const int out = pipes[0][1], err = pipes[1][1];
+    FProcess.setChildProcessModifier([parent, out, err] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    FStopRequested = false;
+    FGroup = 0;
     FProcess.start();
-    return FProcess.waitForStarted(-1);
+    const bool started = FProcess.waitForStarted(-1);
+    for (int i = 0; i < 2; ++i) {
+        ::close(pipes[i][1]);
+        TOutput& output = FOutputs[i];
+        output.Fd = pipes[i][0];
+        output.Decoder.resetState();
+        ::fcntl(output.Fd, F_SETFL, ::fcntl(output.Fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(output.Fd, F_SETPIPE_SZ, kPipeBytes);
+        output.Notifier = std::make_unique<QSocketNotifier>(output.Fd, QSocketNotifier::Read);
+        QObject::connect(output.Notifier.get(), &QSocketNotifier::activated, output.Notifier.get(), [this, &output] {
+            Read(output, 4 * kPipeBytes);
+            // Whatever comes next waits a little, to be taken with what follows it.
+            if (output.Fd >= 0) {
+                output.Notifier->setEnabled(false);
+                if (!FPaceTimer.isActive())
+                    FPaceTimer.start();
+            }
+        });
+    }
+    if (!started) {
+        for (TOutput& output : FOutputs)
+            Close(output);
+        return false;
+    }
+    FGroup = FProcess.processId();
+    return true;
 }
 
 void TProcess::WaitForExit()
 {
-    if (FProcess.state() != QProcess::NotRunning)
+    if (!Running())
+        return;
+    QEventLoop loop;
+    QObject::connect(&FProcess, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!Running())
+        return;
+    // The loop was ended from outside: the application is quitting, and no other loop will run.
+    SignalGroup(SIGTERM);
+    if (!FProcess.waitForFinished(2000)) {
+        SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
+    }
+}
+
+void TProcess::Terminate(int GraceMs)
+{
+    if (!Running())
+        return;
+    FStopRequested = true;
+    SignalGroup(SIGTERM);
+    FKillTimer.start(GraceMs);
+}
+
+bool TProcess::Running() const
+{
+    return FProcess.state() != QProcess::NotRunning;
 }
 
 int TProcess::ExitCode() const
 {
-    return FProcess.exitCode();
+    return Crashed() ? 0 : FProcess.exitCode();
 }
 
 bool TProcess::Crashed() const
@@ -88,7 +232,78 @@ bool TProcess::Crashed() const
     return FProcess.exitStatus() == QProcess::CrashExit;
 }
 
+int TProcess::ExitSignal() const
+{
+    // Qt keeps the signal number as the exit code of a child that a signal ended.
+    return Crashed() ? FProcess.exitCode() : 0;
+}
+
 qint64 TProcess::ProcessId() const
 {
     return FProcess.processId();
+}
+
+QString TProcess::SignalName(int Signal)
+{
+    const char* name = Signal > 0 ? ::sigabbrev_np(Signal) : nullptr;
+    return name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString();
+}
+
+void TProcess::Read(TOutput& Output, qsizetype Limit)
+{
+    if (Output.Fd < 0)
+        return;
+    // One buffer for every read, so that a steady flow of output costs no allocation here.
+    if (FBuffer.size() != kChunk)
+        FBuffer.resize(kChunk);
+    for (qsizetype taken = 0; taken < Limit;) {
+        const ssize_t n = ::read(Output.Fd, FBuffer.data(), size_t(kChunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0 || errno != EAGAIN)
+                Close(Output);
+            return;
+        }
+        taken += n;
+        if (Output.Echo)
+            Output.Echo = WriteAll(Output.EchoFd, FBuffer.constData(), n);
+        if (FOnOutput) {
+            const QString text = Output.Decoder.decode(QByteArrayView(FBuffer.constData(), n));
+            if (!text.isEmpty())
+                FOnOutput(text);
+        }
+    }
+}
+
+void TProcess::Close(TOutput& Output)
+{
+    // The notifier may be the one whose signal runs now: it is only switched off here, and goes
+    // with the next start or with this object.
+    if (Output.Notifier)
+        Output.Notifier->setEnabled(false);
+    if (Output.Fd >= 0)
+        ::close(Output.Fd);
+    Output.Fd = -1;
+}
+
+void TProcess::SignalGroup(int Signal) const
+{
+    if (FGroup > 0)
+        ::kill(-pid_t(FGroup), Signal);
+}
+
+void TProcess::Finished()
+{
+    // What the child wrote before it ended is all in the pipes now; what something it left
+    // behind might still write is not waited for.
+    for (TOutput& output : FOutputs) {
+        Read(output, 4 * kPipeBytes);
+        Close(output);
+    }
+    FPaceTimer.stop();
+    FKillTimer.stop();
+    // What the child left running in its group goes with it once it was asked to stop.
+    if (FStopRequested)
+        SignalGroup(SIGKILL);
 }

@@ -1,14 +1,28 @@
 #pragma once
 // Starts a program as the shell's execute does: a bare name found on PATH, an argument vector
-// passed as it is (never through a shell), a working directory, and the child writing to our own
-// console. The child is killed if this object goes before it has ended.
+// passed as it is (never through a shell), a working directory. The child leads a process group
+// of its own, reads nothing, and its output is read as it comes: handed to OnOutput and copied to
+// our own standard output and error. Its group is killed if this object goes before it has ended,
+// and the child itself if our process dies.
+//
+// Output is taken in batches, at most every few milliseconds, from large pipes: a child that
+// writes line by line does not wake us for every line.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 class TProcess {
 public:
+    // Text as it comes, a piece of a line or many lines, from either channel.
+    using TOutputEvent = std::function<void(const QString& Text)>;
+
     TProcess();
     ~TProcess();
     TProcess(const TProcess&) = delete;
@@ -17,16 +31,55 @@ public:
     // WorkingDirectory empty: our current folder. False when the program is not found, the
     // folder is unusable or the system refuses to run it.
     bool Start(const QString& Program, const QStringList& Arguments, const QString& WorkingDirectory);
-    // Blocks the calling thread until the child ends, however it ends.
+    // Returns when the child has ended, however it ends, without a time limit. The event loop runs
+    // meanwhile, so windows are drawn and output is handed on; when the application quits during
+    // the wait, the child is ended first.
     void WaitForExit();
+    // Asks the child's whole group to end (SIGTERM), then ends it for good (SIGKILL) after GraceMs
+    // unless the child has ended by then. Nothing when the child is not running.
+    void Terminate(int GraceMs = 2000);
+
+    bool Running() const;
+    // Terminate was called while the child ran.
+    bool StopRequested() const { return FStopRequested; }
+    // The code it exited with; 0 when a signal ended it.
     int ExitCode() const;
+    // Ended by a signal, and which one (0 when it exited).
     bool Crashed() const;
+    int ExitSignal() const;
     qint64 ProcessId() const;
+
+    const TOutputEvent& OnOutput() const { return FOnOutput; }
+    void SetOnOutput(TOutputEvent Value) { FOnOutput = std::move(Value); }
+
+    // "SIGTERM" for 15; empty for a number the system does not name.
+    static QString SignalName(int Signal);
 
     // Arguments go out as UTF-8; a child whose locale would decode them otherwise gets a UTF-8
     // character type, and nothing else changes.
     static QProcessEnvironment ChildEnvironment(const QProcessEnvironment& Parent);
 
 private:
+    // One of the child's two output channels: the pipe's end we read, and where it is copied.
+    struct TOutput {
+        int Fd = -1;
+        int EchoFd = -1;
+        bool Echo = true;
+        std::unique_ptr<QSocketNotifier> Notifier;
+        QStringDecoder Decoder {QStringDecoder::Utf8};
+    };
+
+    void Read(TOutput& Output, qsizetype Limit);
+    void Close(TOutput& Output);
+    void SignalGroup(int Signal) const;
+    void Finished();
+
     QProcess FProcess;
+    QTimer FKillTimer;
+    QTimer FPaceTimer;
+    TOutput FOutputs[2];
+    QByteArray FBuffer;
+    TOutputEvent FOnOutput;
+    qint64 FGroup = 0;
+    bool FStopRequested = false;
 };

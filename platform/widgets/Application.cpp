@@ -4,6 +4,7 @@
 #include "platform/widgets/MessageBox.h"
 #include <QDir>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 
 TApplication* Application = nullptr;
 
@@ -81,6 +82,9 @@ TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv
     for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
         if (fonts.exists(QString::fromLatin1(file)))
             QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+    // Without them Qt speaks English, which is no reason not to start.
+    if (FQtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&FQtTexts);
 }
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)

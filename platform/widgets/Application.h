@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/HandlerGuard.h"
 #include <QApplication>
+#include <QTranslator>
 
 class TForm;
 class Exception;
@@ -53,10 +54,14 @@ private:
 extern TApplication* Application;
 
 // The Qt application under the window library: an error that escapes an event handler goes
-// to the standard error box and the loop goes on.
+// to the standard error box and the loop goes on. Qt's own texts (file dialogs, standard
+// buttons) speak French, the program's language, when Qt's French translations are installed.
 class TQtApplication : public QApplication {
     Q_OBJECT
 public:
     TQtApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator FQtTexts;
 };

@@ -188,8 +188,52 @@ void TForm::SetModalResult(int Value)
         FModalLoop->exit(Value);
 }
 
+namespace {
+bool IsInput(QEvent::Type Type)
+{
+    switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick: return true;
+    default: return false;
+    }
+}
+}
+
+bool TForm::event(QEvent* event)
+{
+    // The type first: events come while the form is still being built, before FEnabled is.
+    if (IsInput(event->type()) && !FEnabled) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
+    if (!FModalLoop && !CloseQuery()) {
+        event->ignore();
+        return;
+    }
     if (FModalLoop) {
         // Closing a modal window is a cancel; the caller decides what happens to it.
         event->ignore();
@@ -252,6 +296,13 @@ bool TForm::OfferToHitTest(QMouseEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window of its own among the children (a console, a dialog) is none of this form's business.
+    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != this)
+        return QWidget::eventFilter(watched, event);
+    if (IsInput(event->type()) && !FEnabled) {
+        event->accept();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

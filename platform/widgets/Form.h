@@ -74,6 +74,13 @@ public:
     void DoCreate();
     void Show();
     void Close();
+    // Asked before the window closes by any means but a modal result; false keeps it open.
+    virtual bool CloseQuery() { return true; }
+    // A disabled form is drawn as usual but takes no input: presses, keys, wheel turns and drops
+    // meant for it or its controls are dropped, not kept for later, as for a window that the
+    // system has disabled.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
     // Shows the window modal to the whole application until ModalResult becomes non-zero.
     int ShowModal();
     int ModalResult() const { return FModalResult; }
@@ -99,6 +106,7 @@ protected:
                                  .arg(ClassName(), QString::fromLatin1(ComponentName)));
     }
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -125,6 +133,7 @@ private:
     bool FCreated = false;
     bool FPlaced = false;
     int FModalResult = mrNone;
+    bool FEnabled = true;
     QEventLoop* FModalLoop = nullptr;
     // A move by hand, for window systems that refuse a system move.
     bool FDragging = false;

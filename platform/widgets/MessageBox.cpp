@@ -37,6 +37,9 @@ protected:
             QEvent relayout(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &relayout);
         }
+        // The default button has the focus, or the one that has it would become the default.
+        if (QPushButton* button = defaultButton())
+            button->setFocus(Qt::OtherFocusReason);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->geometry().center());
@@ -75,7 +78,7 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
     if ((Flags & 0xF) == MB_YESNO) {
         yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton((Flags & 0xF00) == MB_DEFBUTTON2 ? no : yes);
         box.setEscapeButton(no);
     } else {
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

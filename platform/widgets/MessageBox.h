@@ -10,10 +10,12 @@ enum : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,
 };
 
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-// Buttons "OK", or "&Oui" (default, Enter) and "&Non" (Escape). Returns IDOK, IDYES or IDNO
-// for a button, IDCANCEL when the box is closed any other way.
+// Buttons "OK", or "&Oui" and "&Non": "&Oui" is the default (Enter) unless MB_DEFBUTTON2 makes it
+// "&Non"; "&Non" answers Escape. Returns IDOK, IDYES or IDNO for a button, IDCANCEL when the box
+// is closed any other way.
 int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags);

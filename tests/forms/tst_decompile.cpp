@@ -1,18 +1,29 @@
+#include "forms/DecompileOutcome.h"
 #include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
 #include "tests/support/StandInRecord.h"
+#include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/TestSupport.h"
+#include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,11 +40,6 @@ QString MoveFailureText(const QString& Destination, const QString& Result)
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
            + Destination + QStringLiteral(" mais là :\n") + Result;
-}
-
-QString NoResultText(const QString& Result)
-{
-    return QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n") + Result;
 }
 
 quint32 Crc32(const QByteArray& Data)
@@ -75,6 +81,32 @@ dev_t DeviceOf(const QString& Path)
     return ::stat(QFile::encodeName(Path).constData(), &info) == 0 ? info.st_dev : dev_t(-1);
 }
 
+// Gone, or a zombie nobody has reaped yet: either way it runs no more.
+bool Ended(qint64 Pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+// The consoles of a main window, the ones still on screen.
+QList<TConsoleWindow*> Consoles(QWidget* Main, bool VisibleOnly = true)
+{
+    QList<TConsoleWindow*> found;
+    for (TConsoleWindow* console : Main->findChildren<TConsoleWindow*>())
+        if (!VisibleOnly || console->Visible())
+            found << console;
+    return found;
+}
+
+QString ConsoleText(TConsoleWindow* Console)
+{
+    return Console->Text();
+}
+
 enum class Box { None, StartFailure, MoveFailure, NoResult };
 
 }
@@ -105,15 +137,39 @@ class TestDecompile : public QObject {
     }
 
     struct RunSeen {
-        QList<TestSupport::BoxSeen> Boxes;
+        QList<TestSupport::BoxSeen> Boxes; // error boxes, in order
+        QList<TestSupport::BoxSeen> Questions;
+        QString QuestionDefault; // the default button of the last question
         bool LoopRanDuringClick = false;
         bool SettingRead = false;
         bool FieldsKept = false;
+        bool MainVisible = false;
+        // The console still on screen after the run, if any: its caption and text.
+        bool ConsoleLeft = false;
+        QString ConsoleCaption;
+        QString ConsoleText;
+        int ConsoleLines = 0;
+        int ConsolesAlive = 0; // consoles that exist at all once the run is over
+    };
+
+    struct RunOptions {
+        // Runs inside the click, once the decompiler has been started; the main window is given.
+        std::function<void(TMainForm*)> During;
+        // How the question about an existing result is answered: a button's text, "Enter",
+        // "Escape" or "close".
+        QString Answer = QStringLiteral("&Oui");
+        // Our standard output goes to this file during the click; empty: left alone.
+        QString StdoutFile;
     };
 
     // A fresh main window reading VmexPath from the setting, the two fields filled, then a real
-    // click on IB_Decompiler. Every box that opens is recorded and answered with "OK".
+    // click on IB_Decompiler. Every box that opens is recorded; error boxes are answered "OK".
     RunSeen ClickDecompile(const QString& VmexPath, const QString& Source, const QString& Destination)
+    {
+        return ClickDecompile(VmexPath, Source, Destination, RunOptions());
+    }
+    RunSeen ClickDecompile(const QString& VmexPath, const QString& Source, const QString& Destination,
+                           const RunOptions& Options)
     {
         RunSeen seen;
         StoreVmexPath(VmexPath);
@@ -125,24 +181,79 @@ class TestDecompile : public QObject {
         main->E_Source->SetText(Source);
         main->E_Destination->SetText(Destination);
 
-        for (int i = 0; i < 2; ++i)
-            TestSupport::WhenModal([&seen](QWidget* box) {
-                seen.Boxes << TestSupport::Describe(box);
-                TestSupport::ClickButton(box, QStringLiteral("OK"));
+        const QString answer = Options.Answer;
+        for (int i = 0; i < 3; ++i)
+            TestSupport::WhenModal([&seen, answer](QWidget* box) {
+                const TestSupport::BoxSeen described = TestSupport::Describe(box);
+                if (described.Title != u"Information") {
+                    seen.Boxes << described;
+                    TestSupport::ClickButton(box, QStringLiteral("OK"));
+                    return;
+                }
+                seen.Questions << described;
+                auto* question = qobject_cast<QMessageBox*>(box);
+                seen.QuestionDefault
+                    = question && question->defaultButton() ? question->defaultButton()->text() : QString();
+                if (answer == u"Enter")
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (answer == u"Escape")
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else if (answer == u"close")
+                    box->close();
+                else
+                    TestSupport::ClickButton(box, answer);
             });
+        if (Options.During) {
+            TMainForm* window = main.get();
+            QTimer::singleShot(0, [window, During = Options.During] {
+                // Only once the decompiler runs: after any question, with its console shown.
+                if (!QTest::qWaitFor([window] { return !Consoles(window).isEmpty(); }, 20000))
+                    return;
+                During(window);
+                // A failed check must not leave a hung decompiler behind.
+                if (QTest::currentTestFailed())
+                    for (TConsoleWindow* console : Consoles(window))
+                        console->close();
+            });
+        }
         // A loop that runs inside the click means the window was not blocked by the wait.
         auto clicking = std::make_shared<bool>(true);
         auto ranInside = std::make_shared<bool>(false);
         QTimer::singleShot(0, [clicking, ranInside] { *ranInside = *clicking; });
-        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        {
+            int saved = -1;
+            if (!Options.StdoutFile.isEmpty()) {
+                const int file
+                    = ::open(QFile::encodeName(Options.StdoutFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                std::fflush(stdout);
+                saved = ::dup(STDOUT_FILENO);
+                ::dup2(file, STDOUT_FILENO);
+                ::close(file);
+            }
+            QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            if (saved >= 0) {
+                ::dup2(saved, STDOUT_FILENO);
+                ::close(saved);
+            }
+        }
         *clicking = false;
         QCoreApplication::processEvents();
         TestSupport::ClearAnswers();
         seen.LoopRanDuringClick = *ranInside;
+        seen.MainVisible = main->isVisible();
 
         // The run changes neither the fields nor the decompiler location.
         seen.FieldsKept = main->E_Source->Text() == Source && main->E_Destination->Text() == Destination
                           && main->VmexPathForTesting() == VmexPath;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<TConsoleWindow*> left = Consoles(main.get());
+        seen.ConsolesAlive = int(Consoles(main.get(), false).size());
+        if (!left.isEmpty()) {
+            seen.ConsoleLeft = true;
+            seen.ConsoleCaption = left.first()->Caption();
+            seen.ConsoleText = ConsoleText(left.first());
+            seen.ConsoleLines = left.first()->LineCount();
+        }
         return seen;
     }
 
@@ -150,9 +261,13 @@ class TestDecompile : public QObject {
     {
         QVERIFY2(Seen.SettingRead, "VmexPath was not taken from the setting");
         QVERIFY2(Seen.FieldsKept, "the run changed the fields or VmexPath");
+        QVERIFY2(Seen.MainVisible, "the main window went away");
         if (Kind == Box::None) {
             QCOMPARE(Seen.Boxes.size(), 0);
-            QVERIFY2(!Seen.LoopRanDuringClick, "events were handled while the decompiler ran");
+            QVERIFY2(Seen.LoopRanDuringClick, "the event loop stood still while the decompiler ran");
+            // A run that succeeds leaves nothing on screen.
+            QVERIFY2(!Seen.ConsoleLeft, qPrintable(Seen.ConsoleText));
+            QCOMPARE(Seen.ConsolesAlive, 0);
             return;
         }
         QCOMPARE(Seen.Boxes.size(), 1);
@@ -161,6 +276,18 @@ class TestDecompile : public QObject {
         QCOMPARE(box.Icon, int(QMessageBox::Critical));
         QCOMPARE(box.Buttons, QStringList {QStringLiteral("OK")});
         QCOMPARE(box.Text, Text);
+        if (Kind == Box::StartFailure) {
+            QVERIFY(!Seen.ConsoleLeft);
+            QCOMPARE(Seen.ConsolesAlive, 0);
+            return;
+        }
+        // With an error box, the console stays for the user to read, ending on how the
+        // decompiler ended.
+        QVERIFY2(Seen.ConsoleLeft, "the console went with the error box");
+        const QString last = Seen.ConsoleText.split(u'\n').last();
+        QVERIFY2(last.startsWith(QStringLiteral("Le décompileur s'est terminé avec le code de sortie "))
+                     || last.startsWith(QStringLiteral("Le décompileur a été arrêté par le signal ")),
+                 qPrintable(last));
     }
 
     // The stand-in sees only what follows "-jar <its path>"; that it ran at all shows the path
@@ -272,8 +399,9 @@ private slots:
         QTEST(run.ResultName, "result");
     }
 
-    // Paths use {w} for the work folder; the source, when named, holds Map, and the folders
-    // "cartes" and "sorties" exist.
+    // Paths use {w} for the work folder; the source, when named, holds Map, the folders "cartes"
+    // and "sorties" exist, and "lien" is a symbolic link to "cartes". For a run that moves
+    // nothing, failure is the error box's text, {r} standing for the result name.
     void runEndsAsExpected_data()
     {
         QTest::addColumn<QString>("source");
@@ -284,30 +412,55 @@ private slots:
         QTest::addColumn<bool>("staleResult");
         QTest::addColumn<Box>("box");
         QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("failure");
 
         const QString src = QStringLiteral("{w}/cartes/niveau.bsp");
         const QString res = QStringLiteral("{w}/cartes/niveau_d.vmf");
         const QString out = QStringLiteral("{w}/sorties/niveau.vmf");
-        QTest::newRow("default destination") << src << kMap << res << res << false << false << Box::None << false;
-        QTest::newRow("another folder") << src << kMap << out << res << false << false << Box::None << true;
+        const QString none
+            = QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}");
+        const auto failed = [](int Code) {
+            return QStringLiteral("Le décompileur a échoué (code de sortie %1).\n"
+                                  "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}")
+                .arg(Code);
+        };
+        QTest::newRow("default destination")
+            << src << kMap << res << res << false << false << Box::None << false << QString();
+        QTest::newRow("another folder") << src << kMap << out << res << false << false << Box::None << true
+                                        << QString();
         QTest::newRow("differs only in letter case")
-            << src << kMap << "{w}/cartes/Niveau_d.vmf" << res << false << false << Box::None << true;
-        QTest::newRow("destination exists") << src << kMap << out << res << true << false << Box::MoveFailure << false;
-        QTest::newRow("destination in a missing folder")
-            << src << kMap << "{w}/absent/niveau.vmf" << res << false << false << Box::MoveFailure << false;
-        QTest::newRow("empty destination") << src << kMap << "" << res << false << false << Box::MoveFailure << false;
-        QTest::newRow("empty source") << "" << kMap << out << "_d.vmf" << false << false << Box::NoResult << false;
+            << src << kMap << "{w}/cartes/Niveau_d.vmf" << res << false << false << Box::None << true << QString();
+        QTest::newRow("destination exists")
+            << src << kMap << out << res << true << false << Box::MoveFailure << false << QString();
+        QTest::newRow("destination in a missing folder") << src << kMap << "{w}/absent/niveau.vmf" << res << false
+                                                         << false << Box::MoveFailure << false << QString();
+        QTest::newRow("empty destination")
+            << src << kMap << "" << res << false << false << Box::MoveFailure << false << QString();
+        QTest::newRow("empty source") << "" << kMap << out << "_d.vmf" << false << false << Box::NoResult << false
+                                      << failed(1);
         QTest::newRow("nothing written") << src << QByteArray("NOTHING\n") << out << res << false << false
-                                         << Box::NoResult << false;
+                                         << Box::NoResult << false << none;
         QTest::newRow("nothing written, destination is the result")
-            << src << QByteArray("FAIL\n") << res << res << false << false << Box::NoResult << false;
+            << src << QByteArray("FAIL\n") << res << res << false << false << Box::NoResult << false << failed(3);
         QTest::newRow("stale result not rewritten")
-            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false;
-        QTest::newRow("stale result rewritten") << src << kMap << out << res << false << true << Box::None << true;
-        QTest::newRow("relative source and destination")
-            << "cartes/niveau.bsp" << kMap << "sorties/niveau.vmf" << res << false << false << Box::None << true;
-        QTest::newRow("relative default destination")
-            << "cartes/niveau.bsp" << kMap << "cartes/niveau_d.vmf" << res << false << false << Box::None << false;
+            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false << none;
+        QTest::newRow("stale result rewritten")
+            << src << kMap << out << res << false << true << Box::None << true << QString();
+        QTest::newRow("relative source and destination") << "cartes/niveau.bsp" << kMap << "sorties/niveau.vmf" << res
+                                                         << false << false << Box::None << true << QString();
+        QTest::newRow("relative default destination") << "cartes/niveau.bsp" << kMap << "cartes/niveau_d.vmf" << res
+                                                      << false << false << Box::None << false << QString();
+        // The destination is the result itself, written otherwise: no move and no box.
+        QTest::newRow("same file through .")
+            << src << kMap << "{w}/cartes/./niveau_d.vmf" << res << false << false << Box::None << false << QString();
+        QTest::newRow("same file through ..") << src << kMap << "{w}/sorties/../cartes/niveau_d.vmf" << res << false
+                                              << false << Box::None << false << QString();
+        QTest::newRow("same file, relative through .")
+            << src << kMap << "./cartes/niveau_d.vmf" << res << false << false << Box::None << false << QString();
+        QTest::newRow("same file, relative through ..") << src << kMap << "cartes/../cartes//niveau_d.vmf" << res
+                                                        << false << false << Box::None << false << QString();
+        QTest::newRow("same file through a linked folder")
+            << src << kMap << "{w}/lien/niveau_d.vmf" << res << false << false << Box::None << false << QString();
     }
 
     void runEndsAsExpected()
@@ -320,12 +473,14 @@ private slots:
         QFETCH(bool, staleResult);
         QFETCH(Box, box);
         QFETCH(bool, moved);
+        QFETCH(QString, failure);
         source = Expand(source);
         destination = Expand(destination);
         result = Expand(result);
 
         QVERIFY(QDir(here).mkpath(QStringLiteral("cartes")));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        QVERIFY(QFile::link(W(QStringLiteral("cartes")), W(QStringLiteral("lien"))));
         const QString sourceFile = source.isEmpty() ? QString() : QDir::current().absoluteFilePath(source);
         const QString destinationFile
             = destination.isEmpty() ? QString() : QDir::current().absoluteFilePath(destination);
@@ -344,7 +499,10 @@ private slots:
 
         const RunSeen seen = ClickDecompile(jar, source, destination);
 
-        const QString text = box == Box::MoveFailure ? MoveFailureText(destinationFile, result) : NoResultText(result);
+        // A result already there is asked about first; "&Oui" lets the run go on.
+        QCOMPARE(seen.Questions.size(), staleResult ? 1 : 0);
+        const QString text = box == Box::MoveFailure ? MoveFailureText(destinationFile, result)
+                                                     : QString(failure).replace(QStringLiteral("{r}"), result);
         CheckBoxes(seen, box, text);
         if (QTest::currentDataTag() == QLatin1String("empty destination"))
             QCOMPARE(seen.Boxes.first().Text.split(u'\n').value(2), QStringLiteral(" mais là :"));
@@ -359,9 +517,12 @@ private slots:
         } else {
             QCOMPARE(Read(result), fresh);
         }
+        const bool destinationIsResult
+            = QFileInfo::exists(result)
+              && QFileInfo(destinationFile).canonicalFilePath() == QFileInfo(result).canonicalFilePath();
         if (destinationExisted)
             QCOMPARE(Read(destinationFile), oldDestination);
-        else if (!moved && destinationFile != result && !destinationFile.isEmpty())
+        else if (!moved && !destinationIsResult && destinationFile != result && !destinationFile.isEmpty())
             QVERIFY2(!QFileInfo::exists(destinationFile), "a destination appeared");
         // A relative source is not looked for in the decompiler's folder.
         QVERIFY(!QFileInfo::exists(QFileInfo(jar).absolutePath() + QStringLiteral("/cartes")));
@@ -475,6 +636,362 @@ private slots:
         QVERIFY2(QDir::isAbsolutePath(given), qPrintable(given));
         QCOMPARE(QFileInfo(given).canonicalFilePath(), QFileInfo(vmex).canonicalFilePath());
         QCOMPARE(Read(destination), StandInResult(kMap));
+    }
+
+    // Lines show in the console, titled with the map's name, while the decompiler still runs;
+    // the run then succeeds and leaves neither console nor box.
+    void outputShowsWhileTheDecompilerRuns()
+    {
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, "SLOW 4 400\n"));
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        QString caption, firstSeen;
+        bool fixedPitch = false, atEnd = false, resultThen = true;
+        RunOptions options;
+        options.During = [&](TMainForm* Main) {
+            TConsoleWindow* console = Consoles(Main).first();
+            caption = console->Caption();
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("ligne 1 sur 4")), 20000);
+            firstSeen = ConsoleText(console);
+            resultThen = QFileInfo::exists(result);
+            auto* view = console->findChild<QAbstractScrollArea*>();
+            fixedPitch = QFontInfo(view->font()).fixedPitch();
+            atEnd = view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum();
+        };
+        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
+
+        QCOMPARE(caption, QStringLiteral("Décompilation de niveau.bsp"));
+        QVERIFY2(!firstSeen.contains(QStringLiteral("ligne 4 sur 4")), qPrintable(firstSeen));
+        QVERIFY2(!resultThen, "the decompiler had already ended");
+        QVERIFY(fixedPitch);
+        QVERIFY(atEnd);
+        CheckBoxes(seen, Box::None, {});
+        QCOMPARE(Read(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
+    }
+
+    // During a run the main window is on screen but every press, key and wheel turn is dropped:
+    // no dialog opens, no second run starts, neither then nor once the run is over.
+    void mainWindowTakesNoInputDuringARun()
+    {
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, "SLOW 3 500\n"));
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        TestSupport::TWindowLog windows;
+        int fermer = 0;
+        QString typed;
+        bool minimized = true;
+        RunOptions options;
+        options.During = [&](TMainForm* Main) {
+            // So that a fault fails this test alone rather than ending the program's loop.
+            Main->IB_Fermer->SetOnClick([&fermer](TObject*) { ++fermer; });
+            for (QWidget* button : {static_cast<QWidget*>(Main->IB_Decompiler), static_cast<QWidget*>(Main->IB_Ouvrir),
+                                    static_cast<QWidget*>(Main->IB_Chercher), static_cast<QWidget*>(Main->IB_Modifier),
+                                    static_cast<QWidget*>(Main->IB_Credits), static_cast<QWidget*>(Main->IB_Reduire),
+                                    static_cast<QWidget*>(Main->IB_Fermer)}) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTest::mouseDClick(button, Qt::LeftButton);
+            }
+            auto* edit = Main->E_Source->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, QStringLiteral("zzz"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            typed = Main->E_Source->Text();
+            QTest::qWait(100);
+            minimized = Main->isMinimized() || !Main->isVisible();
+        };
+        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
+        // Nothing was kept for later either.
+        QTest::qWait(200);
+
+        QCOMPARE(fermer, 0);
+        QCOMPARE(typed, source);
+        QVERIFY(!minimized);
+        const QStringList opened
+            = windows.Shown.filter(QRegularExpression(QStringLiteral("^(?!TConsoleWindow|TMainForm)")));
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u'|')));
+        CheckBoxes(seen, Box::None, {});
+        CheckOneStart(source, QFileInfo(jar).absolutePath());
+    }
+
+    // Closing the console ends a decompiler that would never end, gently or for good; the run
+    // then says that it produced nothing and the console is gone, as the user wanted.
+    void closingTheConsoleEndsTheDecompiler_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("hung") << QByteArray("HANG\n") << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM") << QByteArray("STUBBORN\n") << "signal 9, SIGKILL";
+    }
+    void closingTheConsoleEndsTheDecompiler()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(QString, status);
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, map));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        bool closed = false;
+        RunOptions options;
+        options.During = [&](TMainForm* Main) {
+            TConsoleWindow* console = Consoles(Main).first();
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
+            QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+            closed = console->close();
+        };
+        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
+
+        QVERIFY(closed);
+        QCOMPARE(seen.Boxes.size(), 1);
+        QCOMPARE(seen.Boxes.first().Text, QStringLiteral("Le décompileur a été arrêté avant la fin (%1).\n"
+                                                         "Il n'a produit aucun fichier résultat.\n"
+                                                         "Fichier attendu :\n")
+                                                  .arg(status)
+                                              + result);
+        QVERIFY(!seen.ConsoleLeft);
+        QCOMPARE(seen.ConsolesAlive, 0);
+        const auto records = TestSupport::ReadStandInRecord(RecordFile());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(!QFileInfo::exists(result));
+    }
+
+    // A decompiler that fails, whatever it leaves, has nothing moved; the box says how it ended
+    // and where its result lies, and the console stays with everything it said.
+    void failedRunMovesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("toResult"); // the destination is the result name itself
+        QTest::addColumn<QString>("text");  // {r}: the result name
+        QTest::addColumn<QString>("said");  // a line the console shows
+        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<QString>("left"); // what lies under the result name: "half", "empty", "none"
+
+        const QString here = QStringLiteral("Vous le trouverez ici :\n{r}");
+        QTest::newRow("error code, nothing written")
+            << QByteArray("FAIL\n") << false
+            << "Le décompileur a échoué (code de sortie 3).\nIl n'a produit aucun fichier résultat.\n"
+               "Fichier attendu :\n{r}"
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 3."
+            << "none";
+        QTest::newRow("part of the result, then an error code")
+            << QByteArray("PARTIAL 2\n") << false
+            << "Le décompileur a échoué (code de sortie 2).\n"
+               "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
+                   + here
+            << "vmex: erreur au milieu de"
+            << "Le décompileur s'est terminé avec le code de sortie 2."
+            << "half";
+        QTest::newRow("part of the result, destination is the result")
+            << QByteArray("PARTIAL 7\n") << true
+            << "Le décompileur a échoué (code de sortie 7).\n"
+               "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
+                   + here
+            << "vmex: erreur au milieu de"
+            << "Le décompileur s'est terminé avec le code de sortie 7."
+            << "half";
+        QTest::newRow("empty result, exit code 0")
+            << QByteArray("EMPTY\n") << false
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 0."
+            << "empty";
+        QTest::newRow("empty result, destination is the result")
+            << QByteArray("EMPTY\n") << true
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 0."
+            << "empty";
+        QTest::newRow("ended by a signal")
+            << QByteArray("KILLED 9\n") << false
+            << "Le décompileur a échoué (signal 9, SIGKILL).\nIl n'a produit aucun fichier résultat.\n"
+               "Fichier attendu :\n{r}"
+            << "vmex: fin par le signal 9"
+            << "Le décompileur a été arrêté par le signal 9 (SIGKILL)."
+            << "none";
+    }
+    void failedRunMovesNothing()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, toResult);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        QFETCH(QString, lastLine);
+        QFETCH(QString, left);
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, map));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        const QString destination = toResult ? result : W(QStringLiteral("sorties/niveau.vmf"));
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+
+        const RunSeen seen = ClickDecompile(jar, source, destination);
+
+        CheckBoxes(seen, Box::NoResult, text.replace(QStringLiteral("{r}"), result));
+        QCOMPARE(seen.ConsoleCaption, QStringLiteral("Décompilation de niveau.bsp"));
+        QCOMPARE(seen.ConsoleText.split(u'\n').last(), lastLine);
+        QVERIFY2(seen.ConsoleText.contains(said), qPrintable(seen.ConsoleText));
+        const QByteArray whole = StandInResult(map);
+        const QByteArray expected = left == u"half"    ? whole.left(whole.size() / 2)
+                                    : left == u"empty" ? QByteArray()
+                                                       : QByteArray("<absent>");
+        QCOMPARE(Read(result), expected);
+        if (!toResult)
+            QVERIFY2(!QFileInfo::exists(destination), "something was moved");
+    }
+
+    // A result already beside the source may be the user's work: the run asks first, "&Non"
+    // being the default, and only "&Oui" starts the decompiler.
+    void existingResultIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("&Oui") << "&Oui" << true;
+        QTest::newRow("&Non") << "&Non" << false;
+        QTest::newRow("Enter takes the default") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("closed by its window") << "close" << false;
+    }
+    void existingResultIsAskedAbout()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, runs);
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, kMap));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        const QByteArray mine = "// la carte que je retouche\n";
+        QVERIFY(Write(result, mine));
+        const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+
+        RunOptions options;
+        options.Answer = answer;
+        const RunSeen seen = ClickDecompile(jar, source, destination, options);
+
+        QCOMPARE(seen.Questions.size(), 1);
+        const TestSupport::BoxSeen& question = seen.Questions.first();
+        QCOMPARE(question.Icon, int(QMessageBox::Information));
+        QCOMPARE(question.Buttons, (QStringList {QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+        QCOMPARE(seen.QuestionDefault, QStringLiteral("&Non"));
+        QCOMPARE(question.Text, QStringLiteral("Le fichier résultat existe déjà :\n") + result
+                                    + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"));
+        CheckBoxes(seen, Box::None, {});
+        if (runs) {
+            CheckOneStart(source, QFileInfo(jar).absolutePath());
+            QCOMPARE(Read(destination), StandInResult(kMap));
+            QVERIFY(!QFileInfo::exists(result));
+        } else {
+            QVERIFY2(!QFileInfo::exists(RecordFile()), "the decompiler ran");
+            QCOMPARE(Read(result), mine);
+            QVERIFY(!QFileInfo::exists(destination));
+        }
+    }
+
+    // Closing the program's window during a run ends the decompiler first; then the window
+    // closes, without a box.
+    void closingTheMainWindowEndsTheDecompilerFirst()
+    {
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, "HANG\n"));
+        bool closedAtOnce = true;
+        bool stillShown = false;
+        RunOptions options;
+        options.During = [&](TMainForm* Main) {
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(Consoles(Main).first()).contains(QStringLiteral("en attente")), 20000);
+            closedAtOnce = Main->close();
+            stillShown = Main->isVisible();
+        };
+        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
+
+        QVERIFY(!closedAtOnce);
+        QVERIFY(stillShown);
+        QVERIFY(!seen.MainVisible);
+        QCOMPARE(seen.Boxes.size(), 0);
+        QVERIFY(!seen.ConsoleLeft);
+        const auto records = TestSupport::ReadStandInRecord(RecordFile());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(Ended(records.first().Pid));
+    }
+
+    // Much output: all of it reaches our own standard output, while the console keeps only its
+    // scroll-back, the newest lines, and ends on how the decompiler ended.
+    void muchOutputKeepsTheConsoleBounded()
+    {
+        const int lines = 30000;
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, QStringLiteral("LINES %1\n").arg(lines).toUtf8()));
+        // An existing destination makes the move fail, so that the console stays to be looked at.
+        const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
+        QVERIFY(Write(destination, "déjà là\n"));
+        RunOptions options;
+        options.StdoutFile = W(QStringLiteral("stdout.txt"));
+
+        const RunSeen seen = ClickDecompile(jar, source, destination, options);
+
+        CheckBoxes(seen, Box::MoveFailure, MoveFailureText(destination, W(QStringLiteral("cartes/niveau_d.vmf"))));
+        QVERIFY2(seen.ConsoleLines <= 10001, qPrintable(QString::number(seen.ConsoleLines)));
+        const QStringList shown = seen.ConsoleText.split(u'\n');
+        QCOMPARE(shown.last(), QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0."));
+        QCOMPARE(shown[shown.size() - 2], QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
+        // Only the decompiler's lines: the test's own messages go to the same place.
+        const QStringList copied = QString::fromUtf8(Read(options.StdoutFile))
+                                       .split(u'\n', Qt::SkipEmptyParts)
+                                       .filter(QRegularExpression(QStringLiteral("^vmex: ")));
+        QCOMPARE(copied.size(), lines);
+        QCOMPARE(copied.first(), QStringLiteral("vmex: ligne 1 sur %1, décompilée").arg(lines));
+        QCOMPARE(copied.last(), QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
+    }
+
+    void endAndFailureTexts_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("signalName");
+        QTest::addColumn<int>("result"); // TResultState
+        QTest::addColumn<QString>("endLine");
+        QTest::addColumn<QString>("failure"); // {r}: the result name
+        const int absent = int(TResultState::Absent), empty = int(TResultState::Empty),
+                  written = int(TResultState::Written);
+        const QString exit0 = QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0.");
+        QTest::newRow("success") << false << false << 0 << "" << written << exit0 << "";
+        QTest::newRow("no result") << false << false << 0 << "" << absent << exit0
+                                   << "Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
+        QTest::newRow("empty result")
+            << false << false << 0 << "" << empty << exit0
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n"
+               "Vous le trouverez ici :\n{r}";
+        QTest::newRow("error code, full-size result")
+            << false << false << 1 << "" << written << "Le décompileur s'est terminé avec le code de sortie 1."
+            << "Le décompileur a échoué (code de sortie 1).\n"
+               "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
+        QTest::newRow("error code, empty result")
+            << false << false << 255 << "" << empty << "Le décompileur s'est terminé avec le code de sortie 255."
+            << "Le décompileur a échoué (code de sortie 255).\n"
+               "Le fichier résultat est vide ; il n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
+        QTest::newRow("signal without a name")
+            << false << true << 64 << "" << absent << "Le décompileur a été arrêté par le signal 64."
+            << "Le décompileur a échoué (signal 64).\nIl n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
+        QTest::newRow("stopped, yet exit code 0 and a result")
+            << true << false << 0 << "" << written << exit0
+            << "Le décompileur a été arrêté avant la fin (code de sortie 0).\n"
+               "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
+        QTest::newRow("stopped by SIGTERM")
+            << true << true << 15 << "SIGTERM" << absent << "Le décompileur a été arrêté par le signal 15 (SIGTERM)."
+            << "Le décompileur a été arrêté avant la fin (signal 15, SIGTERM).\n"
+               "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
+    }
+    void endAndFailureTexts()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(bool, signalled);
+        QFETCH(int, code);
+        QFETCH(QString, signalName);
+        QFETCH(int, result);
+        QFETCH(QString, failure);
+        const TDecompilerEnd end {stopped, signalled, code, signalName};
+        QTEST(EndLineText(end), "endLine");
+        const QString name = QStringLiteral("/cartes/niveau_d.vmf");
+        QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
     }
 
     void moveToAnotherFileSystem()

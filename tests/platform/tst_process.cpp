@@ -1,11 +1,14 @@
 #include "platform/system/Process.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +20,36 @@ bool WriteFile(const QString& Path, const QByteArray& Content)
     QFile file(Path);
     return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
 }
+
+// Gone, or a zombie that nobody has reaped yet: either way it runs no more.
+bool Ended(qint64 Pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+// Our standard output or error sent to a file (or a pipe) for as long as this lives.
+class TRedirect {
+public:
+    TRedirect(int Fd, int To) : FFd(Fd), FSaved(::dup(Fd))
+    {
+        ::fflush(nullptr);
+        ::dup2(To, Fd);
+    }
+    ~TRedirect()
+    {
+        ::dup2(FSaved, FFd);
+        ::close(FSaved);
+    }
+
+private:
+    int FFd;
+    int FSaved;
+};
 
 } // namespace
 
@@ -194,6 +227,201 @@ private slots:
         QFile output(captured);
         QVERIFY(output.open(QIODevice::ReadOnly));
         QVERIFY2(output.readAll().contains("vmex: cannot read"), "the child's error must reach our stderr");
+    }
+
+    // Each line reaches OnOutput while the child still runs, and our own standard output as well.
+    void outputComesAsItComes()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "SLOW 3 400\n"));
+        const QString captured = FFolder->filePath(QStringLiteral("stdout.txt"));
+        const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(file >= 0);
+        QString seen;
+        QStringList whileRunning;
+        {
+            TRedirect redirect(STDOUT_FILENO, file);
+            ::close(file);
+            TProcess process;
+            process.SetOnOutput([&](const QString& Text) {
+                seen += Text;
+                if (process.Running())
+                    whileRunning << Text;
+            });
+            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+            process.WaitForExit();
+            QCOMPARE(process.ExitCode(), 0);
+        }
+        const QString expected = QStringLiteral("vmex: ligne 1 sur 3, décompilée\nvmex: ligne 2 sur 3, décompilée\n"
+                                                "vmex: ligne 3 sur 3, décompilée\n");
+        QCOMPARE(seen, expected);
+        // The lines came 400 ms apart: at least the first two came in pieces of their own.
+        QVERIFY2(whileRunning.size() >= 2, qPrintable(whileRunning.join(u'|')));
+        QVERIFY(whileRunning.first().startsWith(QStringLiteral("vmex: ligne 1 ")));
+        QFile output(captured);
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(output.readAll()), expected);
+    }
+
+    // Timers and posted events run during the wait: windows stay drawn.
+    void waitRunsTheEventLoop()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "SLEEP 800\n"));
+        TProcess process;
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        int ticks = 0;
+        bool runningAtTick = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            runningAtTick = runningAtTick || process.Running();
+        });
+        timer.start(20);
+        process.WaitForExit();
+        QVERIFY(!process.Running());
+        QVERIFY2(ticks >= 3 && runningAtTick, qPrintable(QString::number(ticks)));
+    }
+
+    void childLeadsAGroupOfItsOwn()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "HANG\n"));
+        TProcess process;
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        const pid_t pid = pid_t(process.ProcessId());
+        QCOMPARE(::getpgid(pid), pid);
+        QCOMPARE(::getsid(pid), pid);
+        QVERIFY(::getsid(pid) != ::getsid(0));
+        process.Terminate();
+        process.WaitForExit();
+    }
+
+    // Closing: SIGTERM first, SIGKILL after the grace for a child deaf to it; the stop is noted.
+    void terminateEndsTheChild_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<int>("status"); // exit code, or signal
+        QTest::newRow("hung: leaves on SIGTERM") << QByteArray("HANG\n") << false << 128 + SIGTERM;
+        QTest::newRow("deaf to SIGTERM: killed") << QByteArray("STUBBORN\n") << true << int(SIGKILL);
+    }
+    void terminateEndsTheChild()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, signalled);
+        QFETCH(int, status);
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, map));
+        TProcess process;
+        QString output;
+        process.SetOnOutput([&](const QString& Text) { output += Text; });
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("en attente")), 20000);
+        QVERIFY(!process.StopRequested());
+        process.Terminate(500);
+        process.WaitForExit();
+        QVERIFY(process.StopRequested());
+        QCOMPARE(process.Crashed(), signalled);
+        QCOMPARE(signalled ? process.ExitSignal() : process.ExitCode(), status);
+        QCOMPARE(process.ExitCode() == 0, signalled);
+    }
+
+    // Terminate reaches what the child started too, and only once it ran.
+    void terminateEndsTheWholeGroup()
+    {
+        TProcess process;
+        QString output;
+        process.SetOnOutput([&](const QString& Text) { output += Text; });
+        QVERIFY(process.Start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")},
+                              QString()));
+        QTRY_VERIFY(output.endsWith(u'\n'));
+        const qint64 grandchild = output.trimmed().toLongLong();
+        QVERIFY(grandchild > 0);
+        QVERIFY(!Ended(grandchild));
+        process.Terminate();
+        process.WaitForExit();
+        QTRY_VERIFY(Ended(grandchild));
+        // After the end there is nothing left to stop.
+        process.Terminate();
+        QVERIFY(process.StopRequested());
+    }
+
+    void terminateAfterTheEndIsNoStop()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "NOTHING\n"));
+        TProcess process;
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        process.WaitForExit();
+        process.Terminate();
+        QVERIFY(!process.StopRequested());
+        QCOMPARE(process.ExitCode(), 0);
+    }
+
+    void signalIsReportedAsSuch()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "KILLED 9\n"));
+        TProcess process;
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        process.WaitForExit();
+        QVERIFY(process.Crashed());
+        QCOMPARE(process.ExitSignal(), 9);
+        QCOMPARE(process.ExitCode(), 0);
+        QVERIFY(!process.StopRequested());
+        QCOMPARE(TProcess::SignalName(9), QStringLiteral("SIGKILL"));
+        QCOMPARE(TProcess::SignalName(15), QStringLiteral("SIGTERM"));
+        QCOMPARE(TProcess::SignalName(0), QString());
+        QCOMPARE(TProcess::SignalName(1000), QString());
+    }
+
+    // A reader that went away must not take us with it (SIGPIPE), and the child still runs to its end.
+    void closedStandardOutputIsSurvived()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "LINES 2000\n"));
+        int ends[2];
+        QVERIFY(::pipe(ends) == 0);
+        ::close(ends[0]);
+        qsizetype received = 0;
+        {
+            TRedirect redirect(STDOUT_FILENO, ends[1]);
+            ::close(ends[1]);
+            TProcess process;
+            process.SetOnOutput([&](const QString& Text) { received += Text.size(); });
+            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+            process.WaitForExit();
+            QCOMPARE(process.ExitCode(), 0);
+        }
+        QVERIFY(received > 2000 * 30);
+        QVERIFY(QFileInfo::exists(FFolder->filePath(QStringLiteral("carte_d.vmf"))));
+    }
+
+    void destroyingEndsAHungChild()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "STUBBORN\n"));
+        qint64 pid = 0;
+        {
+            TProcess process;
+            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+            pid = process.ProcessId();
+        }
+        QVERIFY(Ended(pid));
+    }
+
+    // Last: once the application has been told to quit, no event loop runs again in this program.
+    void quittingDuringTheWaitEndsTheChildFirst()
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        QVERIFY(WriteFile(source, "HANG\n"));
+        TProcess process;
+        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        process.WaitForExit();
+        QVERIFY(!process.Running());
+        QCOMPARE(process.ExitCode(), 128 + SIGTERM);
     }
 };
 

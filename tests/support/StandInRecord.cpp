@@ -34,6 +34,8 @@ QList<TStandInStart> ReadStandInRecord(const QString& Path)
             starts.last().WorkingDirectory = Unescape(line.mid(4));
         else if (line.startsWith(u"jar=") && !starts.isEmpty())
             starts.last().Jar = Unescape(line.mid(4));
+        else if (line.startsWith(u"pid=") && !starts.isEmpty())
+            starts.last().Pid = line.mid(4).toLongLong();
     }
     return starts;
 }

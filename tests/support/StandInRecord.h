@@ -12,6 +12,7 @@ struct TStandInStart {
     QStringList Arguments;
     QString WorkingDirectory;
     QString Jar; // the archive as java was given it after -jar
+    qint64 Pid = 0;
 };
 
 // The starts recorded in the file, in order; none when the file does not exist.

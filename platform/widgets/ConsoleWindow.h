@@ -1,0 +1,71 @@
+#pragma once
+// A window of the program that shows another program's console output as it comes: a fixed-width
+// font, light text on black, the view following the end, and a bounded scroll-back (the oldest
+// lines go, overlong lines are broken), so that neither memory nor the cost of a line grows with
+// the output. Long lines wrap at the window's width. Ctrl+C, or the context menu, copies all that
+// it holds. Closing it by its window hides it and runs OnClose; with FreeOnClose set, the window
+// is then freed as well.
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include <QWidget>
+#include <deque>
+
+class TConsoleView;
+
+class TConsoleWindow : public QWidget, public TObject {
+    Q_OBJECT
+public:
+    // Belongs to Owner, stays above it, and is placed beside it when first shown.
+    explicit TConsoleWindow(QWidget* Owner);
+    ~TConsoleWindow() override;
+    QString ClassName() const override { return QStringLiteral("TConsoleWindow"); }
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& Value) { setWindowTitle(Value); }
+    // Lines kept for scrolling back, the one in progress included; the oldest go first.
+    int MaxLines() const { return FMaxLines; }
+    void SetMaxLines(int Value);
+    // A line longer than this goes on over several lines.
+    int MaxLineLength() const { return FMaxLineLength; }
+    void SetMaxLineLength(int Value);
+    bool FreeOnClose() const { return FFreeOnClose; }
+    void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
+    const TNotifyEvent& OnClose() const { return FOnClose; }
+    void SetOnClose(const TNotifyEvent& Value) { FOnClose = Value; }
+
+    // Text as it comes, any piece of it: "\n" and "\r\n" end a line, a lone "\r" starts the
+    // current line again, a tab goes on to the next multiple of 8 columns. Drawn at the next
+    // paint of the window, together with what else came meanwhile.
+    void Write(const QString& Text);
+    // Text on a line of its own.
+    void WriteLine(const QString& Text);
+    // What the window holds, lines joined by "\n"; the last one is the line in progress.
+    QString Text() const;
+    int LineCount() const { return int(FLines.size()); }
+
+    void Show();
+    bool Visible() const { return isVisible(); }
+    // Hides the window and frees it once the events in hand are done.
+    void Release();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class TConsoleView;
+    void Append(const QChar* Characters, qsizetype Count);
+    void EndLine();
+    void SetLastLine(QString Text);
+    void PlaceBeside(const QWidget* Other);
+
+    TConsoleView* FView;
+    TNotifyEvent FOnClose;
+    int FMaxLines = 10000;
+    int FMaxLineLength = 2000;
+    bool FFreeOnClose = false;
+    bool FPlaced = false;
+    // Never empty: the last line is the one in progress.
+    std::deque<QString> FLines {QString()};
+    // A "\r" came last: the next character tells whether it ends the line or restarts it.
+    bool FCarriageReturn = false;
+};

@@ -1,0 +1,223 @@
+// The console window of the layer: text as it comes in pieces, line ends of every kind, the
+// bounded scroll-back, the view kept at the end, its font and look, and closing by its window.
+#include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/TestSupport.h"
+#include <QAbstractScrollArea>
+#include <QFontInfo>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace {
+
+QAbstractScrollArea* View(TConsoleWindow* Console)
+{
+    return Console->findChild<QAbstractScrollArea*>();
+}
+
+}
+
+class TestConsoleWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QWidget> owner;
+
+private slots:
+    void init()
+    {
+        owner = std::make_unique<QWidget>();
+        owner->resize(320, 182);
+        owner->move(240, 40);
+    }
+    void cleanup() { owner.reset(); }
+
+    // Pieces are separated by "|" in the table: each one is one Write.
+    void piecesMakeLines_data()
+    {
+        QTest::addColumn<QString>("pieces");
+        QTest::addColumn<int>("maxLineLength");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines in one piece") << "un\ndeux\n" << 100 << "un\ndeux\n";
+        QTest::newRow("a line cut anywhere") << "vm|ex: li|gne 1\nli|gne 2" << 100 << "vmex: ligne 1\nligne 2";
+        QTest::newRow("CR LF ends a line") << "un\r\ndeux\r\n" << 100 << "un\ndeux\n";
+        QTest::newRow("CR LF cut between pieces") << "un\r|\ndeux" << 100 << "un\ndeux";
+        QTest::newRow("lone CR starts the line again") << "10 %\r20 %\r30 %\nfin" << 100 << "30 %\nfin";
+        QTest::newRow("CR across pieces, line already shown") << "10 %|\r|20 %" << 100 << "20 %";
+        QTest::newRow("CR keeps earlier lines") << "avant\n10 %\r\rapres" << 100 << "avant\napres";
+        QTest::newRow("overlong line goes on") << "abcdefghij\nxy" << 4 << "abcd\nefgh\nij\nxy";
+        QTest::newRow("overlong line across pieces") << "abc|def|gh" << 4 << "abcd\nefgh";
+        QTest::newRow("accents") << "été à Noël\n" << 100 << "été à Noël\n";
+        QTest::newRow("tabs to the next eighth column")
+            << "é\tà\t\tñ\n\tx" << 100 << "é       à               ñ\n        x";
+        QTest::newRow("tab at the end of the room") << "abc\tdef" << 6 << "abc   \ndef";
+    }
+    void piecesMakeLines()
+    {
+        QFETCH(QString, pieces);
+        QFETCH(int, maxLineLength);
+        auto* console = new TConsoleWindow(owner.get());
+        console->SetMaxLineLength(maxLineLength);
+        console->Show();
+        // Shown one piece at a time, as output comes, with the loop running between pieces.
+        for (const QString& piece : pieces.split(u'|')) {
+            console->Write(piece);
+            QTest::qWait(30);
+        }
+        QTEST(console->Text(), "shown");
+    }
+
+    // Text is drawn at the next paint, without being asked for: light pixels appear where the
+    // first line goes.
+    void writtenTextShowsWithoutBeingAsked()
+    {
+        auto* console = new TConsoleWindow(owner.get());
+        console->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        const auto lightPixels = [console] {
+            const QImage shown = TestSupport::Grab(View(console)->viewport());
+            int light = 0;
+            for (int y = 0; y < std::min(shown.height(), 30); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    light += qGray(shown.pixel(x, y)) > 150;
+            return light;
+        };
+        QCOMPARE(lightPixels(), 0);
+        console->Write(QStringLiteral("vmex: en attente\n"));
+        QTRY_VERIFY(lightPixels() > 20);
+        QCOMPARE(console->Text(), QStringLiteral("vmex: en attente\n"));
+    }
+
+    // However much comes, the console keeps at most its scroll-back, and the newest lines.
+    void scrollBackIsBounded_data()
+    {
+        QTest::addColumn<int>("linesPerPiece");
+        QTest::newRow("a line at a time") << 1;
+        QTest::newRow("many lines between two showings") << 1000;
+    }
+    void scrollBackIsBounded()
+    {
+        QFETCH(int, linesPerPiece);
+        auto* console = new TConsoleWindow(owner.get());
+        console->SetMaxLines(100);
+        console->Show();
+        const int total = 20000;
+        QString piece;
+        for (int i = 1; i <= total; ++i) {
+            piece += QStringLiteral("ligne %1\n").arg(i);
+            if (i % linesPerPiece == 0) {
+                console->Write(piece);
+                piece.clear();
+            }
+            if (i % 2000 == 0)
+                QCoreApplication::processEvents();
+        }
+        QVERIFY(console->LineCount() <= 100);
+        const QStringList lines = console->Text().split(u'\n');
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines[lines.size() - 2], QStringLiteral("ligne %1").arg(total));
+        QCOMPARE(lines.first(), QStringLiteral("ligne %1").arg(total - lines.size() + 2));
+    }
+
+    // The view follows the end, unless the user has scrolled back to read.
+    void viewFollowsTheEnd()
+    {
+        auto* console = new TConsoleWindow(owner.get());
+        console->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        QScrollBar* bar = View(console)->verticalScrollBar();
+        for (int i = 1; i <= 200; ++i)
+            console->Write(QStringLiteral("ligne %1\n").arg(i));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        bar->setValue(10);
+        console->Write(QStringLiteral("encore\n"));
+        QTest::qWait(60);
+        QCOMPARE(bar->value(), 10);
+        bar->setValue(bar->maximum());
+        console->Write(QStringLiteral("et encore\n"));
+        QCOMPARE(console->Text().right(10), QStringLiteral("et encore\n"));
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void lastLineOfItsOwn()
+    {
+        auto* console = new TConsoleWindow(owner.get());
+        console->Write(QStringLiteral("sans fin de ligne"));
+        console->WriteLine(QStringLiteral("Le décompileur s'est terminé avec le code de sortie 3."));
+        QCOMPARE(console->Text(),
+                 QStringLiteral("sans fin de ligne\nLe décompileur s'est terminé avec le code de sortie 3."));
+        auto* other = new TConsoleWindow(owner.get());
+        other->Write(QStringLiteral("ligne\n"));
+        other->WriteLine(QStringLiteral("fin"));
+        QCOMPARE(other->Text(), QStringLiteral("ligne\nfin"));
+    }
+
+    // A fixed-width font, light text on black, beside its owner rather than over it.
+    void looksLikeAConsole()
+    {
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        auto* console = new TConsoleWindow(owner.get());
+        console->SetCaption(QStringLiteral("Décompilation de niveau.bsp"));
+        console->Write(QStringLiteral("MMMMMMMMMMMMMMMMMMMM\n"));
+        console->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        QCOMPARE(console->windowTitle(), QStringLiteral("Décompilation de niveau.bsp"));
+        QVERIFY(console->isWindow());
+        QVERIFY(QFontInfo(View(console)->font()).fixedPitch());
+        QVERIFY(!console->frameGeometry().intersects(owner->frameGeometry()));
+        QVERIFY(console->width() >= 80 * QFontMetrics(View(console)->font()).horizontalAdvance(u'M'));
+
+        const QImage shown = TestSupport::Grab(View(console)->viewport());
+        int dark = 0, light = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const int grey = qGray(shown.pixel(x, y));
+                dark += grey < 30;
+                light += grey > 150;
+            }
+        QVERIFY2(dark > shown.width() * shown.height() / 2, "the background is not black");
+        QVERIFY2(light > 50, "no text shows");
+    }
+
+    // Closing by its window hides it and says so; it is freed then only when asked to be.
+    void closingByItsWindow()
+    {
+        QPointer<TConsoleWindow> console = new TConsoleWindow(owner.get());
+        int closes = 0;
+        TObject* sender = nullptr;
+        console->SetOnClose([&](TObject* Sender) {
+            ++closes;
+            sender = Sender;
+        });
+        console->Show();
+        QVERIFY(console->close());
+        QCOMPARE(closes, 1);
+        QCOMPARE(sender, static_cast<TObject*>(console.data()));
+        QVERIFY(!console->Visible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(console);
+
+        console->SetFreeOnClose(true);
+        console->Show();
+        QVERIFY(console->close());
+        QCOMPARE(closes, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!console);
+    }
+
+    void releaseHidesAtOnceAndFreesLater()
+    {
+        QPointer<TConsoleWindow> console = new TConsoleWindow(owner.get());
+        int closes = 0;
+        console->SetOnClose([&](TObject*) { ++closes; });
+        console->Show();
+        console->Release();
+        QVERIFY(!console->Visible());
+        QCOMPARE(closes, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!console);
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestConsoleWindow)
+#include "tst_consolewindow.moc"
