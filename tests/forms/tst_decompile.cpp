@@ -2,8 +2,8 @@
 #include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
-#include "tests/support/StandInRecord.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractScrollArea>
 #include <QDateTime>
