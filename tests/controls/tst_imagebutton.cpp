@@ -8,25 +8,14 @@
 #include <QMessageBox>
 #include <QPainter>
 
+using TestSupport::PaintCounter;
+
 namespace {
 
 const QColor kBackground(200, 200, 200);
 const QColor kUp(255, 0, 0);
 const QColor kDown(0, 0, 255);
 const QColor kDisabled(0, 160, 0);
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 }
 

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <limits>
 
+using TestSupport::PaintCounter;
+using TestSupport::SolidPicture;
+
 namespace {
 
 const QColor kBackground(200, 200, 200);
@@ -17,15 +20,6 @@ const QColor kChecked(0, 160, 0);
 const QColor kDisabled(120, 120, 120);
 const TColor kText = RGBColor(0, 0, 255);
 const TColor kTextDisabled = RGBColor(255, 0, 0);
-
-std::unique_ptr<TPicture> SolidPicture(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::make_unique<TBitmap>(image));
-    return picture;
-}
 
 // In a face drawn at every size (the window library's MS Sans Serif comes in a few sizes only).
 std::unique_ptr<TFont> ColouredFont(TColor color, int height = -11)
@@ -43,19 +37,6 @@ int TextWidthIn(const TFont* font, const QString& text)
     canvas.Font()->Assign(font);
     return canvas.TextWidth(text);
 }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // What the check box should show: the box picture at 0, 0 and the text written at TextX, 0 by a
 // canvas of our own, on the window's background and cut to Size.

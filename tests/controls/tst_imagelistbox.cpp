@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QWheelEvent>
 
+using TestSupport::PaintCounter;
+using TestSupport::SolidPicture;
+
 namespace {
 
 const QColor kBeneath(200, 200, 200);
@@ -27,28 +30,6 @@ const QColor kBottomPiece(0, 150, 0);
 const QColor kTile(255, 255, 0);
 const QColor kIconA(0, 255, 255);
 const QColor kIconB(255, 128, 0);
-
-std::unique_ptr<TPicture> Solid(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::make_unique<TBitmap>(image));
-    return picture;
-}
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 }
 
@@ -81,12 +62,12 @@ class TestImageListBox : public QObject {
     // Rows of 20 + 4: P 24, check boxes at X 5, 3 below each row's top, selection mark at 90, 6.
     void DressRows()
     {
-        list->SetBackground(Solid(100, 20, kRow).get());
-        list->SetCaseChecked(Solid(12, 12, kBoxOn).get());
-        list->SetCaseNotChecked(Solid(12, 12, kBoxOff).get());
+        list->SetBackground(SolidPicture(100, 20, kRow).get());
+        list->SetCaseChecked(SolidPicture(12, 12, kBoxOn).get());
+        list->SetCaseNotChecked(SolidPicture(12, 12, kBoxOff).get());
         list->SetCasePosX(5);
         list->SetCasePosY(3);
-        list->SetArrowSelectedItem(Solid(8, 8, kMark).get());
+        list->SetArrowSelectedItem(SolidPicture(8, 8, kMark).get());
         list->SetArrowPosX(90);
         list->SetArrowPosY(6);
     }
@@ -94,14 +75,14 @@ class TestImageListBox : public QObject {
     // A 16-pixel-wide bar: arrows 16 high, elevator pieces 8 high, track tiles 10 high.
     void DressBar()
     {
-        list->SetUpArrow_Up(Solid(16, 16, kUp).get());
-        list->SetUpArrow_Down(Solid(16, 16, kUpPressed).get());
-        list->SetDownArrow_Up(Solid(16, 16, kDown).get());
-        list->SetDownArrow_Down(Solid(16, 16, kDownPressed).get());
-        list->SetElevatorUpPart(Solid(16, 8, kTopPiece).get());
-        list->SetElevatorMiddlePart(Solid(16, 8, kMiddlePiece).get());
-        list->SetElevatorDownPart(Solid(16, 8, kBottomPiece).get());
-        list->SetScrollBackground(Solid(16, 10, kTile).get());
+        list->SetUpArrow_Up(SolidPicture(16, 16, kUp).get());
+        list->SetUpArrow_Down(SolidPicture(16, 16, kUpPressed).get());
+        list->SetDownArrow_Up(SolidPicture(16, 16, kDown).get());
+        list->SetDownArrow_Down(SolidPicture(16, 16, kDownPressed).get());
+        list->SetElevatorUpPart(SolidPicture(16, 8, kTopPiece).get());
+        list->SetElevatorMiddlePart(SolidPicture(16, 8, kMiddlePiece).get());
+        list->SetElevatorDownPart(SolidPicture(16, 8, kBottomPiece).get());
+        list->SetScrollBackground(SolidPicture(16, 10, kTile).get());
     }
 
     void AddEntries(int count)
@@ -296,7 +277,7 @@ private slots:
     {
         Settle();
         PaintCounter paints(list);
-        auto picture = Solid(10, 10, kRow);
+        auto picture = SolidPicture(10, 10, kRow);
         list->SetBackground(picture.get());
         QVERIFY(list->Background() != picture.get());
         QCOMPARE(list->Background()->Width(), 10);
@@ -309,7 +290,7 @@ private slots:
         QVERIFY(paints.count > 0);
         // Changing an owned picture in place repaints nothing.
         const int before = paints.count;
-        list->Background()->Assign(Solid(30, 30, kMark).get());
+        list->Background()->Assign(SolidPicture(30, 30, kMark).get());
         Settle();
         QCOMPARE(paints.count, before);
     }
@@ -351,7 +332,7 @@ private slots:
         QCOMPARE(PixelAt(110, 5), kUp);
         QCOMPARE(PixelAt(110, 95), kDown);
         // Drawn over the rows.
-        list->SetBackground(Solid(120, 20, kRow).get());
+        list->SetBackground(SolidPicture(120, 20, kRow).get());
         Settle();
         QCOMPARE(PixelAt(110, 5), kUp);
         QCOMPARE(PixelAt(100, 5), kRow);
@@ -412,8 +393,8 @@ private slots:
         auto* icons = new TImageList(host.get());
         icons->SetWidth(10);
         icons->SetHeight(10);
-        icons->Add(Solid(10, 10, kIconA).get());
-        icons->Add(Solid(10, 10, kIconB).get());
+        icons->Add(SolidPicture(10, 10, kIconA).get());
+        icons->Add(SolidPicture(10, 10, kIconB).get());
         list->SetIcons(icons);
         AddEntries(4);
         list->GetItem(0)->IconIndex = 1;
@@ -442,9 +423,9 @@ private slots:
     {
         DressRows();
         auto icons = std::make_unique<TImageList>(nullptr);
-        icons->Add(Solid(16, 16, kIconA).get());
+        icons->Add(SolidPicture(16, 16, kIconA).get());
         auto other = std::make_unique<TImageList>(nullptr);
-        other->Add(Solid(16, 16, kIconB).get());
+        other->Add(SolidPicture(16, 16, kIconB).get());
         list->SetIcons(other.get());
         list->SetIcons(icons.get());
         AddEntries(1);
@@ -676,7 +657,7 @@ private slots:
     void rowPitchZeroShowsAndHitsNoRow()
     {
         list->SetVerticalSpacing(0);
-        list->SetCaseNotChecked(Solid(12, 12, kBoxOff).get());
+        list->SetCaseNotChecked(SolidPicture(12, 12, kBoxOff).get());
         DressBar();
         AddEntries(3);
         Settle();
@@ -810,9 +791,9 @@ private slots:
         l->SetOnClick(TNotifyEvent([](TObject*) {}, QStringLiteral("ListClick")));
         l->SetOnMouseDown(
             TMouseEvent([](TObject*, TMouseButton, TShiftState, int, int) {}, QStringLiteral("ListMouseDown")));
-        l->SetBackground(Solid(100, 20, kRow).get());
-        l->SetElevatorUpPart(Solid(16, 8, kTopPiece).get());
-        l->SetCaseChecked(Solid(12, 12, kBoxOn).get());
+        l->SetBackground(SolidPicture(100, 20, kRow).get());
+        l->SetElevatorUpPart(SolidPicture(16, 8, kTopPiece).get());
+        l->SetCaseChecked(SolidPicture(12, 12, kBoxOn).get());
         l->SetHorizontalBorder(2);
         l->SetMainTextPosX(30);
         l->SetSubTextPosY(12);

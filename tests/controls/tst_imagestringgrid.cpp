@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <functional>
 
+using TestSupport::SolidPicture;
+
 namespace {
 
 const QColor kBackground(200, 200, 200);
@@ -20,15 +22,6 @@ const QPoint kGridAt(10, 10);
 TColor ToColor(QColor Color)
 {
     return RGBColor(Color.red(), Color.green(), Color.blue());
-}
-
-std::unique_ptr<TPicture> SolidPicture(int W, int H, QColor Color)
-{
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(Color);
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::make_unique<TBitmap>(image));
-    return picture;
 }
 
 // A font every machine of the project has, so that widths are the same wherever the tests run.

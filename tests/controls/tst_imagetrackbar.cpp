@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <limits>
 
+using TestSupport::PaintCounter;
+using TestSupport::SolidPicture;
+
 namespace {
 
 constexpr int kIntMin = std::numeric_limits<int>::min();
@@ -24,15 +27,6 @@ const QColor kThumbDisabled(0, 90, 0);
 const TColor kLabel = RGBColor(0, 0, 255);
 const TColor kLabelDisabled = RGBColor(255, 0, 0);
 
-std::unique_ptr<TPicture> SolidPicture(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::make_unique<TBitmap>(image));
-    return picture;
-}
-
 std::unique_ptr<TFont> ColouredFont(TColor color, int height = -11)
 {
     auto font = std::make_unique<TFont>();
@@ -40,19 +34,6 @@ std::unique_ptr<TFont> ColouredFont(TColor color, int height = -11)
     font->SetHeight(height);
     return font;
 }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 struct TText {
     QPoint At;

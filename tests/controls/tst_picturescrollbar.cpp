@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <climits>
 
+using TestSupport::SolidPicture;
+
 using PictureScrollBar::TElevator;
 using PictureScrollBar::THit;
 
@@ -24,17 +26,6 @@ const QColor kBottomPiece(0, 96, 0);
 const QColor kTileFirstRow(200, 200, 0);
 const QColor kTile(255, 255, 0);
 
-std::unique_ptr<TPicture> Solid(int w, int h, QColor color)
-{
-    auto picture = std::make_unique<TPicture>();
-    if (w > 0 && h > 0) {
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(color);
-        picture->SetGraphic(std::make_unique<TBitmap>(image));
-    }
-    return picture;
-}
-
 // A track tile whose first row stands out, so that the place of every tile shows.
 std::unique_ptr<TPicture> Tile(int w, int h)
 {
@@ -51,13 +42,13 @@ std::unique_ptr<TPicture> Tile(int w, int h)
 
 // The worked bar: arrows 20 x 16, elevator pieces 8 high, track tiles 10 high.
 struct Bar {
-    std::unique_ptr<TPicture> upArrowUp = Solid(20, 16, kUp);
-    std::unique_ptr<TPicture> upArrowDown = Solid(20, 16, kUpPressed);
-    std::unique_ptr<TPicture> downArrowUp = Solid(20, 16, kDown);
-    std::unique_ptr<TPicture> downArrowDown = Solid(20, 16, kDownPressed);
-    std::unique_ptr<TPicture> topPiece = Solid(20, 8, kTopPiece);
-    std::unique_ptr<TPicture> middlePiece = Solid(20, 8, kMiddlePiece);
-    std::unique_ptr<TPicture> bottomPiece = Solid(20, 8, kBottomPiece);
+    std::unique_ptr<TPicture> upArrowUp = SolidPicture(20, 16, kUp);
+    std::unique_ptr<TPicture> upArrowDown = SolidPicture(20, 16, kUpPressed);
+    std::unique_ptr<TPicture> downArrowUp = SolidPicture(20, 16, kDown);
+    std::unique_ptr<TPicture> downArrowDown = SolidPicture(20, 16, kDownPressed);
+    std::unique_ptr<TPicture> topPiece = SolidPicture(20, 8, kTopPiece);
+    std::unique_ptr<TPicture> middlePiece = SolidPicture(20, 8, kMiddlePiece);
+    std::unique_ptr<TPicture> bottomPiece = SolidPicture(20, 8, kBottomPiece);
     std::unique_ptr<TPicture> tile = Tile(20, 10);
 
     PictureScrollBar::TPictures Pictures() const
@@ -460,8 +451,8 @@ private slots:
     void piecesStepByTheirHeights()
     {
         Bar bar;
-        bar.middlePiece = Solid(20, 4, kMiddlePiece);
-        bar.bottomPiece = Solid(20, 12, kBottomPiece);
+        bar.middlePiece = SolidPicture(20, 4, kMiddlePiece);
+        bar.bottomPiece = SolidPicture(20, 12, kBottomPiece);
         const QImage image = bar.Render(30, 200, 20, 8, 0);
         QCOMPARE(image.pixelColor(15, 24), kMiddlePiece);
         QCOMPARE(image.pixelColor(15, 47), kMiddlePiece);
@@ -510,7 +501,7 @@ private slots:
     void emptyTopPieceLeavesTheBottomPieceAtTheTop()
     {
         Bar bar;
-        bar.topPiece = Solid(0, 0, kTopPiece);
+        bar.topPiece = SolidPicture(0, 0, kTopPiece);
         const QImage image = bar.Render(30, 200, 20, 8, 0);
         QCOMPARE(image.pixelColor(15, 16), kBottomPiece);
         QCOMPARE(image.pixelColor(15, 23), kBottomPiece);

@@ -153,11 +153,25 @@ void CancelDialog(QWidget* Dialog)
 
 std::unique_ptr<TPicture> SolidPicture(int Width, int Height, QColor Colour)
 {
-    QImage image(Width, Height, QImage::Format_RGB32);
-    image.fill(Colour);
     auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::make_unique<TBitmap>(image));
+    if (Width > 0 && Height > 0) {
+        QImage image(Width, Height, QImage::Format_RGB32);
+        image.fill(Colour);
+        picture->SetGraphic(std::make_unique<TBitmap>(image));
+    }
     return picture;
+}
+
+PaintCounter::PaintCounter(QWidget* Widget)
+{
+    Widget->installEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* Event)
+{
+    if (Event->type() == QEvent::Paint)
+        ++count;
+    return false;
 }
 
 QImage Grab(QWidget* Widget)

@@ -85,8 +85,18 @@ void CancelDialog(QWidget* Dialog);
 
 // The widget as the screen shows it (its own pixels and what lies beneath), at 1:1.
 QImage Grab(QWidget* Widget);
-// A bitmap picture of one colour.
+// A bitmap picture of one colour; an empty picture when either side is 0 or less.
 std::unique_ptr<TPicture> SolidPicture(int Width, int Height, QColor Colour);
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* Widget);
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
 
 }
 
