@@ -17,7 +17,7 @@ const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY
                           "Lancez-le depuis une session graphique, ou sous Xvfb : xvfb-run -a scripts/run\n";
 
 const char kHelp[] = "Usage : orvalune [CARTE.bsp]\n"
-                     "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf) "
+                     "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf)\n"
                      "au moyen du décompileur VMEX (vmex.jar, lancé par java).\n"
                      "\n"
                      "  CARTE.bsp      ouvre cette carte : elle devient la source, et sa destination\n"

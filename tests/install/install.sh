@@ -12,7 +12,7 @@ fail() { echo "ÉCHEC : $*" >&2; exit 1; }
 root=$tmp/root
 DESTDIR=$root cmake --install "$build" --prefix /usr --component Runtime >/dev/null
 share=$root/usr/share
-for f in usr/bin/orvalune usr/share/applications/orvalune.desktop usr/share/metainfo/orvalune.metainfo.xml \
+for f in usr/bin/orvalune usr/share/applications/orvalune.desktop usr/share/metainfo/org.orvalune.orvalune.metainfo.xml \
          usr/share/mime/packages/orvalune-bsp.xml usr/share/doc/orvalune/lisez_moi.txt \
          usr/share/man/man1/orvalune.1.gz; do
   test -f "$root/$f" || fail "$f n'est pas installé"
@@ -27,10 +27,10 @@ done
 desktop-file-validate "$share/applications/orvalune.desktop"
 grep -qx 'Exec=orvalune %f' "$share/applications/orvalune.desktop" || fail "Exec"
 grep -q 'MimeType=application/x-source-bsp;' "$share/applications/orvalune.desktop" || fail "MimeType"
-appstreamcli validate --no-net --pedantic "$share/metainfo/orvalune.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$share/metainfo/org.orvalune.orvalune.metainfo.xml"
 
 # The map type, compiled by shared-mime-info, then recognised by name and by content.
-update-mime-database "$share/mime"
+update-mime-database "$share/mime" >/dev/null
 grep -q 'application/x-source-bsp:\*\.bsp' "$share/mime/globs" || fail "motif *.bsp"
 grep -q 'application/x-source-bsp' "$share/mime/magic" || fail "signature VBSP"
 printf 'VBSP\x14\x00\x00\x00' > "$tmp/sans-extension"

@@ -10,7 +10,7 @@ fail() { echo "ÉCHEC : $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/orvalune_*.deb)
 dpkg-deb --contents "$deb" | tee "$tmp/contents"
-for f in ./usr/bin/orvalune ./usr/share/applications/orvalune.desktop ./usr/share/metainfo/orvalune.metainfo.xml \
+for f in ./usr/bin/orvalune ./usr/share/applications/orvalune.desktop ./usr/share/metainfo/org.orvalune.orvalune.metainfo.xml \
          ./usr/share/mime/packages/orvalune-bsp.xml ./usr/share/icons/hicolor/256x256/apps/orvalune.png \
          ./usr/share/doc/orvalune/lisez_moi.txt ./usr/share/doc/orvalune/copyright; do
   grep -q " $f\$" "$tmp/contents" || fail "$f manque dans le paquet"
@@ -22,8 +22,6 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1 libc6 q
   grep -q "$lib" <<<"$depends" || fail "dépendance $lib absente"
 done
 
-# Points accepted on purpose, see README: no Debian source package to hold a changelog of
-# Debian revisions, and a licence that is not a free one.
-lintian --fail-on error,warning --no-tag-display-limit \
-  --suppress-tags no-manual-page,initial-upload-closes-no-bugs "$deb"
+# Errors and warnings fail; what lintian only mentions (I:) is explained in the README.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 echo "lintian clean"
