@@ -4,8 +4,10 @@
 #include "platform/core/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/WindowSystemStart.h"
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -13,6 +15,50 @@ namespace {
 const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY n'est pas défini, ou son serveur est "
                           "absent ou refuse la connexion). "
                           "Lancez-le depuis une session graphique, ou sous Xvfb : xvfb-run -a scripts/run\n";
+
+const char kHelp[] = "Usage : orvalune [CARTE.bsp]\n"
+                     "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf)\n"
+                     "au moyen du décompileur VMEX (vmex.jar, lancé par java).\n"
+                     "\n"
+                     "  CARTE.bsp      ouvre cette carte : elle devient la source, et sa destination\n"
+                     "                 par défaut est proposée, comme avec le bouton Ouvrir\n"
+                     "  -h, --help     affiche cette aide et quitte\n"
+                     "  -V, --version  affiche la version et quitte\n";
+
+// What the command line asks for. Qt is given none of it.
+struct TCommandLine {
+    bool Help = false;
+    bool Version = false;
+    std::optional<QString> Map;
+    QString Error;
+};
+
+TCommandLine ReadCommandLine(int argc, char** argv)
+{
+    TCommandLine line;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (options && std::strcmp(argument, "--") == 0) {
+            options = false;
+        } else if (options && (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0)) {
+            line.Help = true;
+        } else if (options && (std::strcmp(argument, "-V") == 0 || std::strcmp(argument, "--version") == 0)) {
+            line.Version = true;
+        } else if (options && argument[0] == '-' && argument[1] != '\0') {
+            line.Error = QStringLiteral("option inconnue \"%1\"").arg(QString::fromLocal8Bit(argument));
+        } else if (line.Map) {
+            line.Error = QStringLiteral("une seule carte à la fois");
+        } else {
+            // A file manager may hand over a file:// address rather than a path.
+            QString map = QString::fromLocal8Bit(argument);
+            if (map.startsWith(QStringLiteral("file://")))
+                map = QUrl(map).toLocalFile();
+            line.Map = map;
+        }
+    }
+    return line;
+}
 
 bool IsSet(const char* Name)
 {
@@ -36,19 +82,32 @@ bool OnlyX11()
 }
 }
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const TCommandLine line = ReadCommandLine(argc, argv);
+    if (line.Help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (line.Version) {
+        std::fputs("Orvalune " ORVALUNE_VERSION "\n", stdout);
+        return 0;
+    }
+    if (!line.Error.isEmpty()) {
+        std::fprintf(stderr, "orvalune : %s. Essayez \"orvalune --help\".\n", line.Error.toLocal8Bit().constData());
+        return 2;
+    }
     if (!HasDisplay() || (OnlyX11() && !XDisplayAnswers())) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    // The program reads no command-line arguments, not even Qt's own.
-    static int argc = 1;
+    // Qt reads none of the command line, not even its own options.
+    static int qtArgc = 1;
     std::optional<TWindowSystemStart> starting(std::in_place, kNoDisplay);
-    TQtApplication qtApplication(argc, argv);
+    TQtApplication qtApplication(qtArgc, argv);
     starting.reset();
     QGuiApplication::setApplicationName(QStringLiteral("Orvalune"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORVALUNE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalune"));
     TApplication application;
     try {
@@ -57,6 +116,11 @@ int main(int, char** argv)
         Application->CreateForm(MainForm);
         // The main window's icon, read from its layout, is the program's icon too.
         QGuiApplication::setWindowIcon(MainForm->windowIcon());
+        if (line.Map) {
+            // The map is opened once the window is up and its start-up question answered.
+            MainForm->Show();
+            MainForm->OpenSource(*line.Map);
+        }
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

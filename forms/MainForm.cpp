@@ -117,10 +117,39 @@ void TMainForm::IB_OuvrirClick(TObject*)
         OpenDialog1->SetFileName(E_Source->Text());
     if (!OpenDialog1->Execute())
         return;
-    E_Source->SetText(OpenDialog1->FileName());
+    TakeSource(OpenDialog1->FileName());
+}
+
+void TMainForm::TakeSource(const QString& FileName)
+{
+    E_Source->SetText(FileName);
     E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
     if (E_Destination->Text().isEmpty())
         E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
+}
+
+void TMainForm::OpenSource(const QString& FileName)
+{
+    const QFileInfo file(FileName);
+    if (FileName.isEmpty() || !file.isFile()) {
+        ShowError(
+            QStringLiteral("Impossible d'ouvrir la carte \"%1\" : ce n'est pas un fichier existant.").arg(FileName));
+        return;
+    }
+    TakeSource(file.absoluteFilePath());
+}
+
+bool TMainForm::CanDropFiles(const QStringList& FileNames)
+{
+    if (FileNames.size() != 1)
+        return false;
+    const QFileInfo file(FileNames.front());
+    return file.isFile() && file.suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) == 0;
+}
+
+void TMainForm::DropFiles(const QStringList& FileNames)
+{
+    TakeSource(FileNames.front());
 }
 
 void TMainForm::IB_ChercherClick(TObject*)

@@ -53,7 +53,17 @@ public:
 
     QString VmexPathForTesting() const { return VmexPath; }
 
+    // Open with: the map named on the command line, taken as IB_Ouvrir takes a chosen file; a
+    // name that is not an existing file is refused with an error box.
+    void OpenSource(const QString& FileName);
+
+protected:
+    // One map file dropped from a file manager; anything else is refused at the drag.
+    bool CanDropFiles(const QStringList& FileNames) override;
+    void DropFiles(const QStringList& FileNames) override;
+
 private:
+    void TakeSource(const QString& FileName);
     void WMNCHitTest(TMessage& Message);
 
     QString VmexPath;

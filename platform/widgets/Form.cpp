@@ -11,12 +11,16 @@
 #include "platform/widgets/WindowFrame.h"
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
@@ -24,7 +28,61 @@ TForm::TForm(TComponent* AOwner)
     : QWidget(nullptr), TComponent(AOwner), FFont(std::make_unique<TFont>()), FIcon(std::make_unique<TPicture>())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
     ApplyWindowFlags();
+}
+
+QStringList DroppedFileNames(const QMimeData* Data)
+{
+    QStringList names;
+    if (!Data || !Data->hasUrls())
+        return names;
+    for (const QUrl& url : Data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        names.append(url.toLocalFile());
+    }
+    return names;
+}
+
+bool TForm::CanDropFiles(const QStringList&)
+{
+    return false;
+}
+
+void TForm::DropFiles(const QStringList&)
+{
+}
+
+// Entering, moving and dropping all ask the same question, so a refused drag drops nothing.
+void TForm::OfferDrag(QDropEvent* event)
+{
+    const QStringList names = DroppedFileNames(event->mimeData());
+    if (names.isEmpty() || !(event->possibleActions() & Qt::CopyAction) || !CanDropFiles(names)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    OfferDrag(event);
+}
+
+void TForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    OfferDrag(event);
+}
+
+void TForm::dropEvent(QDropEvent* event)
+{
+    OfferDrag(event);
+    if (!event->isAccepted())
+        return;
+    const QStringList names = DroppedFileNames(event->mimeData());
+    GuardHandler(this, [&] { DropFiles(names); });
 }
 
 TForm::~TForm()
@@ -316,6 +374,19 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
                 mouseMoveEvent(static_cast<QMouseEvent*>(event));
             else
                 mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // Files belong to the window, never to the field they pass over (an edit would paste
+        // their addresses as text).
+        if (watched != this && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+            if (event->type() == QEvent::Drop)
+                dropEvent(static_cast<QDropEvent*>(event));
+            else
+                OfferDrag(static_cast<QDropEvent*>(event));
             return true;
         }
         break;

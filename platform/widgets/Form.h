@@ -2,7 +2,8 @@
 // A top-level window built from its layout form file: border none or tool window, fixed
 // client size, centred or at its designed place, a creation event run once before the first
 // showing, modal showing with a modal result, and per-class dispatch of window messages
-// (a press is first offered to WM_NCHITTEST: HTCAPTION there moves the window instead).
+// (a press is first offered to WM_NCHITTEST: HTCAPTION there moves the window instead), and
+// files dropped from a file manager, taken or refused by the form as a whole.
 #include "platform/core/Component.h"
 #include "platform/core/Events.h"
 #include "platform/core/Exception.h"
@@ -11,10 +12,17 @@
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/Messages.h"
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QEventLoop;
+class QMimeData;
+class QDropEvent;
+
+// The local files a drag carries (text/uri-list); empty when it carries anything that is not a
+// local file, so that a mixed drag is refused whole.
+QStringList DroppedFileNames(const QMimeData* Data);
 
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -107,7 +115,15 @@ protected:
     }
 
     bool event(QEvent* event) override;
+    // Files dragged onto the window: whether it takes them (asked while the drag passes, so the
+    // pointer shows a refusal), then taking them. The base takes none.
+    virtual bool CanDropFiles(const QStringList& FileNames);
+    virtual void DropFiles(const QStringList& FileNames);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void childEvent(QChildEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -119,6 +135,7 @@ protected:
 
 private:
     bool OfferToHitTest(QMouseEvent* event);
+    void OfferDrag(QDropEvent* event);
     void ApplyWindowFlags();
     void WatchChildren(QObject* object);
 

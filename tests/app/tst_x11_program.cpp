@@ -273,6 +273,68 @@ private slots:
         QCOMPARE(running.exitCode(), 0);
     }
 
+    // Open with: the start-up question comes first, then a name that is no file is refused.
+    void openWithAsksFirstThenRefusesAMissingMap()
+    {
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestSupport::PrivateFolder(QStringLiteral("config")));
+        running.setProcessEnvironment(env);
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program, {TestSupport::PrivateFolder(QStringLiteral("maps")) + QStringLiteral("/absente.bsp")});
+        QVERIFY(running.waitForStarted());
+
+        const QString question = VisibleWindow(QStringLiteral("Information"));
+        QVERIFY2(!question.isEmpty(), "no question box titled Information appeared");
+        QVERIFY(FindVisible(QStringLiteral("Erreur")).isEmpty());
+        QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}));
+        QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Escape")}));
+        const QString error = VisibleWindow(QStringLiteral("Erreur"));
+        QVERIFY2(!error.isEmpty(), "no error box for a map that does not exist");
+        QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), error}));
+        QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
+        const QString window = MainWindow();
+        QVERIFY2(!window.isEmpty(), "the window did not show");
+        QTRY_VERIFY(FindVisible(QStringLiteral("Erreur")).isEmpty());
+
+        QVERIFY(CloseWithFermer(window));
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitCode(), 0);
+    }
+
+    // Help and version answer without any display.
+    void helpAndVersionWithoutDisplay()
+    {
+        QProcessEnvironment env = ProgramEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        for (const QString& option :
+             {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"), QStringLiteral("-V")}) {
+            QProcess answer;
+            answer.setProcessEnvironment(env);
+            answer.start(program, {option});
+            QVERIFY(answer.waitForFinished(30000));
+            QCOMPARE(answer.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(answer.exitCode(), 0);
+            const QString out = QString::fromUtf8(answer.readAllStandardOutput());
+            if (option.contains(u'h'))
+                QVERIFY2(out.startsWith(QStringLiteral("Usage : orvalune [CARTE.bsp]\n")), qPrintable(out));
+            else
+                QCOMPARE(out, QStringLiteral("Orvalune " ORVALUNE_VERSION "\n"));
+            QCOMPARE(answer.readAllStandardError(), QByteArray());
+        }
+        // Anything else is refused before a display is looked for.
+        for (const QStringList& arguments : {QStringList {QStringLiteral("--inconnue")},
+                                             QStringList {QStringLiteral("a.bsp"), QStringLiteral("b.bsp")}}) {
+            QProcess refused;
+            refused.setProcessEnvironment(env);
+            refused.start(program, arguments);
+            QVERIFY(refused.waitForFinished(30000));
+            QCOMPARE(refused.exitCode(), 2);
+            QVERIFY(QString::fromUtf8(refused.readAllStandardError())
+                        .endsWith(QStringLiteral("Essayez \"orvalune --help\".\n")));
+        }
+    }
+
     void creditsWindowHasAToolFrame()
     {
         running.setProcessEnvironment(ProgramEnvironment());

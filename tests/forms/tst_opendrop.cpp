@@ -1,0 +1,219 @@
+// Opening a map without the Ouvrir dialog: named on the command line (open with), or dropped
+// on the main window from a file manager, through real drag and drop events with real URLs.
+#include "forms/MainForm.h"
+#include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+class TestOpenDrop : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMainForm> FForm;
+
+    QString In(const QString& Name) const { return FDir->path() + u'/' + Name; }
+    QString Source() const { return FForm->E_Source->Text(); }
+    QString Destination() const { return FForm->E_Destination->Text(); }
+
+    // The drag, as a file manager offers it: text/uri-list, copy or move.
+    struct TDragOutcome {
+        bool Entered = false;
+        bool Moved = false;
+        bool Dropped = false;
+    };
+    TDragOutcome Drag(QWidget* Target, const QList<QUrl>& Urls)
+    {
+        QMimeData data;
+        data.setUrls(Urls);
+        const QPoint at = Target->rect().center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        TDragOutcome outcome;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(Target, &enter);
+        outcome.Entered = enter.isAccepted();
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        move.ignore();
+        QApplication::sendEvent(Target, &move);
+        outcome.Moved = move.isAccepted();
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(Target, &drop);
+        outcome.Dropped = drop.isAccepted();
+        return outcome;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A decompiler location is set, so the window shows without its first-start question.
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+    }
+
+    void init()
+    {
+        FDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(FDir->isValid());
+        for (const char* name : {"niveau.bsp", "NIVEAU.BSP", "autre.bsp", "notes.txt", "carte"})
+            QVERIFY(TestSupport::MakeFile(In(QString::fromUtf8(name))));
+        QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("dossier.bsp")));
+        FForm = std::make_unique<TMainForm>(Application);
+        FForm->Show();
+    }
+
+    void cleanup()
+    {
+        TestSupport::ClearAnswers();
+        FForm.reset();
+        FDir.reset();
+    }
+
+    void openWithTakesTheFileAsOuvrirDoes_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("destinationBefore");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("map") << "niveau.bsp"
+                             << ""
+                             << "niveau.bsp"
+                             << "niveau_d.vmf";
+        QTest::newRow("capitals") << "NIVEAU.BSP"
+                                  << ""
+                                  << "NIVEAU.BSP"
+                                  << "NIVEAU_d.vmf";
+        QTest::newRow("no extension") << "carte"
+                                      << ""
+                                      << "carte.bsp"
+                                      << "carte_d.vmf";
+        QTest::newRow("destination kept") << "niveau.bsp"
+                                          << "autre.vmf"
+                                          << "niveau.bsp"
+                                          << "autre.vmf";
+    }
+    void openWithTakesTheFileAsOuvrirDoes()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, destinationBefore);
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        if (!destinationBefore.isEmpty())
+            FForm->E_Destination->SetText(In(destinationBefore));
+        FForm->OpenSource(In(named));
+        QCOMPARE(Source(), In(source));
+        QCOMPARE(Destination(), In(destination));
+    }
+
+    // A file manager starts the program from anywhere: a relative name is made absolute.
+    void openWithRelativeName()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(FDir->path()));
+        FForm->OpenSource(QStringLiteral("niveau.bsp"));
+        QDir::setCurrent(before);
+        QCOMPARE(Source(), In(QStringLiteral("niveau.bsp")));
+        QCOMPARE(Destination(), In(QStringLiteral("niveau_d.vmf")));
+    }
+
+    void openWithRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << "absente.bsp";
+        QTest::newRow("folder") << "dossier.bsp";
+        QTest::newRow("empty") << "";
+    }
+    void openWithRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, named);
+        const QString path = named.isEmpty() ? named : In(named);
+        TestSupport::BoxSeen seen;
+        TestSupport::WhenModal([&seen](QWidget* Box) {
+            seen = TestSupport::Describe(Box);
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        FForm->OpenSource(path);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Title, QStringLiteral("Erreur"));
+        QCOMPARE(seen.Text,
+                 QStringLiteral("Impossible d'ouvrir la carte \"%1\" : ce n'est pas un fichier existant.").arg(path));
+        QCOMPARE(seen.Icon, int(QMessageBox::Critical));
+        QCOMPARE(Source(), QString());
+        QCOMPARE(Destination(), QString());
+    }
+
+    void dropOneMapTakesIt_data()
+    {
+        QTest::addColumn<bool>("onField");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("on the window") << false << "niveau.bsp"
+                                       << "niveau_d.vmf";
+        QTest::newRow("capitals") << false << "NIVEAU.BSP"
+                                  << "NIVEAU_d.vmf";
+        // An edit would paste the address as text; the window takes the file instead.
+        QTest::newRow("over the destination field") << true << "autre.bsp"
+                                                    << "autre_d.vmf";
+    }
+    void dropOneMapTakesIt()
+    {
+        QFETCH(bool, onField);
+        QFETCH(QString, dropped);
+        QFETCH(QString, destination);
+        QWidget* target = onField ? FForm->E_Destination->FocusWidget() : FForm.get();
+        const TDragOutcome outcome = Drag(target, {QUrl::fromLocalFile(In(dropped))});
+        QVERIFY(outcome.Entered);
+        QVERIFY(outcome.Moved);
+        QVERIFY(outcome.Dropped);
+        QCOMPARE(Source(), In(dropped));
+        QCOMPARE(Destination(), In(destination));
+    }
+
+    // Refused at the drag, so the pointer shows it; a drop that comes anyway takes nothing.
+    void dropRefusals_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::newRow("not a map") << QStringList {"notes.txt"};
+        QTest::newRow("no extension") << QStringList {"carte"};
+        QTest::newRow("two maps") << QStringList {"niveau.bsp", "autre.bsp"};
+        QTest::newRow("a folder") << QStringList {"dossier.bsp"};
+        QTest::newRow("missing") << QStringList {"absente.bsp"};
+        QTest::newRow("not local") << QStringList {"https://example.org/niveau.bsp"};
+        QTest::newRow("map and web address") << QStringList {"niveau.bsp", "https://example.org/autre.bsp"};
+        QTest::newRow("nothing") << QStringList {};
+    }
+    void dropRefusals()
+    {
+        QFETCH(QStringList, urls);
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list.append(url.contains(u':') ? QUrl(url) : QUrl::fromLocalFile(In(url)));
+        for (QWidget* target : {static_cast<QWidget*>(FForm.get()), FForm->E_Source->FocusWidget()}) {
+            const TDragOutcome outcome = Drag(target, list);
+            QVERIFY(!outcome.Entered);
+            QVERIFY(!outcome.Moved);
+            QVERIFY(!outcome.Dropped);
+            QCOMPARE(Source(), QString());
+            QCOMPARE(Destination(), QString());
+        }
+    }
+
+    // Text dragged over a field is the field's business, not the window's.
+    void textStillGoesToTheField()
+    {
+        QMimeData data;
+        data.setText(QStringLiteral("texte"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(FForm->E_Source->FocusWidget(), &enter);
+        QVERIFY(enter.isAccepted());
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestOpenDrop)
+#include "tst_opendrop.moc"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, lists it, checks its run-time dependencies came from the
+# binary, and runs lintian on it. Argument: the build folder.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "ÉCHEC : $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" || { cat "$tmp/cpack.log"; fail "cpack"; }
+deb=$(ls "$tmp"/orvalune_*.deb)
+dpkg-deb --contents "$deb" | tee "$tmp/contents"
+for f in ./usr/bin/orvalune ./usr/share/applications/orvalune.desktop ./usr/share/metainfo/org.orvalune.orvalune.metainfo.xml \
+         ./usr/share/mime/packages/orvalune-bsp.xml ./usr/share/icons/hicolor/256x256/apps/orvalune.png \
+         ./usr/share/doc/orvalune/lisez_moi.txt ./usr/share/doc/orvalune/copyright; do
+  grep -q " $f\$" "$tmp/contents" || fail "$f manque dans le paquet"
+done
+! grep -qE '\./usr/(include|lib)/' "$tmp/contents" || fail "le paquet du programme contient le pack de développement"
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "Depends: $depends"
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1 libc6 qt6-qpa-plugins; do
+  grep -q "$lib" <<<"$depends" || fail "dépendance $lib absente"
+done
+
+# Errors and warnings fail; what lintian only mentions (I:) is explained in the README.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "lintian clean"
