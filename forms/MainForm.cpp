@@ -177,7 +177,15 @@ void TMainForm::IB_DecompilerClick(TObject*)
     const QString destination = ResolvePath(E_Destination->Text(), here);
     if (destination == run.ResultName)
         return;
-    if (!MoveFile(run.ResultName, destination))
+    QString keptCopy;
+    if (MoveFile(run.ResultName, destination, &keptCopy))
+        return;
+    // The result was replaced or removed while it was copied: the finished copy is all there is of it.
+    if (!keptCopy.isEmpty())
+        ShowError(QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                 "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
+                  + keptCopy);
+    else
         ShowError(QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                                  "Vous le trouverez donc non pas ici :\n")
                   + destination + QStringLiteral(" mais là :\n") + run.ResultName);
