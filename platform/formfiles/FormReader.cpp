@@ -1,6 +1,8 @@
 #include "platform/formfiles/FormReader.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Events.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Limits.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Picture.h"
@@ -181,6 +183,10 @@ private:
     {
         if (!AtKeyword("object"))
             Lexer::Fail(tok.line, QStringLiteral("« object » attendu"));
+        // Each level is a frame of this recursion: a file must not be able to exhaust the stack.
+        if (++depth > Limits::FormDepth)
+            Lexer::Fail(tok.line,
+                        QStringLiteral("plus de %1 objets imbriqués les uns dans les autres").arg(Limits::FormDepth));
         Advance();
         const Token name = Expect(Token::Ident, QStringLiteral("nom de composant"));
         ExpectSymbol(QLatin1Char(':'));
@@ -200,6 +206,9 @@ private:
             component->SetName(rootName);
             component->SetLoading(true);
         } else {
+            if (created.size() >= size_t(Limits::FormComponents))
+                Lexer::Fail(className.line,
+                            QStringLiteral("plus de %1 composants dans la fiche").arg(Limits::FormComponents));
             try {
                 component = TComponentRegistry::Create(className.text, root);
                 component->SetName(name.text);
@@ -222,6 +231,7 @@ private:
         if (!AtKeyword("end"))
             Lexer::Fail(tok.line, QStringLiteral("« end » attendu"));
         Advance();
+        --depth;
     }
 
     void ReadProperty(TComponent* component)
@@ -340,10 +350,12 @@ private:
             Advance();
         } else {
             const Token file = Expect(Token::String, QStringLiteral("données ou nom de fichier"));
-            QFile f(baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text));
-            if (!f.open(QIODevice::ReadOnly))
-                Lexer::Fail(file.line, QStringLiteral("impossible de lire l'image %1").arg(file.text));
-            data = f.readAll();
+            try {
+                data = ReadWholeFile(baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text));
+            } catch (const EStreamError& e) {
+                Lexer::Fail(file.line,
+                            QStringLiteral("impossible de lire l'image %1 : %2").arg(file.text, e.Message()));
+            }
         }
         try {
             picture = std::make_unique<TPicture>();
@@ -396,6 +408,7 @@ private:
     QString baseFolder;
     std::vector<TComponent*> created;
     std::unique_ptr<TPicture> picture; // the value handed to a picture writer, which copies it
+    int depth = 0;
 };
 
 }
@@ -407,8 +420,11 @@ void TFormReader::ReadRootComponent(const QString& Text, TComponent* Root, const
 
 void TFormReader::ReadRootComponentFile(const QString& FileName, TComponent* Root)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("Impossible de lire la fiche %1").arg(FileName));
-    ReadRootComponent(QString::fromUtf8(file.readAll()), Root, QFileInfo(FileName).path());
+    QByteArray text;
+    try {
+        text = ReadWholeFile(FileName);
+    } catch (const EStreamError& e) {
+        throw EReadError(QStringLiteral("Impossible de lire la fiche %1 : %2").arg(FileName, e.Message()));
+    }
+    ReadRootComponent(QString::fromUtf8(text), Root, QFileInfo(FileName).path());
 }
