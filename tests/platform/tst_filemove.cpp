@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -427,7 +428,11 @@ private slots:
             break;
         case TFault::SourceRemoved: Plan.MidCopy = [&] { QVERIFY(QFile::remove(from)); }; break;
         case TFault::SourceAttributesChanged:
-            Plan.MidCopy = [&] { QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0600), 0); };
+            Plan.MidCopy = [&] {
+                // The change time has the system clock's coarse steps: one must pass for it to show.
+                QThread::msleep(20);
+                QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0600), 0);
+            };
             break;
         case TFault::DestinationAppears: Plan.MidCopy = [&] { QVERIFY(WriteAll(to, intruder)); }; break;
         case TFault::PlacingFails: Plan.FailPlacing = true; break;
