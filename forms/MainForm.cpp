@@ -251,10 +251,18 @@ void TMainForm::IB_DecompilerClick(TObject*)
     QString failure = FailureText(end, result, run.ResultName);
     if (failure.isEmpty()) {
         const QString destination = ResolvePath(E_Destination->Text(), here);
-        if (!SameFile(destination, run.ResultName) && !MoveFile(run.ResultName, destination))
-            failure = QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                                     "Vous le trouverez donc non pas ici :\n")
-                      + destination + QStringLiteral(" mais là :\n") + run.ResultName;
+        QString keptCopy;
+        if (!SameFile(destination, run.ResultName) && !MoveFile(run.ResultName, destination, &keptCopy)) {
+            // A result replaced or removed while it was copied leaves the finished copy as all there is.
+            failure = keptCopy.isEmpty()
+                          ? QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                           "Vous le trouverez donc non pas ici :\n")
+                                + destination + QStringLiteral(" mais là :\n") + run.ResultName
+                          : QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                           "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se "
+                                           "trouve ici :\n")
+                                + keptCopy;
+        }
     }
     if (failure.isEmpty() || !console->Visible()) {
         console->Release();

@@ -11,6 +11,8 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 
 TComponent::~TComponent()
 {
+    if (FNamedIn)
+        FNamedIn->FNamed.remove(FName);
     // Those that refer to this component drop their reference before it goes.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
@@ -64,18 +66,20 @@ void TComponent::SetName(const QString& Value)
         return;
     if (FOwner && !Value.isEmpty() && FOwner->FindComponent(Value))
         throw EComponentError(QStringLiteral("Un composant nommé %1 existe déjà").arg(Value));
+    if (FNamedIn)
+        FNamedIn->FNamed.remove(FName);
+    FNamedIn = nullptr;
+    if (FOwner && !Value.isEmpty()) {
+        FOwner->FNamed.insert(Value, this);
+        FNamedIn = FOwner;
+    }
     FName = Value;
     AsQObject()->setObjectName(Value);
 }
 
 TComponent* TComponent::FindComponent(const QString& Name) const
 {
-    if (Name.isEmpty())
-        return nullptr;
-    for (TComponent* c : FComponents)
-        if (c->FName == Name)
-            return c;
-    return nullptr;
+    return Name.isEmpty() ? nullptr : FNamed.value(Name, nullptr);
 }
 
 QString TComponent::ClassName() const

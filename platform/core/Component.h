@@ -3,6 +3,7 @@
 // (newest first) when it is freed. It is a mix-in: the Qt object that carries the published
 // properties is the concrete class (a widget for controls, a plain QObject otherwise).
 #include "platform/core/Object.h"
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -65,6 +66,9 @@ private:
     bool FLoading = false;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    // The owned components by name, so that naming each of many is not a search through all.
+    QHash<QString, TComponent*> FNamed;
+    TComponent* FNamedIn = nullptr; // the owner whose FNamed holds this one, until it goes
 };
 
 // A non-visual component (dialogs, image lists, the application object).

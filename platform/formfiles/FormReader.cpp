@@ -1,6 +1,9 @@
 #include "platform/formfiles/FormReader.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Component.h"
+#include "platform/core/Events.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Limits.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormNotation.h"
 #include "platform/formfiles/PublishedProperties.h"
@@ -56,6 +59,10 @@ private:
     {
         if (!parser.AtKeyword("object"))
             Fail(tok().line, QStringLiteral("« object » attendu"));
+        // Each level is a frame of this recursion: a file must not be able to exhaust the stack.
+        if (++depth > Limits::FormDepth)
+            Fail(tok().line,
+                 QStringLiteral("plus de %1 objets imbriqués les uns dans les autres").arg(Limits::FormDepth));
         parser.Advance();
         const Token name = parser.Expect(Token::Ident, QStringLiteral("nom de composant"));
         parser.ExpectSymbol(QLatin1Char(':'));
@@ -74,6 +81,8 @@ private:
             component->SetName(rootName);
             component->SetLoading(true);
         } else {
+            if (created.size() >= size_t(Limits::FormComponents))
+                Fail(className.line, QStringLiteral("plus de %1 composants dans la fiche").arg(Limits::FormComponents));
             try {
                 component = TComponentRegistry::Create(className.text, root);
                 component->SetName(name.text);
@@ -94,6 +103,7 @@ private:
         if (!parser.AtKeyword("end"))
             Fail(tok().line, QStringLiteral("« end » attendu"));
         parser.Advance();
+        --depth;
     }
 
     void ReadProperty(TComponent* component)
@@ -157,10 +167,11 @@ private:
             parser.Advance();
         } else {
             const Token file = parser.Expect(Token::String, QStringLiteral("données ou nom de fichier"));
-            QFile f(baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text));
-            if (!f.open(QIODevice::ReadOnly))
-                Fail(file.line, QStringLiteral("impossible de lire l'image %1").arg(file.text));
-            data = f.readAll();
+            try {
+                data = ReadWholeFile(baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text));
+            } catch (const EStreamError& e) {
+                Fail(file.line, QStringLiteral("impossible de lire l'image %1 : %2").arg(file.text, e.Message()));
+            }
         }
         try {
             picture = std::make_unique<TPicture>();
@@ -192,6 +203,7 @@ private:
     std::vector<TComponent*> created;
     std::vector<Fixup> fixups;
     std::unique_ptr<TPicture> picture; // the value handed to a picture writer, which copies it
+    int depth = 0;
 };
 
 }
@@ -203,8 +215,11 @@ void TFormReader::ReadRootComponent(const QString& Text, TComponent* Root, const
 
 void TFormReader::ReadRootComponentFile(const QString& FileName, TComponent* Root)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("Impossible de lire la fiche %1").arg(FileName));
-    ReadRootComponent(QString::fromUtf8(file.readAll()), Root, QFileInfo(FileName).path());
+    QByteArray text;
+    try {
+        text = ReadWholeFile(FileName);
+    } catch (const EStreamError& e) {
+        throw EReadError(QStringLiteral("Impossible de lire la fiche %1 : %2").arg(FileName, e.Message()));
+    }
+    ReadRootComponent(QString::fromUtf8(text), Root, QFileInfo(FileName).path());
 }

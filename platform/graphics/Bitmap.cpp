@@ -36,7 +36,7 @@ void TBitmap::SetImage(const QImage& Image)
 void TBitmap::LoadFromData(const QByteArray& Data)
 {
     QImage Loaded;
-    if (Data.isEmpty() || !Loaded.loadFromData(Data, "BMP"))
+    if (!DecodeWithinLimits(Data, "BMP", QStringLiteral("bitmap"), Loaded))
         throw EInvalidGraphic(QStringLiteral("Image bitmap invalide"));
     FImage = Loaded;
     FData = Data;

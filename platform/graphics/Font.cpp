@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The window library measures a line by the face's Windows ascent and descent (OS/2
@@ -145,7 +147,8 @@ QFont TFont::ToQFont() const
     if (FStyle.testFlag(fsBold))
         MakeBoldVisible(font);
     if (FHeight < 0) {
-        font.setPixelSize(-FHeight);
+        // The lowest height has no positive counterpart in an int.
+        font.setPixelSize(FHeight == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -FHeight);
     } else if (FHeight > 0) {
         // A cell height holds the leading too: scale the character height to fit it.
         font.setPixelSize(std::max(1, int(std::lround(FHeight / CellPerEm(font)))));
@@ -158,11 +161,12 @@ int TFont::CellHeight() const
     if (FHeight > 0)
         return FHeight;
     const QFont font = ToQFont();
-    return std::max(1, int(std::lround(PixelSizeOf(font) * CellPerEm(font))));
+    return int(std::clamp<long>(std::lround(PixelSizeOf(font) * CellPerEm(font)), 1, std::numeric_limits<int>::max()));
 }
 
 int TFont::CellAscent() const
 {
     const QFont font = ToQFont();
-    return int(std::lround(PixelSizeOf(font) * WindowsMetricsOf(font).Ascent));
+    return int(std::clamp<long>(std::lround(PixelSizeOf(font) * WindowsMetricsOf(font).Ascent), 0,
+                                std::numeric_limits<int>::max()));
 }

@@ -1,10 +1,13 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/core/AsciiText.h"
+#include "platform/core/Limits.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PngImage.h"
+#include <QBuffer>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -68,4 +71,35 @@ std::unique_ptr<TGraphic> TGraphicClasses::CreateByExtension(const QString& Exte
 {
     // Only A-Z: a locale-aware lower-casing could turn some other letter into a known extension.
     return CreateFrom(Registry().ByExtension, LowerCaseAZ(Extension));
+}
+
+void RefusePictureSize(const QString& Kind, qint64 Width, qint64 Height)
+{
+    throw EInvalidGraphic(
+        QStringLiteral("Image %1 trop grande : %2 x %3 pixels (au plus %4 pixels de côté et %5 pixels en tout)")
+            .arg(Kind)
+            .arg(Width)
+            .arg(Height)
+            .arg(Limits::PictureSide)
+            .arg(Limits::PicturePixels));
+}
+
+void CheckPictureSize(const QString& Kind, qint64 Width, qint64 Height)
+{
+    if (!Limits::PictureSizeAllowed(Width, Height))
+        RefusePictureSize(Kind, Width, Height);
+}
+
+bool DecodeWithinLimits(const QByteArray& Data, const char* Format, const QString& Kind, QImage& Image)
+{
+    QBuffer Buffer;
+    Buffer.setData(Data);
+    if (Data.isEmpty() || !Buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader Reader(&Buffer, Format);
+    const QSize Size = Reader.size();
+    if (!Size.isValid())
+        return false;
+    CheckPictureSize(Kind, Size.width(), Size.height());
+    return Reader.read(&Image) && !Image.isNull();
 }

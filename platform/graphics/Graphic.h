@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QPainter;
 
 class TGraphic {
@@ -35,6 +36,17 @@ public:
 protected:
     bool FTransparent = false;
 };
+
+// Raises EInvalidGraphic for a picture of Kind ("JPEG", "bitmap"...) beyond the size limits of
+// platform/core/Limits.h, naming its size and the limits.
+[[noreturn]] void RefusePictureSize(const QString& Kind, qint64 Width, qint64 Height);
+// Raises it when Width x Height is beyond those limits.
+void CheckPictureSize(const QString& Kind, qint64 Width, qint64 Height);
+
+// Decodes Data in Qt's Format ("BMP", "PNG") into Image, reading the size from the header first and
+// refusing it (as above, with Kind) before anything is allocated for the pixels. False when Data is
+// not a picture of that format.
+bool DecodeWithinLimits(const QByteArray& Data, const char* Format, const QString& Kind, QImage& Image);
 
 // The kinds a TPicture can hold, by class name and by file extension (lower case, no dot).
 class TGraphicClasses {

@@ -1,6 +1,11 @@
 #include "platform/graphics/Icon.h"
+#include "platform/core/Limits.h"
+#include <QBuffer>
+#include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <cstring>
 
 namespace {
@@ -41,15 +46,39 @@ bool MaskBit(const uchar* Row, int X)
     return (Row[X / 8] >> (7 - X % 8)) & 1;
 }
 
-TIcon::TEntry DecodePng(const uchar* Data, qint64 Size, int Number)
+// Takes the pixels of one more image from what the whole icon may hold, refusing beyond it.
+void Spend(qint64& Budget, qint64 Width, qint64 Height, int Number)
 {
-    QImage Image;
-    if (!Image.loadFromData(Data, int(Size), "PNG"))
-        Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
-    return {Image.convertToFormat(QImage::Format_ARGB32), 32};
+    if (Width < 1 || Height < 1 || Width > Limits::PictureSide || Height > Limits::PictureSide
+        || Width * Height > Budget)
+        Refuse(QStringLiteral("l'image %1 (%2 x %3) dépasse la limite de %4 pixels pour toutes les images")
+                   .arg(Number)
+                   .arg(Width)
+                   .arg(Height)
+                   .arg(Limits::PicturePixels));
+    Budget -= Width * Height;
 }
 
-TIcon::TEntry DecodeDib(const uchar* Data, qint64 Size, int Number)
+TIcon::TEntry DecodePng(const uchar* Data, qint64 Size, int Number, qint64& Budget)
+{
+    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size));
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, "PNG");
+    const QSize Dimensions = Reader.size();
+    if (!Dimensions.isValid())
+        Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
+    Spend(Budget, Dimensions.width(), Dimensions.height(), Number);
+    QImage Image;
+    if (!Reader.read(&Image) || Image.isNull())
+        Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
+    Image = Image.convertToFormat(QImage::Format_ARGB32);
+    if (Image.isNull())
+        Refuse(QStringLiteral("mémoire insuffisante pour l'image %1").arg(Number));
+    return {Image, 32};
+}
+
+TIcon::TEntry DecodeDib(const uchar* Data, qint64 Size, int Number, qint64& Budget)
 {
     if (Size < 40 || U32(Data) < 40 || U32(Data) > quint64(Size))
         Refuse(QStringLiteral("en-tête de l'image %1 incorrect").arg(Number));
@@ -78,8 +107,11 @@ TIcon::TEntry DecodeDib(const uchar* Data, qint64 Size, int Number)
     const bool HasMask = MaskAt + MaskStride * Height <= Size;
     if (MaskAt > Size || (Depth < 32 && !HasMask))
         Refuse(QStringLiteral("image %1 tronquée").arg(Number));
+    Spend(Budget, Width, Height, Number);
 
     QImage Image(Width, Height, QImage::Format_ARGB32);
+    if (Image.isNull())
+        Refuse(QStringLiteral("mémoire insuffisante pour l'image %1").arg(Number));
     bool AnyAlpha = false;
     const uchar* Palette = Data + HeaderSize;
     for (int Y = 0; Y < Height; ++Y) {
@@ -180,8 +212,12 @@ std::vector<TIcon::TEntry> ParseIcon(const QByteArray& Bytes)
     if (6 + 16 * qint64(Count) > Size)
         Refuse(QStringLiteral("répertoire des images tronqué"));
 
+    // Entries may all point at the same image: each distinct one is decoded once and shared, and
+    // all of them together stay within the pixels of one picture.
     std::vector<TIcon::TEntry> Images;
     Images.reserve(Count);
+    QHash<QPair<qint64, qint64>, size_t> Decoded;
+    qint64 Budget = Limits::PicturePixels;
     for (int I = 0; I < Count; ++I) {
         const uchar* Entry = Data + 6 + 16 * I;
         const qint64 Length = U32(Entry + 8);
@@ -189,10 +225,16 @@ std::vector<TIcon::TEntry> ParseIcon(const QByteArray& Bytes)
         const int Number = I + 1;
         if (Length < 8 || Offset + Length > Size)
             Refuse(QStringLiteral("image %1 hors du fichier").arg(Number));
+        const auto Seen = Decoded.constFind({Offset, Length});
+        if (Seen != Decoded.constEnd()) {
+            Images.push_back(Images[*Seen]);
+            continue;
+        }
         static const uchar PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         const uchar* Image = Data + Offset;
-        Images.push_back(std::memcmp(Image, PngSignature, 8) == 0 ? DecodePng(Image, Length, Number)
-                                                                  : DecodeDib(Image, Length, Number));
+        Decoded.insert({Offset, Length}, Images.size());
+        Images.push_back(std::memcmp(Image, PngSignature, 8) == 0 ? DecodePng(Image, Length, Number, Budget)
+                                                                  : DecodeDib(Image, Length, Number, Budget));
     }
     return Images;
 }
@@ -242,7 +284,11 @@ QImage TIcon::ImageForSize(int Size) const
 QIcon TIcon::ToQIcon() const
 {
     QIcon Result;
+    QSet<qint64> Added;
     for (const TEntry& Entry : FImages)
-        Result.addPixmap(QPixmap::fromImage(Entry.Image));
+        if (!Added.contains(Entry.Image.cacheKey())) {
+            Added.insert(Entry.Image.cacheKey());
+            Result.addPixmap(QPixmap::fromImage(Entry.Image));
+        }
     return Result;
 }

@@ -1,9 +1,12 @@
 #include "platform/graphics/JpegImage.h"
+#include "platform/core/Limits.h"
 #include <QPainter>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace {
@@ -12,15 +15,17 @@ struct TJpegErrorManager {
     jpeg_error_mgr Base; // first member: libjpeg only hands back a pointer to it
     std::jmp_buf Escape;
     char Message[JMSG_LENGTH_MAX];
+    bool TooManyScans;
 };
 
-enum class TJpegStatus { Invalid, TooLarge, OutOfMemory, Decoded };
+enum class TJpegStatus { Invalid, TooLarge, TooManyScans, TooMuchWork, OutOfMemory, Decoded };
 
 // Everything the decoder touches lives here, outside the frame that calls setjmp, and has no
 // destructor: longjmp skips destructors, and locals changed after setjmp are indeterminate.
 struct TJpegDecode {
     jpeg_decompress_struct Info;
     TJpegErrorManager Errors;
+    jpeg_progress_mgr Progress;
     TJpegStatus Status;
     unsigned char* Pixels; // malloc'ed, Format_RGB888 rows
     JDIMENSION Width;
@@ -28,6 +33,7 @@ struct TJpegDecode {
     size_t BytesPerLine;
     int Components;
     bool Progressive;
+    int Scans;
 };
 
 [[noreturn]] void EscapeOnError(j_common_ptr Info)
@@ -51,6 +57,16 @@ void EscapeOnWarning(j_common_ptr Info, int Level)
     EscapeOnError(Info);
 }
 
+// The scans were counted before decoding; this holds the decoder to that count whatever happens.
+void WatchScans(j_common_ptr Info)
+{
+    auto* Decompress = reinterpret_cast<j_decompress_ptr>(Info);
+    if (Decompress->input_scan_number > Limits::JpegScans) {
+        reinterpret_cast<TJpegErrorManager*>(Info->err)->TooManyScans = true;
+        EscapeOnError(Info);
+    }
+}
+
 void FreePixels(void* Pixels)
 {
     std::free(Pixels);
@@ -67,24 +83,45 @@ void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size)
     D->Errors.Base.emit_message = EscapeOnWarning;
 
     if (setjmp(D->Errors.Escape)) {
+        const int Code = D->Errors.Base.msg_code;
         jpeg_destroy_decompress(&D->Info);
         std::free(D->Pixels);
         D->Pixels = nullptr;
-        D->Status = TJpegStatus::Invalid;
+        D->Status = D->Errors.TooManyScans                                        ? TJpegStatus::TooManyScans
+                    : Code == JERR_OUT_OF_MEMORY || Code == JERR_NO_BACKING_STORE ? TJpegStatus::OutOfMemory
+                                                                                  : TJpegStatus::Invalid;
         return;
     }
 
     jpeg_create_decompress(&D->Info);
+    // Beyond this the coefficient buffers of a progressive picture are refused, not allocated.
+    D->Info.mem->max_memory_to_use = long(Limits::JpegMemoryBytes);
+    D->Progress.progress_monitor = WatchScans;
+    D->Info.progress = &D->Progress;
     jpeg_mem_src(&D->Info, Data, Size);
     jpeg_read_header(&D->Info, TRUE);
     D->Width = D->Info.image_width;
     D->Height = D->Info.image_height;
     D->Components = D->Info.num_components;
     D->Progressive = D->Info.progressive_mode;
-    if (!TJPEGImage::DimensionsAllowed(D->Width, D->Height)) {
+    if (!Limits::PictureSizeAllowed(D->Width, D->Height)) {
         jpeg_destroy_decompress(&D->Info);
         D->Status = TJpegStatus::TooLarge;
         return;
+    }
+    // Every scan of a picture of several is a pass over all of it: many scans of a large picture
+    // take minutes for what looks like a small file.
+    if (jpeg_has_multiple_scans(&D->Info)) {
+        D->Scans = TJPEGImage::CountScans(Data, qint64(Size));
+        const TJpegStatus Refusal = D->Scans > Limits::JpegScans ? TJpegStatus::TooManyScans
+                                    : qint64(D->Scans) * D->Width * D->Height > Limits::JpegScanPixels
+                                        ? TJpegStatus::TooMuchWork
+                                        : TJpegStatus::Decoded;
+        if (Refusal != TJpegStatus::Decoded) {
+            jpeg_destroy_decompress(&D->Info);
+            D->Status = Refusal;
+            return;
+        }
     }
 
     D->Info.out_color_space = JCS_RGB;
@@ -115,6 +152,37 @@ void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size)
 
 } // namespace
 
+int TJPEGImage::CountScans(const unsigned char* Data, qint64 Size)
+{
+    // Segments are skipped by their length, so that a thumbnail inside one is not counted;
+    // entropy-coded data is passed byte by byte, where 0xFF is followed by 0 or a restart marker.
+    int Scans = 0;
+    qint64 At = 2;
+    while (At + 1 < Size) {
+        if (Data[At] != 0xFF) {
+            ++At;
+            continue;
+        }
+        const unsigned char Marker = Data[At + 1];
+        if (Marker == 0xFF) {
+            ++At;
+            continue;
+        }
+        if (Marker == 0x00 || Marker == 0x01 || Marker == 0xD8 || (Marker >= 0xD0 && Marker <= 0xD7)) {
+            At += 2;
+            continue;
+        }
+        if (Marker == 0xD9)
+            break;
+        if (At + 3 >= Size)
+            break;
+        if (Marker == 0xDA && Scans < INT_MAX)
+            ++Scans;
+        At += 2 + ((qint64(Data[At + 2]) << 8) | Data[At + 3]);
+    }
+    return Scans;
+}
+
 void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
 {
     if (!FImage.isNull())
@@ -131,11 +199,24 @@ void TJPEGImage::LoadFromData(const QByteArray& Data)
     switch (D.Status) {
     case TJpegStatus::Invalid:
         throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1").arg(QString::fromLatin1(D.Errors.Message)));
-    case TJpegStatus::TooLarge:
-        throw EInvalidGraphic(QStringLiteral("Image JPEG trop grande (%1 x %2)").arg(D.Width).arg(D.Height));
+    case TJpegStatus::TooLarge: RefusePictureSize(QStringLiteral("JPEG"), D.Width, D.Height);
+    case TJpegStatus::TooManyScans:
+        throw EInvalidGraphic(
+            QStringLiteral("Image JPEG refusée : plus de %1 passes progressives").arg(Limits::JpegScans));
+    case TJpegStatus::TooMuchWork:
+        throw EInvalidGraphic(
+            QStringLiteral(
+                "Image JPEG refusée : %1 passes sur %2 x %3 pixels, au-delà de la limite de %4 pixels décodés")
+                .arg(D.Scans)
+                .arg(D.Width)
+                .arg(D.Height)
+                .arg(Limits::JpegScanPixels));
     case TJpegStatus::OutOfMemory:
         throw EInvalidGraphic(
-            QStringLiteral("Mémoire insuffisante pour l'image JPEG (%1 x %2)").arg(D.Width).arg(D.Height));
+            QStringLiteral("Image JPEG refusée : son décodage demande plus de %1 Mo de mémoire (%2 x %3 pixels)")
+                .arg(Limits::JpegMemoryBytes / (1024 * 1024))
+                .arg(D.Width)
+                .arg(D.Height));
     case TJpegStatus::Decoded: break;
     }
 

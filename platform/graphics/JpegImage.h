@@ -1,18 +1,14 @@
 #pragma once
 // A JPEG picture decoded by libjpeg itself; it keeps the bytes it was given, so saving it
-// writes them back untouched instead of re-encoding with a loss.
+// writes them back untouched instead of re-encoding with a loss. A picture beyond the limits of
+// platform/core/Limits.h (size, scans, decoding work, memory) is refused before it is decoded.
 #include "platform/graphics/Graphic.h"
 #include <QImage>
 
 class TJPEGImage : public TGraphic {
 public:
-    // Beyond these the header is refused before anything is allocated for the pixels.
-    static constexpr quint64 MaxSide = 16384;
-    static constexpr quint64 MaxPixels = 64ull * 1024 * 1024;
-    static bool DimensionsAllowed(quint64 Width, quint64 Height)
-    {
-        return Width <= MaxSide && Height <= MaxSide && Width * Height <= MaxPixels;
-    }
+    // Scans of a JPEG file, counted from its markers without decoding anything.
+    static int CountScans(const unsigned char* Data, qint64 Size);
 
     QString ClassName() const override { return QStringLiteral("TJPEGImage"); }
     int Width() const override { return FImage.width(); }

@@ -1,4 +1,5 @@
 #include "platform/graphics/Picture.h"
+#include "platform/core/BoundedRead.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,23 +61,28 @@ void TPicture::LoadFromFile(const QString& FileName)
     if (!Graphic)
         throw EInvalidGraphic(QStringLiteral("Extension de fichier image inconnue (.%1)").arg(Extension));
 
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EStreamError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(QDir::toNativeSeparators(FileName)));
-    const QByteArray Bytes = File.readAll();
-    if (File.error() != QFileDevice::NoError)
-        throw EStreamError(QStringLiteral("Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(FileName)));
-
-    Graphic->LoadFromData(Bytes);
+    // Only a regular file, and only up to the limit: a FIFO or a device named as a picture must
+    // neither hang the program nor fill its memory.
+    const QByteArray Bytes = ReadWholeFile(FileName);
+    try {
+        Graphic->LoadFromData(Bytes);
+    } catch (const EInvalidGraphic& E) {
+        throw EInvalidGraphic(QStringLiteral("%1 (fichier %2)").arg(E.Message(), QDir::toNativeSeparators(FileName)));
+    }
     FGraphic = std::move(Graphic);
 }
 
 void TPicture::LoadFromStream(QIODevice& Stream, const QString& ClassName)
 {
     std::unique_ptr<TGraphic> Graphic = CreateOfClass(ClassName);
-    if (!Stream.isReadable())
+    QByteArray Bytes;
+    const TReadStatus Read = Stream.isReadable() ? ReadUpTo(Stream, Limits::FileBytes, Bytes) : TReadStatus::Failed;
+    if (Read == TReadStatus::TooLarge)
+        throw EStreamError(
+            QStringLiteral("Le flux de l'image dépasse la taille permise (%1 octets au plus)").arg(Limits::FileBytes));
+    if (Read != TReadStatus::Read)
         throw EStreamError(QStringLiteral("Impossible de lire le flux de l'image"));
-    Graphic->LoadFromData(Stream.readAll());
+    Graphic->LoadFromData(Bytes);
     FGraphic = std::move(Graphic);
 }
 

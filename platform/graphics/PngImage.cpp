@@ -10,7 +10,7 @@ void TPngImage::Draw(QPainter& Painter, int X, int Y) const
 void TPngImage::LoadFromData(const QByteArray& Data)
 {
     QImage Loaded;
-    if (Data.isEmpty() || !Loaded.loadFromData(Data, "PNG"))
+    if (!DecodeWithinLimits(Data, "PNG", QStringLiteral("PNG"), Loaded))
         throw EInvalidGraphic(QStringLiteral("Image PNG invalide"));
     FImage = Loaded;
     FData = Data;

@@ -1,23 +1,66 @@
 #include "platform/system/FileMove.h"
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 TMoveFileHook MoveFileTestHook = nullptr;
+const char MoveFileLeftoverPrefix[] = ".orvalune-move-";
 
 namespace {
 
 constexpr size_t ChunkSize = 1 << 20;
+constexpr size_t LeftoverSuffixLength = 6; // mkostemp's XXXXXX
 
 bool HookAllows(TMoveFileStage Stage, const QByteArray& Path)
 {
     return !MoveFileTestHook || MoveFileTestHook(Stage, QFile::decodeName(Path));
 }
+
+// A descriptor closed when it goes out of scope, without touching the errno of a failure.
+class TDescriptor {
+public:
+    TDescriptor() = default;
+    explicit TDescriptor(int Handle) : FHandle(Handle) {}
+    ~TDescriptor() { Reset(); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    TDescriptor& operator=(TDescriptor&& Other) noexcept
+    {
+        Reset();
+        std::swap(FHandle, Other.FHandle);
+        return *this;
+    }
+    int Get() const { return FHandle; }
+    bool Valid() const { return FHandle >= 0; }
+    // Closes now; a failing close of a written file means its data may be lost.
+    bool Close()
+    {
+        const int handle = std::exchange(FHandle, -1);
+        return handle < 0 || ::close(handle) == 0;
+    }
+    void Reset()
+    {
+        if (FHandle >= 0) {
+            const int cause = errno;
+            ::close(std::exchange(FHandle, -1));
+            errno = cause;
+        }
+    }
+
+private:
+    int FHandle = -1;
+};
 
 // Clean-up after a failure must not hide the errno of the failure itself.
 template <typename CleanUp>
@@ -26,6 +69,12 @@ bool Fail(CleanUp&& Undo)
     const int cause = errno;
     Undo();
     errno = cause;
+    return false;
+}
+
+bool FailWith(int Cause)
+{
+    errno = Cause;
     return false;
 }
 
@@ -45,67 +94,13 @@ bool RenameWithoutReplace(const QByteArray& From, const QByteArray& To)
     struct stat source;
     if (::lstat(From.constData(), &source) != 0)
         return false;
-    if (S_ISDIR(source.st_mode)) {
-        errno = refusal;
-        return false;
-    }
+    if (S_ISDIR(source.st_mode))
+        return FailWith(refusal);
     if (::link(From.constData(), To.constData()) != 0)
         return false;
     if (::unlink(From.constData()) != 0)
         return Fail([&] { ::unlink(To.constData()); });
     return true;
-}
-
-enum class TCopyMethod { KernelRange, SendFile, ReadWrite };
-
-bool WriteAll(int Out, const char* Data, ssize_t Size)
-{
-    while (Size > 0) {
-        const ssize_t written = ::write(Out, Data, size_t(Size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        Data += written;
-        Size -= written;
-    }
-    return true;
-}
-
-// Copies the next chunk at both files' offsets, falling back to a slower method where the kernel
-// refuses a faster one (copy_file_range refuses most pairs of file systems). Returns the bytes
-// copied, 0 at the end of the source, -1 on failure.
-ssize_t CopyChunk(int In, int Out, TCopyMethod& Method, std::unique_ptr<char[]>& Buffer)
-{
-    for (;;) {
-        ssize_t copied = -1;
-        switch (Method) {
-        case TCopyMethod::KernelRange:
-            copied = ::copy_file_range(In, nullptr, Out, nullptr, ChunkSize, 0);
-            if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                Method = TCopyMethod::SendFile;
-                continue;
-            }
-            break;
-        case TCopyMethod::SendFile:
-            copied = ::sendfile(Out, In, nullptr, ChunkSize);
-            if (copied < 0 && (errno == EINVAL || errno == ENOSYS)) {
-                Method = TCopyMethod::ReadWrite;
-                continue;
-            }
-            break;
-        case TCopyMethod::ReadWrite:
-            if (!Buffer)
-                Buffer = std::make_unique<char[]>(ChunkSize);
-            copied = ::read(In, Buffer.get(), ChunkSize);
-            if (copied > 0 && !WriteAll(Out, Buffer.get(), copied))
-                return -1;
-            break;
-        }
-        if (copied < 0 && errno == EINTR)
-            continue;
-        return copied;
-    }
 }
 
 QByteArray FolderOf(const QByteArray& Path)
@@ -116,79 +111,280 @@ QByteArray FolderOf(const QByteArray& Path)
 
 bool SyncFolder(const QByteArray& Folder)
 {
-    const int handle = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
+    TDescriptor handle(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.Valid())
         return false;
     // Some file systems cannot sync a folder at all; that is no failure of the move.
-    const bool synced = ::fsync(handle) == 0 || errno == EINVAL || errno == EROFS;
-    const int cause = errno;
-    ::close(handle);
-    errno = cause;
-    return synced;
+    return ::fsync(handle.Get()) == 0 || errno == EINVAL || errno == EROFS;
 }
 
-// Copies into a new file beside the destination, makes it durable, then puts it in place without
-// replacing anything; the source goes last, so every failure leaves it whole and nothing else.
-bool MoveAcross(const QByteArray& From, const QByteArray& To)
+bool SameFile(const struct stat& A, const struct stat& B)
 {
-    struct stat source;
-    if (::lstat(From.constData(), &source) != 0)
-        return false;
-    if (!S_ISREG(source.st_mode)) {
-        errno = EXDEV;
-        return false;
-    }
-    struct stat existing;
-    if (::lstat(To.constData(), &existing) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    const int in = ::open(From.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0)
-        return false;
-    QByteArray copyPath = FolderOf(To) + "/.orvalune-move-XXXXXX";
-    const int out = ::mkostemp(copyPath.data(), O_CLOEXEC);
-    if (out < 0)
-        return Fail([&] { ::close(in); });
-    const auto discardCopy = [&] {
-        ::close(in);
-        ::close(out);
-        ::unlink(copyPath.constData());
-    };
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
 
+bool SameTime(const struct timespec& A, const struct timespec& B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// Whether the data read through the descriptor can have changed since Opened was taken.
+bool ContentChanged(int In, const struct stat& Opened)
+{
+    struct stat now;
+    if (::fstat(In, &now) != 0)
+        return true;
+    if (now.st_size != Opened.st_size || !SameTime(now.st_mtim, Opened.st_mtim))
+        return true;
+    // A write within the clock's granularity leaves the time as it was; one past the end shows.
+    char beyond;
+    return ::pread(In, &beyond, 1, Opened.st_size) != 0;
+}
+
+// Removes copies that moves killed before they finished left in Folder. A live move holds a lock
+// on its copy, so only the dead ones' copies are taken.
+void RemoveLeftovers(const QByteArray& Folder)
+{
+    TDescriptor folder(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid())
+        return;
+    DIR* listing = ::fdopendir(::dup(folder.Get()));
+    if (!listing)
+        return;
+    const size_t prefixLength = std::strlen(MoveFileLeftoverPrefix);
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, MoveFileLeftoverPrefix, prefixLength) == 0
+            && std::strlen(entry->d_name) == prefixLength + LeftoverSuffixLength)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    const int cause = errno;
+    for (const QByteArray& name : names) {
+        TDescriptor copy(
+            ::openat(folder.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened, named;
+        if (!copy.Valid() || ::fstat(copy.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)
+            || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+            ::unlinkat(folder.Get(), name.constData(), 0);
+    }
+    errno = cause;
+}
+
+// Where the copy is written: an anonymous file in the destination's folder, linked to its name only
+// once complete; else a file named with the leftover prefix, locked while this move lives.
+struct TCopyTarget {
+    TDescriptor Out;
+    QByteArray NamedPath; // empty for an anonymous file
+};
+
+bool CreateCopyTarget(const QByteArray& Folder, TCopyTarget& Target)
+{
+    if (HookAllows(TMoveFileStage::AnonymousCopy, Folder)) {
+        Target.Out = TDescriptor(::open(Folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (Target.Out.Valid())
+            return true;
+        // Only a file system without anonymous files falls back; any other refusal is the answer.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return false;
+    }
+    for (;;) {
+        QByteArray path = Folder + '/' + MoveFileLeftoverPrefix + QByteArray(LeftoverSuffixLength, 'X');
+        TDescriptor out(::mkostemp(path.data(), O_CLOEXEC));
+        if (!out.Valid())
+            return false;
+        // A file system without locks gives no lock to anyone, so no other move removes this copy.
+        ::flock(out.Get(), LOCK_EX);
+        struct stat created;
+        if (::fstat(out.Get(), &created) != 0)
+            return Fail([&] { ::unlink(path.constData()); });
+        // Another move took it for a leftover between its creation and the lock: start again.
+        if (created.st_nlink == 0)
+            continue;
+        Target.Out = std::move(out);
+        Target.NamedPath = path;
+        return true;
+    }
+}
+
+// Links a finished anonymous copy under To, which fails on an existing name as a rename would.
+bool LinkAnonymous(int Out, const QByteArray& To)
+{
+    if (::linkat(Out, "", AT_FDCWD, To.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    // Linking by descriptor needs a privilege; the descriptor's name in /proc does not.
+    if (errno != ENOENT && errno != EPERM)
+        return false;
+    const QByteArray byName = "/proc/self/fd/" + QByteArray::number(Out);
+    return ::linkat(AT_FDCWD, byName.constData(), AT_FDCWD, To.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+enum class TCopyMethod { KernelRange, SendFile, ReadWrite };
+
+bool WriteAll(int Out, const char* Data, ssize_t Size)
+{
+    while (Size > 0) {
+        const ssize_t written = ::write(Out, Data, size_t(Size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0)
+            return FailWith(EIO);
+        Data += written;
+        Size -= written;
+    }
+    return true;
+}
+
+// Copies up to Size bytes at both files' offsets, falling back to a slower method where the kernel
+// refuses a faster one (copy_file_range refuses most pairs of file systems). Returns the bytes
+// copied, 0 at what the method takes for the end of the source, -1 on failure.
+ssize_t CopyChunk(int In, int Out, size_t Size, TCopyMethod& Method, std::unique_ptr<char[]>& Buffer)
+{
+    for (;;) {
+        ssize_t copied = -1;
+        switch (Method) {
+        case TCopyMethod::KernelRange:
+            copied = ::copy_file_range(In, nullptr, Out, nullptr, Size, 0);
+            if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                Method = TCopyMethod::SendFile;
+                continue;
+            }
+            break;
+        case TCopyMethod::SendFile:
+            copied = ::sendfile(Out, In, nullptr, Size);
+            if (copied < 0 && (errno == EINVAL || errno == ENOSYS)) {
+                Method = TCopyMethod::ReadWrite;
+                continue;
+            }
+            break;
+        case TCopyMethod::ReadWrite:
+            if (!Buffer)
+                Buffer = std::make_unique<char[]>(ChunkSize);
+            copied = ::read(In, Buffer.get(), std::min(Size, ChunkSize));
+            if (copied > 0 && !WriteAll(Out, Buffer.get(), copied))
+                return -1;
+            break;
+        }
+        if (copied < 0 && errno == EINTR)
+            continue;
+        return copied;
+    }
+}
+
+// Copies exactly the Opened size of the source. A method that sees the end early hands over to a
+// slower one (some file systems end a kernel copy short); when a plain read sees it too, the copy
+// is short and fails: EBUSY when the source changed meanwhile, else EIO.
+bool CopyWhole(int In, int Out, const struct stat& Opened, const QByteArray& CopyPath)
+{
     TCopyMethod method = TCopyMethod::KernelRange;
     std::unique_ptr<char[]> buffer;
-    bool first = true;
-    for (;;) {
-        const ssize_t copied = CopyChunk(in, out, method, buffer);
+    off_t done = 0;
+    while (done < Opened.st_size) {
+        const size_t wanted = size_t(std::min<off_t>(Opened.st_size - done, off_t(ChunkSize)));
+        const ssize_t copied
+            = HookAllows(TMoveFileStage::ChunkWanted, CopyPath) ? CopyChunk(In, Out, wanted, method, buffer) : 0;
         if (copied < 0)
-            return Fail(discardCopy);
-        if (copied == 0)
-            break;
-        if (first && !HookAllows(TMoveFileStage::FirstChunkCopied, copyPath)) {
-            errno = EIO;
-            return Fail(discardCopy);
+            return false;
+        if (copied == 0) {
+            if (method != TCopyMethod::ReadWrite) {
+                method = method == TCopyMethod::KernelRange ? TCopyMethod::SendFile : TCopyMethod::ReadWrite;
+                continue;
+            }
+            return FailWith(ContentChanged(In, Opened) ? EBUSY : EIO);
         }
-        first = false;
+        done += copied;
+        if (!HookAllows(TMoveFileStage::ChunkCopied, CopyPath))
+            return FailWith(EIO);
     }
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (::fchmod(out, source.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0)
+    return true;
+}
+
+// Copies into a new file in the destination's folder, makes it durable, then gives it the
+// destination's name without replacing anything; the source goes last, and only when its name
+// still holds the file copied, so every failure leaves at least one whole file and nothing else.
+bool MoveAcross(const QByteArray& From, const QByteArray& To, QString* KeptCopy)
+{
+    // Everything about the source comes from the one descriptor the copy reads: a name checked
+    // first and opened afterwards could be another file by then. O_NONBLOCK: a FIFO must not hang.
+    TDescriptor in(::open(From.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!in.Valid())
+        return errno == ELOOP ? FailWith(EXDEV) : false;
+    struct stat opened;
+    if (::fstat(in.Get(), &opened) != 0)
+        return false;
+    if (!S_ISREG(opened.st_mode))
+        return FailWith(EXDEV);
+    struct stat existing;
+    if (::lstat(To.constData(), &existing) == 0)
+        return FailWith(EEXIST);
+
+    const QByteArray folder = FolderOf(To);
+    RemoveLeftovers(folder);
+    TCopyTarget copy;
+    if (!CreateCopyTarget(folder, copy))
+        return false;
+    const QByteArray& copyPath = copy.NamedPath;
+    const auto discardCopy = [&] {
+        if (!copyPath.isEmpty())
+            ::unlink(copyPath.constData());
+        copy.Out.Reset();
+    };
+    const int out = copy.Out.Get();
+    if (!CopyWhole(in.Get(), out, opened, copyPath))
         return Fail(discardCopy);
-    ::close(in);
-    const int closed = ::close(out);
-    const auto discardFile = [&] { ::unlink(copyPath.constData()); };
-    if (closed != 0)
-        return Fail(discardFile);
+    // A copy of a file that changed while it was read may mix two versions of it.
+    if (ContentChanged(in.Get(), opened)) {
+        discardCopy();
+        return FailWith(EBUSY);
+    }
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    struct stat copied;
+    if (::fchmod(out, opened.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0
+        || ::fstat(out, &copied) != 0)
+        return Fail(discardCopy);
     if (!HookAllows(TMoveFileStage::BeforePlacing, copyPath)) {
         errno = EIO;
-        return Fail(discardFile);
+        return Fail(discardCopy);
     }
-    if (!RenameWithoutReplace(copyPath, To))
-        return Fail(discardFile);
+    const bool placed = copyPath.isEmpty() ? LinkAnonymous(out, To) : RenameWithoutReplace(copyPath, To);
+    if (!placed)
+        return Fail(discardCopy);
 
-    const auto withdraw = [&] { ::unlink(To.constData()); };
-    if (!SyncFolder(FolderOf(To)))
+    // Withdrawn only while the destination's name still holds this copy.
+    const auto withdraw = [&] {
+        struct stat named;
+        if (::lstat(To.constData(), &named) == 0 && SameFile(named, copied))
+            ::unlink(To.constData());
+    };
+    if (!copy.Out.Close())
         return Fail(withdraw);
+    if (!SyncFolder(folder))
+        return Fail(withdraw);
+
+    // The source's name may now hold another file, or none; the copy is then all there is of the
+    // file that was moved, and it stays where it was asked to go.
+    const auto keep = [&](int Cause) {
+        if (KeptCopy)
+            *KeptCopy = QFile::decodeName(To);
+        return FailWith(Cause);
+    };
+    struct stat named;
+    if (::lstat(From.constData(), &named) != 0)
+        return errno == ENOENT ? keep(ENOENT) : Fail(withdraw);
+    if (!SameFile(named, opened))
+        return keep(ESTALE);
+    // Written to after the check above: the source holds newer data than the copy.
+    if (ContentChanged(in.Get(), opened)) {
+        withdraw();
+        return FailWith(EBUSY);
+    }
+    struct stat now;
+    if (::fstat(in.Get(), &now) != 0 || !SameTime(now.st_ctim, opened.st_ctim))
+        return keep(ESTALE);
     if (::unlink(From.constData()) != 0)
         return Fail(withdraw);
     return true;
@@ -196,17 +392,17 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To)
 
 } // namespace
 
-bool MoveFile(const QString& From, const QString& To)
+bool MoveFile(const QString& From, const QString& To, QString* KeptCopy)
 {
-    if (From.isEmpty() || To.isEmpty()) {
-        errno = ENOENT;
-        return false;
-    }
+    if (KeptCopy)
+        KeptCopy->clear();
+    if (From.isEmpty() || To.isEmpty())
+        return FailWith(ENOENT);
     const QByteArray from = QFile::encodeName(From);
     const QByteArray to = QFile::encodeName(To);
     if (RenameWithoutReplace(from, to))
         return true;
     if (errno != EXDEV)
         return false;
-    return MoveAcross(from, to);
+    return MoveAcross(from, to, KeptCopy);
 }

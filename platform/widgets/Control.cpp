@@ -1,9 +1,15 @@
 #include "platform/widgets/Control.h"
 #include "platform/widgets/Form.h"
+#include <QCoreApplication>
+#include <algorithm>
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
     resize(0, 0);
+    // Qt posts every new widget a polish request, and every widget freed before the event loop has
+    // run searches all events still pending: a form of many controls read and freed at once would
+    // take quadratic time. A widget is polished when it is first shown or drawn all the same.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
 }
 
 void TControl::SetParent(QWidget* Value)
@@ -23,7 +29,11 @@ void TControl::SetParentComponent(QObject* Parent)
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    // Qt's rectangles hold their far edge, Left + Width - 1: within the range its widgets work in,
+    // no value a form file gives can overflow it.
+    const auto place = [](int Value) { return std::clamp(Value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+    const auto extent = [](int Value) { return std::clamp(Value, 0, QWIDGETSIZE_MAX); };
+    setGeometry(place(ALeft), place(ATop), extent(AWidth), extent(AHeight));
 }
 
 void TControl::SetEnabled(bool Value)

@@ -1,6 +1,7 @@
 #include "forms/DecompileOutcome.h"
 #include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
+#include "platform/system/FileMove.h"
 #include "platform/system/Registry.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1015,6 +1017,38 @@ private slots:
         // The copy leaves nothing else behind on the other side.
         QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("niveau.vmf")});
+    }
+
+    // The result removed by another program while it is copied to another file system: the
+    // finished copy is kept at the destination and the box says where it is.
+    void resultRemovedDuringTheCopyIsKeptAndNamed()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        if (!QFileInfo(shm).isDir() || DeviceOf(shm) == DeviceOf(work->path()))
+            QSKIP("/dev/shm is no second file system here");
+        QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
+        QVERIFY(there.isValid());
+        const QString source = W(QStringLiteral("niveau.bsp"));
+        QVERIFY(Write(source, kMap));
+        const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
+        static QString result;
+        result = W(QStringLiteral("niveau_d.vmf"));
+        MoveFileTestHook = [](TMoveFileStage Stage, const QString&) {
+            if (Stage == TMoveFileStage::ChunkCopied)
+                QFile::remove(result);
+            return true;
+        };
+        const auto unhook = qScopeGuard([] { MoveFileTestHook = nullptr; });
+
+        const RunSeen seen = ClickDecompile(jar, source, destination);
+
+        CheckBoxes(seen, Box::MoveFailure,
+                   QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                  "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve "
+                                  "ici :\n")
+                       + destination);
+        QVERIFY(!QFileInfo::exists(result));
+        QCOMPARE(Read(destination), StandInResult(kMap));
     }
 };
 

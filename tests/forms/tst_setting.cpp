@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -284,9 +286,22 @@ private slots:
     // A store whose values cannot be read cannot say that the value exists, so start-up asks; the
     // choice then cannot be written either, and the failure is reported.
     // A store that is there but cannot be read is reported, and nothing is asked.
+    // A FIFO in its place would hang start-up without a window; a link to a device would fill memory.
+    void unreadableStore_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+    }
     void unreadableStore()
     {
-        QVERIFY(QDir().mkpath(ValuesFile()));
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(kind == u"folder" ? ValuesFile() : KeyFolder()));
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(ValuesFile()).constData(), 0600), 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ValuesFile()));
         TestSupport::BoxSeen error;
         TestSupport::WhenModal(Acknowledge(&error));
         auto form = Start();
@@ -294,7 +309,7 @@ private slots:
         CheckError(error, QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
         QCOMPARE(FWindows->Shown, QStringList({kErrorWindow}));
         QCOMPARE(form->VmexPathForTesting(), QString());
-        QVERIFY(QFileInfo(ValuesFile()).isDir());
+        QVERIFY(QFileInfo(ValuesFile()).exists());
     }
 
     void refusedWriteKeepsThePath()

@@ -6,8 +6,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,26 +26,43 @@ enum class TSource { File, Folder, Missing };
 // What the hook does; tests set it before each move.
 struct THookPlan {
     bool RefuseNoReplace = false;
-    TMoveFileStage FailAt = TMoveFileStage::RenameWithoutReplace;
-    bool Fail = false;
-    TMoveFileStage IntrudeAt = TMoveFileStage::RenameWithoutReplace;
-    QString Intruder; // a file created at IntrudeAt, as another program would
-    bool CopySeen = false;
+    bool NoAnonymous = false;      // the destination's file system as if it had no anonymous files
+    int ShortReads = 0;            // chunks after the first that read as end of file
+    bool FailMidCopy = false;      // an I/O error after the first chunk
+    bool FailPlacing = false;      // the finished copy cannot be placed
+    std::function<void()> MidCopy; // run after the first chunk, as another program would act
+    int PauseSignal = -1;          // in a child: written to after the first chunk, then wait to be killed
+    int Chunks = 0;
+    bool NamedCopySeen = false;
 };
 THookPlan Plan;
 
 bool Hook(TMoveFileStage Stage, const QString& Path)
 {
-    if (Stage == TMoveFileStage::RenameWithoutReplace)
-        return !Plan.RefuseNoReplace;
-    if (Stage == TMoveFileStage::FirstChunkCopied)
-        Plan.CopySeen = QFileInfo(Path).isFile();
-    if (!Plan.Intruder.isEmpty() && Stage == Plan.IntrudeAt) {
-        QFile intruder(Plan.Intruder);
-        if (intruder.open(QIODevice::NewOnly))
-            intruder.write("autre programme");
+    switch (Stage) {
+    case TMoveFileStage::RenameWithoutReplace: return !Plan.RefuseNoReplace;
+    case TMoveFileStage::AnonymousCopy: return !Plan.NoAnonymous;
+    case TMoveFileStage::ChunkWanted:
+        if (Plan.Chunks > 0 && Plan.ShortReads > 0) {
+            --Plan.ShortReads;
+            return false;
+        }
+        return true;
+    case TMoveFileStage::ChunkCopied:
+        if (++Plan.Chunks > 1)
+            return true;
+        Plan.NamedCopySeen = !Path.isEmpty() && QFileInfo(Path).isFile();
+        if (Plan.MidCopy)
+            Plan.MidCopy();
+        if (Plan.PauseSignal >= 0) {
+            (void)!::write(Plan.PauseSignal, "c", 1);
+            for (;;)
+                ::pause();
+        }
+        return !Plan.FailMidCopy;
+    case TMoveFileStage::BeforePlacing: return !Plan.FailPlacing;
     }
-    return !(Plan.Fail && Stage == Plan.FailAt);
+    return true;
 }
 
 QByteArray Content(int Size)
@@ -71,8 +98,80 @@ mode_t ModeOf(const QString& Path)
 
 QStringList LeftoverCopies(const QString& Folder)
 {
-    return QDir(Folder).entryList({QStringLiteral(".orvalune-move-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    return QDir(Folder).entryList({QString::fromLatin1(MoveFileLeftoverPrefix) + u'*'},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
 }
+
+qint64 FreeBytes(const QString& Folder)
+{
+    struct statvfs info {};
+    return ::statvfs(QFile::encodeName(Folder).constData(), &info) == 0 ? qint64(info.f_bavail) * info.f_frsize : -1;
+}
+
+// A small file system of its own, mounted for one test: full after a few blocks, or read-only.
+// Mounting needs the privilege to; without it the mount is not there and the test says so.
+class TScratchMount {
+public:
+    explicit TScratchMount(const char* Options, unsigned long Flags = 0)
+    {
+        FMounted = FDir.isValid()
+                   && ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", Flags, Options) == 0;
+    }
+    ~TScratchMount()
+    {
+        if (FMounted)
+            ::umount2(QFile::encodeName(FDir.path()).constData(), MNT_DETACH);
+    }
+    TScratchMount(const TScratchMount&) = delete;
+    TScratchMount& operator=(const TScratchMount&) = delete;
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+    bool FMounted = false;
+};
+
+// Writes beyond Bytes fail with EFBIG in this process while it lives: a full disk where no small
+// file system can be mounted.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {Bytes, FSaved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    struct rlimit FSaved {};
+    void (*FSignal)(int) = SIG_DFL;
+};
+
+enum class TFault {
+    ShortCopy,
+    KernelCopyEndsEarly,
+    IoErrorMidCopy,
+    SourceWrittenTo,
+    SourceReplaced,
+    SourceRemoved,
+    SourceAttributesChanged,
+    DestinationAppears,
+    PlacingFails,
+    FullFileSystem,
+    ReadOnlyFolder,
+    KilledMidCopy,
+};
+// What a file holds after the move.
+enum class THolds { Nothing, Original, Replacement, Appended, Intruder };
 
 } // namespace
 
@@ -216,59 +315,229 @@ private slots:
                  QStringList());
     }
 
-    void failedCopyLeavesTheSourceWhole_data()
+    // Every fault across file systems, with an anonymous copy and with a named one: no byte is
+    // lost (the source or the destination holds the whole file, never neither) and no copy is left.
+    void faultsLoseNothing_data()
     {
-        QTest::addColumn<TMoveFileStage>("stage");
-        QTest::newRow("after the first chunk") << TMoveFileStage::FirstChunkCopied;
-        QTest::newRow("before placing") << TMoveFileStage::BeforePlacing;
+        QTest::addColumn<TFault>("fault");
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<THolds>("source");
+        QTest::addColumn<THolds>("destination");
+        for (const bool anonymous : {true, false}) {
+            const auto row = [anonymous](const char* name) -> QTestData& {
+                return QTest::newRow(
+                    qPrintable(QString::fromLatin1(name) + (anonymous ? " (anonymous copy)" : " (named copy)")));
+            };
+            row("short copy") << TFault::ShortCopy << anonymous << false << EIO << false << THolds::Original
+                              << THolds::Nothing;
+            row("kernel copy ends early, reading goes on") << TFault::KernelCopyEndsEarly << anonymous << true << 0
+                                                           << false << THolds::Nothing << THolds::Original;
+            row("I/O error mid-copy") << TFault::IoErrorMidCopy << anonymous << false << EIO << false
+                                      << THolds::Original << THolds::Nothing;
+            row("source written to") << TFault::SourceWrittenTo << anonymous << false << EBUSY << false
+                                     << THolds::Appended << THolds::Nothing;
+            row("source replaced") << TFault::SourceReplaced << anonymous << false << ESTALE << true
+                                   << THolds::Replacement << THolds::Original;
+            row("source removed") << TFault::SourceRemoved << anonymous << false << ENOENT << true << THolds::Nothing
+                                  << THolds::Original;
+            row("source attributes changed") << TFault::SourceAttributesChanged << anonymous << false << ESTALE << true
+                                             << THolds::Original << THolds::Original;
+            row("destination appears") << TFault::DestinationAppears << anonymous << false << EEXIST << false
+                                       << THolds::Original << THolds::Intruder;
+            row("placing fails") << TFault::PlacingFails << anonymous << false << EIO << false << THolds::Original
+                                 << THolds::Nothing;
+            row("full file system") << TFault::FullFileSystem << anonymous << false << ENOSPC << false
+                                    << THolds::Original << THolds::Nothing;
+            row("read-only folder") << TFault::ReadOnlyFolder << anonymous << false << EROFS << false
+                                    << THolds::Original << THolds::Nothing;
+            row("killed mid-copy") << TFault::KilledMidCopy << anonymous << false << 0 << false << THolds::Original
+                                   << THolds::Nothing;
+        }
     }
-    void failedCopyLeavesTheSourceWhole()
+    void faultsLoseNothing()
     {
-        QFETCH(TMoveFileStage, stage);
-        RequireAcross();
+        QFETCH(TFault, fault);
+        QFETCH(bool, anonymous);
+        QFETCH(bool, moved);
+        QFETCH(int, error);
+        QFETCH(bool, kept);
+        QFETCH(THolds, source);
+        QFETCH(THolds, destination);
+
+        std::unique_ptr<TScratchMount> scratch;
+        std::unique_ptr<TFileSizeLimit> sizeLimit;
+        QString folder = FThere->path();
+        if (fault == TFault::FullFileSystem) {
+            scratch = std::make_unique<TScratchMount>("size=256k");
+            if (scratch->Mounted()) {
+                folder = scratch->Path();
+                error = ENOSPC;
+            } else {
+                RequireAcross();
+                error = EFBIG; // the limit set just before the move
+            }
+        } else if (fault == TFault::ReadOnlyFolder) {
+            scratch = std::make_unique<TScratchMount>("size=1m", MS_RDONLY);
+            if (scratch->Mounted()) {
+                folder = scratch->Path();
+            } else if (::geteuid() != 0) {
+                // Without the right to mount, a folder without write permission refuses the same way.
+                RequireAcross();
+                scratch.reset();
+                folder = FThere->filePath(QStringLiteral("lecture seule"));
+                QVERIFY(QDir().mkdir(folder));
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+                error = EACCES;
+            } else {
+                QSKIP("no read-only file system can be mounted here, and permissions do not stop root");
+            }
+        } else {
+            RequireAcross();
+        }
+        const qint64 freeBefore = FreeBytes(folder);
         const QString from = FHere->filePath(QStringLiteral("carte_d.vmf"));
-        const QString to = FThere->filePath(QStringLiteral("carte.vmf"));
-        const QByteArray original = Content(4 * 1024 * 1024 + 3);
+        const QString to = folder + QStringLiteral("/carte.vmf");
+        const QByteArray original = Content(3 * 1024 * 1024 + 17);
+        const QByteArray replacement = "fichier de remplacement";
+        const QByteArray appended = "ajout";
+        const QByteArray intruder = "autre programme";
         QVERIFY(WriteAll(from, original));
-        Plan.Fail = true;
-        Plan.FailAt = stage;
 
-        errno = 0;
-        QVERIFY(!MoveFile(from, to));
-        QCOMPARE(errno, EIO);
-        QVERIFY(Plan.CopySeen);
-        QVERIFY(ReadAll(from) == original);
-        QVERIFY(!QFileInfo::exists(to));
-        QCOMPARE(LeftoverCopies(FThere->path()), QStringList());
+        Plan.NoAnonymous = !anonymous;
+        switch (fault) {
+        case TFault::ShortCopy: Plan.ShortReads = 1000; break;
+        case TFault::KernelCopyEndsEarly: Plan.ShortReads = 1; break;
+        case TFault::IoErrorMidCopy: Plan.FailMidCopy = true; break;
+        case TFault::SourceWrittenTo:
+            Plan.MidCopy = [&] {
+                QFile file(from);
+                QVERIFY(file.open(QIODevice::Append));
+                QCOMPARE(file.write(appended), appended.size());
+            };
+            break;
+        case TFault::SourceReplaced:
+            Plan.MidCopy = [&] {
+                const QString other = FHere->filePath(QStringLiteral("nouveau"));
+                QVERIFY(WriteAll(other, replacement));
+                QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(from).constData()), 0);
+            };
+            break;
+        case TFault::SourceRemoved: Plan.MidCopy = [&] { QVERIFY(QFile::remove(from)); }; break;
+        case TFault::SourceAttributesChanged:
+            Plan.MidCopy = [&] {
+                // The change time has the system clock's coarse steps: one must pass for it to show.
+                QThread::msleep(20);
+                QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0600), 0);
+            };
+            break;
+        case TFault::DestinationAppears: Plan.MidCopy = [&] { QVERIFY(WriteAll(to, intruder)); }; break;
+        case TFault::PlacingFails: Plan.FailPlacing = true; break;
+        case TFault::FullFileSystem:
+            if (!scratch->Mounted())
+                sizeLimit = std::make_unique<TFileSizeLimit>(256 * 1024);
+            break;
+        case TFault::ReadOnlyFolder:
+        case TFault::KilledMidCopy: break;
+        }
+
+        QString keptCopy = QStringLiteral("pas encore");
+        if (fault == TFault::KilledMidCopy) {
+            // The move runs in a child process killed while it copies, as a crash or a power cut would.
+            int signal[2];
+            QCOMPARE(::pipe(signal), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(signal[0]);
+                Plan.PauseSignal = signal[1];
+                MoveFile(from, to);
+                ::_exit(3);
+            }
+            ::close(signal[1]);
+            char seen = 0;
+            const ssize_t got = ::read(signal[0], &seen, 1);
+            ::close(signal[0]);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QCOMPARE(got, ssize_t(1));
+            QVERIFY(WIFSIGNALED(status));
+            if (!anonymous) {
+                // The dead move's named copy stays until the next move into that folder.
+                QCOMPARE(LeftoverCopies(folder).size(), 1);
+                const QString other = FHere->filePath(QStringLiteral("autre.vmf"));
+                QVERIFY(WriteAll(other, "x"));
+                Plan = {};
+                QVERIFY(MoveFile(other, folder + QStringLiteral("/autre.vmf")));
+                QVERIFY(QFile::remove(folder + QStringLiteral("/autre.vmf")));
+            }
+        } else {
+            errno = 0;
+            QCOMPARE(MoveFile(from, to, &keptCopy), moved);
+            if (!moved)
+                QCOMPARE(errno, error);
+            QCOMPARE(keptCopy, kept ? to : QString());
+            if (fault != TFault::FullFileSystem && fault != TFault::ReadOnlyFolder)
+                QCOMPARE(Plan.NamedCopySeen, !anonymous);
+        }
+        sizeLimit.reset();
+
+        const auto holding = [&](const QString& Path) {
+            if (!QFileInfo::exists(Path))
+                return THolds::Nothing;
+            const QByteArray bytes = ReadAll(Path);
+            return bytes == original              ? THolds::Original
+                   : bytes == replacement         ? THolds::Replacement
+                   : bytes == original + appended ? THolds::Appended
+                   : bytes == intruder            ? THolds::Intruder
+                                                  : THolds(-1);
+        };
+        QCOMPARE(holding(from), source);
+        QCOMPARE(holding(to), destination);
+        QVERIFY(source == THolds::Original || destination == THolds::Original || fault == TFault::SourceWrittenTo);
+        QCOMPARE(LeftoverCopies(folder), QStringList());
+        QCOMPARE(LeftoverCopies(FHere->path()), QStringList());
+        if (destination == THolds::Nothing && scratch)
+            QCOMPARE(FreeBytes(folder), freeBefore); // nor any anonymous copy still holding space
     }
 
-    void destinationAppearingMidMoveIsNeverReplaced_data()
+    // A leftover of a live move is not taken for a dead one's.
+    void liveCopiesAreNotLeftovers()
     {
-        QTest::addColumn<TMoveFileStage>("stage");
-        QTest::addColumn<bool>("linkFallback");
-        QTest::newRow("during the copy") << TMoveFileStage::FirstChunkCopied << false;
-        QTest::newRow("just before placing") << TMoveFileStage::BeforePlacing << false;
-        QTest::newRow("just before placing, link fallback") << TMoveFileStage::BeforePlacing << true;
-    }
-    void destinationAppearingMidMoveIsNeverReplaced()
-    {
-        QFETCH(TMoveFileStage, stage);
-        QFETCH(bool, linkFallback);
         RequireAcross();
+        const QString folder = FThere->path();
+        const QString live = folder + u'/' + QString::fromLatin1(MoveFileLeftoverPrefix) + QStringLiteral("vivant");
+        const QString dead = folder + u'/' + QString::fromLatin1(MoveFileLeftoverPrefix) + QStringLiteral("mort00");
+        const QString foreign = folder + u'/' + QString::fromLatin1(MoveFileLeftoverPrefix) + QStringLiteral("x");
+        QVERIFY(WriteAll(live, "en cours"));
+        QVERIFY(WriteAll(dead, "abandonné"));
+        QVERIFY(WriteAll(foreign, "autre nom"));
+        QFile held(live);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        // A lock taken through another open file, as another process's move holds it.
+        QCOMPARE(::flock(held.handle(), LOCK_EX), 0);
         const QString from = FHere->filePath(QStringLiteral("carte_d.vmf"));
-        const QString to = FThere->filePath(QStringLiteral("carte.vmf"));
-        const QByteArray original = Content(2 * 1024 * 1024 + 9);
-        QVERIFY(WriteAll(from, original));
-        Plan.RefuseNoReplace = linkFallback;
-        Plan.IntrudeAt = stage;
-        Plan.Intruder = to;
+        QVERIFY(WriteAll(from, "carte"));
+        QVERIFY(MoveFile(from, folder + QStringLiteral("/carte.vmf")));
+        QVERIFY(QFileInfo::exists(live));
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(foreign)); // not a name a move gives
+    }
 
+    // Special files are no sources: a FIFO would hang the copy, a device would never end it.
+    void specialFilesAreNotCopied()
+    {
+        RequireAcross();
+        const QString fifo = FHere->filePath(QStringLiteral("tube"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         errno = 0;
-        QVERIFY(!MoveFile(from, to));
-        QCOMPARE(errno, EEXIST);
-        QCOMPARE(ReadAll(to), QByteArray("autre programme"));
-        QVERIFY(ReadAll(from) == original);
-        QCOMPARE(LeftoverCopies(FThere->path()), QStringList());
+        QVERIFY(!MoveFile(fifo, FThere->filePath(QStringLiteral("tube"))));
+        QCOMPARE(errno, EXDEV);
+        QVERIFY(QFileInfo::exists(fifo));
+        QVERIFY(!QFileInfo::exists(FThere->filePath(QStringLiteral("tube"))));
     }
 };
 

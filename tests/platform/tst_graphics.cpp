@@ -106,6 +106,16 @@ QByteArray WithFrameSize(QByteArray Jpeg, quint16 Width, quint16 Height)
     return Jpeg;
 }
 
+// The refusal of a picture beyond the size limits, as a file load reports it.
+QString TooLarge(const char* Kind, int Width, int Height)
+{
+    return QStringLiteral("Image %1 trop grande : %2 x %3 pixels (au plus 16384 pixels de côté et 16777216 pixels en "
+                          "tout) (fichier {file})")
+        .arg(QLatin1String(Kind))
+        .arg(Width)
+        .arg(Height);
+}
+
 void Append16(QByteArray& Out, quint16 Value)
 {
     char Bytes[2];
@@ -313,26 +323,28 @@ private slots:
         const QByteArray Jpeg = EncodeJpeg(Quarters(64, 64, {Qt::red, Qt::green, Qt::blue, Qt::white}));
         const auto Invalid = TErrorKind::InvalidGraphic;
         QTest::newRow("truncated jpeg") << "cut.jpg" << Jpeg.left(Jpeg.size() / 2) << Invalid
-                                        << "Image JPEG invalide : Premature end of JPEG file";
-        QTest::newRow("zero-byte jpeg") << "empty.jpg" << QByteArray() << Invalid << "Fichier JPEG vide";
-        QTest::newRow("png named .jpg") << "renamed.jpg" << EncodePng(Filled(8, Qt::red)) << Invalid
-                                        << "Image JPEG invalide : Not a JPEG file: starts with 0x89 0x50";
+                                        << "Image JPEG invalide : Premature end of JPEG file (fichier {file})";
+        QTest::newRow("zero-byte jpeg") << "empty.jpg" << QByteArray() << Invalid
+                                        << "Fichier JPEG vide (fichier {file})";
+        QTest::newRow("png named .jpg")
+            << "renamed.jpg" << EncodePng(Filled(8, Qt::red)) << Invalid
+            << "Image JPEG invalide : Not a JPEG file: starts with 0x89 0x50 (fichier {file})";
         QTest::newRow("absurd jpeg size")
-            << "huge.jpg" << WithFrameSize(Jpeg, 60000, 60000) << Invalid << "Image JPEG trop grande (60000 x 60000)";
+            << "huge.jpg" << WithFrameSize(Jpeg, 60000, 60000) << Invalid << TooLarge("JPEG", 60000, 60000);
         QTest::newRow("jpeg too wide") << "wide.jpg" << WithFrameSize(Jpeg, 20000, 8) << Invalid
-                                       << "Image JPEG trop grande (20000 x 8)";
+                                       << TooLarge("JPEG", 20000, 8);
         QTest::newRow("jpeg too many pixels")
-            << "square.jpg" << WithFrameSize(Jpeg, 9000, 9000) << Invalid << "Image JPEG trop grande (9000 x 9000)";
+            << "square.jpg" << WithFrameSize(Jpeg, 9000, 9000) << Invalid << TooLarge("JPEG", 9000, 9000);
         QTest::newRow("unknown extension")
             << "photo.gif" << Jpeg << Invalid << "Extension de fichier image inconnue (.gif)";
         QTest::newRow("no extension") << "photo" << Jpeg << Invalid << "Extension de fichier image inconnue (.)";
-        QTest::newRow("bad bitmap") << "bad.bmp" << Jpeg << Invalid << "Image bitmap invalide";
-        QTest::newRow("bad png") << "bad.png" << Jpeg << Invalid << "Image PNG invalide";
+        QTest::newRow("bad bitmap") << "bad.bmp" << Jpeg << Invalid << "Image bitmap invalide (fichier {file})";
+        QTest::newRow("bad png") << "bad.png" << Jpeg << Invalid << "Image PNG invalide (fichier {file})";
         QTest::newRow("not an icon") << "bad.ico" << Jpeg << Invalid
-                                     << "Icône invalide : ce n'est pas un fichier icône";
+                                     << "Icône invalide : ce n'est pas un fichier icône (fichier {file})";
         QTest::newRow("icon entry outside file")
             << "cut.ico" << IcoFile({{16, Dib32(Filled(16, Qt::red))}, {32, Dib32(Filled(32, Qt::red))}}).chopped(100)
-            << Invalid << "Icône invalide : image 2 hors du fichier";
+            << Invalid << "Icône invalide : image 2 hors du fichier (fichier {file})";
         QTest::newRow("missing file") << "" << QByteArray() << TErrorKind::StreamError
                                       << "Impossible d'ouvrir le fichier " + FDir.filePath("absent.jpg");
     }
@@ -359,7 +371,7 @@ private slots:
             QVERIFY(kind == TErrorKind::StreamError);
             Raised = E.Message();
         }
-        QCOMPARE(Raised, message);
+        QCOMPARE(Raised, QString(message).replace(QStringLiteral("{file}"), Path));
         QCOMPARE(Picture.Graphic(), Before);
         QCOMPARE(Picture.GraphicClassName(), QStringLiteral("TPngImage"));
         QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(5, 5));
@@ -630,6 +642,51 @@ private slots:
         QCOMPARE(Draw(Copy), Draw(List));
         TImageList Empty(nullptr);
         QVERIFY(Empty.Images()->Empty());
+    }
+
+    // Scans are counted from the markers, before anything is decoded; a segment's content is
+    // skipped, whatever bytes it holds.
+    void jpegScansAreCountedFromTheMarkers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("scans");
+        const QImage Image = Quarters(48, 40, {Qt::red, Qt::green, Qt::blue, Qt::white});
+        const QByteArray Baseline = EncodeJpeg(Image);
+        QTest::newRow("baseline") << Baseline << 1;
+        QTest::newRow("progressive colour") << EncodeJpeg(Image, {.Progressive = true}) << 10;
+        QTest::newRow("progressive grey") << EncodeJpeg(Image, {.Progressive = true, .Grayscale = true}) << 6;
+        // An application segment holding a start-of-scan marker, as a thumbnail would.
+        QByteArray WithSegment = Baseline;
+        WithSegment.insert(2, QByteArray("\xFF\xE5\x00\x08\xFF\xDA\x00\x02\xFF\xDA", 10));
+        QTest::newRow("marker inside a segment") << WithSegment << 1;
+        QTest::newRow("cut in a segment length") << Baseline.left(5) << 0;
+        QTest::newRow("nothing after the start") << Baseline.left(2) << 0;
+    }
+    void jpegScansAreCountedFromTheMarkers()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, scans);
+        QCOMPARE(TJPEGImage::CountScans(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()), scans);
+    }
+
+    // Entries that point at the same image share it: it is decoded once, and drawn from one copy.
+    void iconEntriesSharingAnImageDecodeItOnce()
+    {
+        QByteArray Bytes = IcoFile({{32, Dib32(Filled(32, Qt::green))}, {16, Dib32(Filled(16, Qt::red))}});
+        // A third entry, the first's twin, added to the directory.
+        Bytes[4] = 3;
+        for (int Entry = 0; Entry < 2; ++Entry)
+            qToLittleEndian(qFromLittleEndian<quint32>(Bytes.constData() + 6 + 16 * Entry + 12) + 16,
+                            Bytes.data() + 6 + 16 * Entry + 12);
+        QByteArray Twin = Bytes.mid(6, 16);
+        Bytes.insert(6 + 32, Twin);
+        TIcon Icon;
+        Icon.LoadFromData(Bytes);
+        QCOMPARE(Icon.ImageCount(), 3);
+        QCOMPARE(Icon.ImageAt(2).size(), QSize(32, 32));
+        QCOMPARE(Icon.ImageAt(2).cacheKey(), Icon.ImageAt(0).cacheKey());
+        QVERIFY(Icon.ImageAt(1).cacheKey() != Icon.ImageAt(0).cacheKey());
+        QCOMPARE(Icon.ImageAt(1).pixel(8, 8), QColor(Qt::red).rgb());
     }
 };
 

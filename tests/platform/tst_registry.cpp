@@ -1,4 +1,5 @@
 #include "platform/core/Exception.h"
+#include "platform/core/Limits.h"
 #include "platform/system/Registry.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -6,7 +7,10 @@
 #include <QTest>
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -219,16 +223,60 @@ private slots:
         QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
     }
 
+    // A store that cannot be read, or must not be, is a refused read: never a hang, never a read
+    // without end, never a missing value.
+    void refusedRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("link to nowhere") << "dangling";
+        QTest::newRow("larger than any store") << "large";
+    }
     void refusedRead()
     {
+        QFETCH(QString, kind);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        // Tests run as root, which no permission stops: a folder in place of the file does.
-        QVERIFY(QDir().mkdir(KeyFolder() + u'/' + TRegistry::ValuesFileName));
+        const QString values = KeyFolder() + u'/' + TRegistry::ValuesFileName;
+        const QByteArray path = QFile::encodeName(values);
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(values)); // tests run as root, which no permission stops
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), values));
+        else if (kind == u"dangling")
+            QVERIFY(QFile::link(KeyFolder() + QStringLiteral("/absent"), values));
+        else {
+            // Sparse: as large as it looks, without the disk space.
+            QFile file(values);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(Limits::StoreBytes + 1));
+        }
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
                  QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
         QCOMPARE(FailureOf([&] { registry.ValueExists(QStringLiteral("vmex_path")); }),
                  QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+        // Nor is it written over: its values, if any, would be lost.
+        QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
+                 QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+    }
+
+    // A store at the limit is still read.
+    void largestStoreIsRead()
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, true));
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar"));
+        QFile file(KeyFolder() + u'/' + TRegistry::ValuesFileName);
+        QVERIFY(file.open(QIODevice::Append));
+        const QByteArray filler = "# " + QByteArray(Limits::StoreBytes - file.size() - 3, 'x') + '\n';
+        QCOMPARE(file.write(filler), filler.size());
+        file.close();
+        QCOMPARE(file.size(), Limits::StoreBytes);
+        QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QStringLiteral("/a.jar"));
     }
 
     void refusedWrite_data()
@@ -281,6 +329,61 @@ private slots:
         // No temporary file is left beside the values.
         QCOMPARE(QDir(KeyFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".txt"),
                  QStringList {TRegistry::ValuesFileName});
+    }
+
+    // Writers killed at any moment of a write leave the old store or the new, never a torn one, and
+    // what a dead writer left beside the store is gone after the next write.
+    void killedWritersLeaveAWholeStore()
+    {
+        const QString first(200000, u'a');
+        const QString second(300000, u'é');
+        {
+            TRegistry writer;
+            QVERIFY(writer.OpenKey(Key, true));
+            writer.WriteString(QStringLiteral("vmex_path"), first);
+        }
+        const QString values = KeyFolder() + u'/' + TRegistry::ValuesFileName;
+        const auto strays = [this] {
+            return QDir(KeyFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        // As a writer killed between naming its new store and renaming it leaves it.
+        QFile pending(values + QStringLiteral(".nouveau-Xy9z0Q"));
+        QVERIFY(pending.open(QIODevice::WriteOnly));
+        pending.close();
+        int leftovers = 0;
+        for (int round = 0; round < 12; ++round) {
+            int ready[2];
+            QCOMPARE(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                TRegistry writer;
+                if (!writer.OpenKey(Key, true))
+                    ::_exit(2);
+                (void)!::write(ready[1], "w", 1);
+                for (int i = 0;; ++i)
+                    writer.WriteString(QStringLiteral("vmex_path"), i % 2 ? first : second);
+            }
+            ::close(ready[1]);
+            char seen = 0;
+            QCOMPARE(::read(ready[0], &seen, 1), ssize_t(1));
+            ::close(ready[0]);
+            // Somewhere inside one of its writes, a different place each round.
+            QTest::qSleep(3 + 7 * round % 23);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status));
+
+            TRegistry reader;
+            QVERIFY(reader.OpenKey(Key, false));
+            const QString read = reader.ReadString(QStringLiteral("vmex_path"));
+            QVERIFY(read == first || read == second);
+            leftovers += strays().size() > 2;
+            reader.WriteString(QStringLiteral("autre"), QString::number(round));
+            QCOMPARE(strays(), QStringList({QStringLiteral("registre.lock"), TRegistry::ValuesFileName}));
+        }
+        qInfo("rounds that left a pending store before the next write: %d of 12", leftovers);
     }
 
     void concurrentWritersKeepEachOthersValues()

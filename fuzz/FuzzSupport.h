@@ -1,0 +1,12 @@
+#pragma once
+// What the fuzz targets share: the data as Qt holds it, and the application some readers need.
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+// A deep copy: a reader may keep the bytes beyond the call.
+QByteArray BytesOf(const uint8_t* Data, size_t Size);
+// A GUI application on Qt's offscreen platform, made once; widgets need it, pixmaps too.
+void StartGuiApplication(bool Widgets);
+// Stops the run as a crash does, so that libFuzzer keeps the input: a property the reader broke.
+[[noreturn]] void Broken(const char* What);

@@ -1,0 +1,21 @@
+#pragma once
+// Reading outside files and streams without trusting them: only regular files are read (a FIFO
+// would hang the reader, a device would never end), never more than a given number of bytes, and
+// a file being opened never waits on anything.
+#include "platform/core/Limits.h"
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+enum class TReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
+
+// Reads the whole of FileName (a path, or a resource path ":/...") into Data when it is a regular
+// file of at most MaxBytes; otherwise says why not and leaves Data empty.
+TReadStatus ReadRegularFile(const QString& FileName, qint64 MaxBytes, QByteArray& Data);
+
+// The same, raising EStreamError with a French message that names the file (and the limit).
+QByteArray ReadWholeFile(const QString& FileName, qint64 MaxBytes = Limits::FileBytes);
+
+// Reads what is left of Stream to its end, in small steps, when that is at most MaxBytes.
+TReadStatus ReadUpTo(QIODevice& Stream, qint64 MaxBytes, QByteArray& Data);
