@@ -1,5 +1,6 @@
 #include "platform/widgets/Application.h"
 #include "platform/core/Exception.h"
+#include "platform/widgets/FirstFrame.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MessageBox.h"
 #include <QDir>
@@ -34,6 +35,7 @@ void TApplication::Run()
 {
     if (!FMainForm || FTerminated)
         return;
+    FirstFrame::WatchFirstFrame(FMainForm);
     FMainForm->Show();
     QApplication::exec();
 }
