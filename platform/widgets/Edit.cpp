@@ -2,12 +2,8 @@
 #include "platform/graphics/Font.h"
 #include <QLineEdit>
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(nullptr), FFont(std::make_unique<TFont>())
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this)), FFont(std::make_unique<TFont>())
 {
-    // The line lays its text out as it is built, in the font it inherits: given ours first, it
-    // never loads the application's default font, which nothing else shows.
-    setFont(FFont->ToQFont());
-    FLine = new QLineEdit(this);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FLine);
     setAttribute(Qt::WA_NativeWindow, false);
