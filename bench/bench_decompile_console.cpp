@@ -1,11 +1,12 @@
 // A decompile run through the main window, its decompiler's output shown in the console and
 // copied to our standard output, against the same decompiler started directly with its output
-// thrown away. Both run in the same loop, in turn, so that they see the same machine; "ratio" is
+// thrown away (the baseline). Both run in the same loop, in turn, so that they see the same machine; "ratio" is
 // the run's total time over the direct starts', "ratio_median" the median of the ratios of each
 // pair (steadier on a busy machine), and the console may add at most 5 %.
 //
 // The stand-in decompiler is the one the tests build; ORVALUNE_STANDIN_JAR may name another.
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/BenchRatio.h"
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
 #include "platform/widgets/Application.h"
@@ -31,10 +32,7 @@ QString StandInJar()
     return given.isEmpty() ? QStringLiteral(ORVALUNE_STANDIN_JAR) : given;
 }
 
-double Seconds(std::chrono::steady_clock::duration Elapsed)
-{
-    return std::chrono::duration<double>(Elapsed).count();
-}
+using BenchRatio::Seconds;
 
 // Our standard output goes nowhere while this lives: the decompiler's copy is still written.
 class TQuietStdout {
@@ -125,13 +123,7 @@ void BM_DecompileRunWithConsole(benchmark::State& State)
         ratios.push_back(console / plain);
         State.SetIterationTime(console);
     }
-    const double iterations = double(State.iterations());
-    State.counters["console_ms"] = consoleTotal * 1e3 / iterations;
-    State.counters["direct_ms"] = directTotal * 1e3 / iterations;
-    State.counters["ratio"] = consoleTotal / directTotal;
-    std::sort(ratios.begin(), ratios.end());
-    const size_t middle = ratios.size() / 2;
-    State.counters["ratio_median"] = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    BenchRatio::Report(State, consoleTotal, directTotal, ratios);
     State.SetLabel(QStringLiteral("%1 lines").arg(State.range(0)).toStdString());
 }
 

@@ -1,5 +1,6 @@
-// Decoding a JPEG through TJPEGImage against Qt's own JPEG reader, interleaved in the same
-// loop so that both see the same machine state; the "ratio" counter is ours / Qt's.
+// Decoding a JPEG through TJPEGImage against Qt's own JPEG reader (the baseline), interleaved in
+// the same loop so that both see the same machine state; "ratio" is ours / Qt's.
+#include "bench/BenchRatio.h"
 #include "platform/graphics/JpegImage.h"
 #include "tests/support/JpegEncoder.h"
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <malloc.h>
+#include <vector>
 
 namespace {
 
@@ -32,11 +35,6 @@ QImage Generated(int Width, int Height)
     return Image;
 }
 
-double Seconds(std::chrono::steady_clock::duration Elapsed)
-{
-    return std::chrono::duration<double>(Elapsed).count();
-}
-
 void BM_JpegDecode(benchmark::State& State)
 {
     const QByteArray Jpeg = EncodeJpeg(Generated(int(State.range(0)), int(State.range(1))), {.Quality = 90});
@@ -46,26 +44,41 @@ void BM_JpegDecode(benchmark::State& State)
         return;
     }
 
-    double Ours = 0, Qt = 0;
-    for (auto _ : State) {
+    // Each picture is decoded and freed in a scope of its own, the two in turn going first, so
+    // that neither decodes into pages the other has just warmed: both pay for fresh pages alike.
+    const auto TimedOurs = [&] {
         const auto Start = std::chrono::steady_clock::now();
         TJPEGImage Image;
         Image.LoadFromData(Jpeg);
         benchmark::DoNotOptimize(Image.Image().constBits());
-        const auto Middle = std::chrono::steady_clock::now();
+        return BenchRatio::Seconds(std::chrono::steady_clock::now() - Start);
+    };
+    const auto TimedQt = [&] {
+        const auto Start = std::chrono::steady_clock::now();
         QImage Baseline;
         Baseline.loadFromData(Jpeg, "JPG");
         benchmark::DoNotOptimize(Baseline.constBits());
-        const auto End = std::chrono::steady_clock::now();
-
-        Ours += Seconds(Middle - Start);
-        Qt += Seconds(End - Middle);
-        State.SetIterationTime(Seconds(Middle - Start));
+        return BenchRatio::Seconds(std::chrono::steady_clock::now() - Start);
+    };
+    double Ours = 0, Qt = 0;
+    std::vector<double> Ratios;
+    bool OursFirst = true;
+    for (auto _ : State) {
+        double OursTime, QtTime;
+        if (OursFirst) {
+            OursTime = TimedOurs();
+            QtTime = TimedQt();
+        } else {
+            QtTime = TimedQt();
+            OursTime = TimedOurs();
+        }
+        OursFirst = !OursFirst;
+        Ours += OursTime;
+        Qt += QtTime;
+        Ratios.push_back(OursTime / QtTime);
+        State.SetIterationTime(OursTime);
     }
-    const double Iterations = double(State.iterations());
-    State.counters["ours_ms"] = Ours * 1e3 / Iterations;
-    State.counters["qt_ms"] = Qt * 1e3 / Iterations;
-    State.counters["ratio"] = Ours / Qt;
+    BenchRatio::Report(State, Ours, Qt, Ratios);
     State.SetLabel(
         QStringLiteral("%1 x %2, %3 bytes").arg(State.range(0)).arg(State.range(1)).arg(Jpeg.size()).toStdString());
 }
@@ -76,10 +89,12 @@ BENCHMARK(BM_JpegDecode)->Args({320, 182})->Args({1920, 1080})->UseManualTime()-
 
 int main(int argc, char** argv)
 {
+    // A fixed threshold: every picture lands on fresh pages and pays their faults, as a picture
+    // decoded once at start does, instead of on pages the heap kept from the previous one.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // Controls are painted too; they need no screen for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv); // Qt finds its image plugins through the application

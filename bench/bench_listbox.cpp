@@ -1,8 +1,9 @@
 // The picture list box with many entries. Adding entries is measured against appending new
-// entries to a bare vector ("ratio" = ours / vector). One paint of a list box with 10^6
+// entries to a bare vector (the baseline; "ratio" = ours / vector). One paint of a list box with 10^6
 // entries is measured against one with 10 entries, interleaved in the same loop, both showing
-// the same rows and the bar: "ratio" = large / small, which stays near 1 when the paint visits
-// only the visible rows.
+// the same rows and the bar: the small one is the baseline, "ratio" = large / small, which stays near 1 when the paint
+// visits only the visible rows.
+#include "bench/BenchRatio.h"
 #include "controls/ImageListBox.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
@@ -16,10 +17,7 @@ namespace {
 
 constexpr int kManyEntries = 1000000;
 
-double Seconds(std::chrono::steady_clock::duration Elapsed)
-{
-    return std::chrono::duration<double>(Elapsed).count();
-}
+using BenchRatio::Seconds;
 
 std::unique_ptr<TPicture> Solid(int Width, int Height, QColor Color)
 {
@@ -57,10 +55,7 @@ void BM_ListBoxAddItem(benchmark::State& State)
         Vector += Seconds(End - Middle);
         State.SetIterationTime(Seconds(Middle - Start));
     }
-    const double Iterations = double(State.iterations());
-    State.counters["ours_ms"] = Ours * 1e3 / Iterations;
-    State.counters["vector_ms"] = Vector * 1e3 / Iterations;
-    State.counters["ratio"] = Ours / Vector;
+    BenchRatio::Report(State, Ours, Vector);
     State.SetLabel("10^6 entries");
 }
 
@@ -118,10 +113,7 @@ void BM_ListBoxPaint(benchmark::State& State)
         LargeTime += Seconds(End - Middle);
         State.SetIterationTime(Seconds(End - Middle));
     }
-    const double Iterations = double(State.iterations());
-    State.counters["small_us"] = SmallTime * 1e6 / Iterations;
-    State.counters["large_us"] = LargeTime * 1e6 / Iterations;
-    State.counters["ratio"] = LargeTime / SmallTime;
+    BenchRatio::Report(State, LargeTime, SmallTime);
     State.SetLabel("10^6 entries against 10, 8 rows shown");
 }
 

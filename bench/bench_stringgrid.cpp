@@ -1,5 +1,7 @@
-// The string grid's paint against its row count, and its column widths against Qt's own text
-// measuring; each baseline is measured in the same loop, and "ratio" is the measured / baseline.
+// The string grid's paint with 10^6 rows against the same grid with 10 (the baseline), and its
+// column widths against Qt's own text measuring; each baseline is measured in the same loop, and
+// "ratio" is the measured / baseline.
+#include "bench/BenchRatio.h"
 #include "controls/ImageStringGrid.h"
 #include <QFontMetrics>
 #include <QImage>
@@ -9,10 +11,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::duration Elapsed)
-{
-    return std::chrono::duration<double>(Elapsed).count();
-}
+using BenchRatio::Seconds;
 
 // A grid 200 pixels high showing ten rows (one fixed, rows at Y 0, 20, 42 ... 196) alike in
 // every part of the grid, of two
@@ -72,10 +71,7 @@ void BM_StringGridPaint(benchmark::State& State)
         bigFirst = !bigFirst;
         State.SetIterationTime(bigTime);
     }
-    const double iterations = double(State.iterations());
-    State.counters["rows_1e6_us"] = bigSeconds * 1e6 / iterations;
-    State.counters["rows_10_us"] = smallSeconds * 1e6 / iterations;
-    State.counters["ratio"] = bigSeconds / smallSeconds;
+    BenchRatio::Report(State, bigSeconds, smallSeconds);
     State.SetLabel(QStringLiteral("10^6 rows from TopRow %1 vs 10 rows").arg(big.Grid->TopRow()).toStdString());
 }
 
@@ -102,10 +98,7 @@ void BM_StringGridColWidths(benchmark::State& State)
         qtSeconds += Seconds(end - middle);
         State.SetIterationTime(Seconds(middle - start));
     }
-    const double iterations = double(State.iterations());
-    State.counters["ours_ms"] = oursSeconds * 1e3 / iterations;
-    State.counters["qt_ms"] = qtSeconds * 1e3 / iterations;
-    State.counters["ratio"] = oursSeconds / qtSeconds;
+    BenchRatio::Report(State, oursSeconds, qtSeconds);
     State.SetLabel(QStringLiteral("%1 rows of 2 cells").arg(rows).toStdString());
 }
 

@@ -1,6 +1,8 @@
 // A track bar's paint over 4e9 steps against the same track bar over 10 steps, interleaved in
-// the same loop so that both see the same machine state; the "ratio" counter is huge / ten.
+// the same loop so that both see the same machine state; ten steps is the baseline, and the
+// "ratio" counter is huge / ten.
 // A range of more steps than pixels must cost about what a small one does.
+#include "bench/BenchRatio.h"
 #include "controls/ImageTrackBar.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/widgets/Application.h"
@@ -35,10 +37,7 @@ TImageTrackBar* PlacedTrackBar(TForm* Host, int Min, int Max)
     return Bar;
 }
 
-double Seconds(std::chrono::steady_clock::duration Elapsed)
-{
-    return std::chrono::duration<double>(Elapsed).count();
-}
+using BenchRatio::Seconds;
 
 void BM_TrackBarPaint(benchmark::State& State)
 {
@@ -62,10 +61,7 @@ void BM_TrackBarPaint(benchmark::State& State)
         HugeSeconds += Seconds(End - Middle);
         State.SetIterationTime(Seconds(End - Middle));
     }
-    const double Iterations = double(State.iterations());
-    State.counters["ten_us"] = TenSeconds * 1e6 / Iterations;
-    State.counters["huge_us"] = HugeSeconds * 1e6 / Iterations;
-    State.counters["ratio"] = HugeSeconds / TenSeconds;
+    BenchRatio::Report(State, HugeSeconds, TenSeconds);
     State.SetLabel("200 px wide: 4e9 steps against 10 steps");
 }
 

@@ -1,4 +1,6 @@
 #include "platform/graphics/Font.h"
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -108,6 +110,27 @@ void MakeBoldVisible(QFont& Font)
         Font.setStyleName(*it);
 }
 
+void RegisterFaces(std::initializer_list<const char*> Files)
+{
+    const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
+    for (const char* file : Files)
+        if (fonts.exists(QString::fromLatin1(file)))
+            QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+}
+
+bool designFacesWanted = false;
+
+// Once, before the first bold font is made (registering a face drops every font Qt has loaded),
+// and only beside the regular faces.
+void RegisterBoldFace()
+{
+    static bool registered = false;
+    if (registered || !designFacesWanted)
+        return;
+    registered = true;
+    RegisterFaces({"tahomabd.ttf"});
+}
+
 int PixelSizeOf(const QFont& Font)
 {
     return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
@@ -134,8 +157,16 @@ void TFont::Assign(const TPersistent* Source)
     FStyle = other->FStyle;
 }
 
+void TFont::RegisterDesignFaces()
+{
+    designFacesWanted = true;
+    RegisterFaces({"tahoma.ttf", "ms_sans_serif.ttf"});
+}
+
 QFont TFont::ToQFont() const
 {
+    if (FStyle.testFlag(fsBold))
+        RegisterBoldFace();
     // MS Sans Serif has no bold face of its own; Tahoma is the face its bold is drawn from.
     const bool boldless = FStyle.testFlag(fsBold) && FName == QLatin1String("MS Sans Serif");
     QFont font(boldless ? QStringLiteral("Tahoma") : FName);

@@ -30,6 +30,12 @@ public:
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value) { FStyle = Value; }
 
+    // The windows were designed in Tahoma and MS Sans Serif; Wine's metric-compatible faces
+    // keep their texts the designed size where the system has them. The regular faces are
+    // registered at once; the bold one, which no window shows at start, when a bold font is
+    // first asked for.
+    static void RegisterDesignFaces();
+
     QFont ToQFont() const;
     // The height of a line of text as the window library measures it: the face's Windows
     // ascent plus descent at this size.

@@ -1,9 +1,9 @@
 #include "platform/widgets/Application.h"
 #include "platform/core/Exception.h"
+#include "platform/graphics/Font.h"
+#include "platform/widgets/FirstFrame.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MessageBox.h"
-#include <QDir>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 
 TApplication* Application = nullptr;
@@ -34,6 +34,7 @@ void TApplication::Run()
 {
     if (!FMainForm || FTerminated)
         return;
+    FirstFrame::WatchFirstFrame(FMainForm);
     FMainForm->Show();
     QApplication::exec();
 }
@@ -76,12 +77,7 @@ void TApplication::HandleException(TObject*)
 
 TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // The windows were designed in Tahoma and MS Sans Serif; Wine's metric-compatible faces
-    // keep their texts the designed size where the system has them.
-    const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
-        if (fonts.exists(QString::fromLatin1(file)))
-            QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+    TFont::RegisterDesignFaces();
     // Without them Qt speaks English, which is no reason not to start.
     if (FQtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);

@@ -247,6 +247,21 @@ private slots:
         QCOMPARE(running.exitCode(), 0);
     }
 
+    // The measuring switch: the program says when its first frame is on the screen, then ends
+    // by itself, normally.
+    void firstFrameSwitchReportsAndExits()
+    {
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("ORVALUNE_FIRST_FRAME_EXIT"), QStringLiteral("1"));
+        QProcess measured;
+        measured.setProcessEnvironment(env);
+        measured.start(program, {});
+        QVERIFY(measured.waitForFinished(30000));
+        QCOMPARE(measured.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(measured.exitCode(), 0);
+        QCOMPARE(measured.readAllStandardOutput(), QByteArray("first frame\n"));
+    }
+
     void firstStartAsksBeforeShowingTheWindow()
     {
         QProcessEnvironment env = ProgramEnvironment();

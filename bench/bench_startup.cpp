@@ -1,0 +1,173 @@
+// The program's start against a bare Qt program showing what the main window shows first
+// (startup_baseline.cpp: a frameless 320 x 182 window painting one JPEG and one line of text).
+// Each is started as a process on the X server of DISPLAY and timed from its start to its first
+// complete frame, which both report the same way (platform/widgets/FirstFrame.h); the two start
+// in turn, each going first every other time, so that both see the same machine. "ratio" is the
+// total time over the baseline's, "ratio_median" the median of each pair's ratio (steadier on a
+// busy machine), "memory_ratio" the median of each pair's ratio of peak resident memory.
+//
+// ORVALUNE_STARTUP_RUNS sets the number of pairs (30 by default).
+#include "bench/BenchRatio.h"
+#include "platform/system/Registry.h"
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+extern char** environ;
+
+namespace {
+
+struct TStart {
+    double Seconds = 0;
+    double PeakKiB = 0;
+};
+
+// Starts Program, waits for its "first frame" line, then for its end; false when it failed.
+bool TimedStart(const char* Program, TStart& Result)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    char* const argv[] = {const_cast<char*>(Program), nullptr};
+    pid_t child = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = ::posix_spawn(&child, Program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return false;
+    }
+
+    const std::string marker = "first frame\n";
+    std::string said;
+    bool seen = false;
+    while (!seen) {
+        pollfd wait {out[0], POLLIN, 0};
+        if (::poll(&wait, 1, 60000) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        said.append(buffer, size_t(got));
+        seen = said.find(marker) != std::string::npos;
+    }
+    Result.Seconds = BenchRatio::Seconds(std::chrono::steady_clock::now() - start);
+    ::close(out[0]);
+    if (!seen)
+        ::kill(child, SIGKILL);
+
+    int status = 0;
+    rusage usage {};
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {}
+    Result.PeakKiB = double(usage.ru_maxrss);
+    return seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& State)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        State.SkipWithError("no X server: run it under xvfb-run (scripts/bench does)");
+        return;
+    }
+    // An X server resets when its last client leaves, and refuses connections meanwhile: one
+    // stays connected for the whole run.
+    xcb_connection_t* keeper = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([keeper] { xcb_disconnect(keeper); });
+    if (xcb_connection_has_error(keeper)) {
+        State.SkipWithError("the X server of DISPLAY does not answer");
+        return;
+    }
+    const char* programs[2] = {ORVALUNE_APP_PATH, ORVALUNE_BASELINE_PATH};
+    // Once each first, untimed: both then start from the same warm file cache.
+    for (const char* program : programs) {
+        TStart ignored;
+        if (!TimedStart(program, ignored)) {
+            State.SkipWithError((std::string(program) + " did not report its first frame").c_str());
+            return;
+        }
+    }
+
+    double oursTotal = 0, baselineTotal = 0;
+    std::vector<double> ratios, memoryRatios, oursPeaks, baselinePeaks;
+    bool oursFirst = true;
+    for (auto _ : State) {
+        TStart ours, baseline;
+        bool done = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool oursNow = (turn == 0) == oursFirst;
+            done = TimedStart(programs[oursNow ? 0 : 1], oursNow ? ours : baseline) && done;
+        }
+        oursFirst = !oursFirst;
+        if (!done) {
+            State.SkipWithError("a start did not report its first frame");
+            return;
+        }
+        oursTotal += ours.Seconds;
+        baselineTotal += baseline.Seconds;
+        ratios.push_back(ours.Seconds / baseline.Seconds);
+        memoryRatios.push_back(ours.PeakKiB / baseline.PeakKiB);
+        oursPeaks.push_back(ours.PeakKiB);
+        baselinePeaks.push_back(baseline.PeakKiB);
+        State.SetIterationTime(ours.Seconds);
+    }
+    BenchRatio::Report(State, oursTotal, baselineTotal, ratios);
+    State.counters["ours_peak_kib"] = BenchRatio::Median(oursPeaks);
+    State.counters["baseline_peak_kib"] = BenchRatio::Median(baselinePeaks);
+    State.counters["memory_ratio"] = BenchRatio::Median(memoryRatios);
+    State.SetLabel("the program against a bare Qt window, to the first frame");
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Both on X11, with the switch that makes them report their first frame; the program finds
+    // its decompiler's location already set, in a folder of the benchmark's own, and so asks
+    // nothing before showing its window.
+    QTemporaryDir config, runtime;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("ORVALUNE_FIRST_FRAME_EXIT", "1");
+    {
+        TRegistry registry;
+        registry.OpenKey(QStringLiteral("Software\\Orvalune"), true);
+        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x/vmex.jar"));
+    }
+    const int runs = qEnvironmentVariableIsSet("ORVALUNE_STARTUP_RUNS")
+                         ? std::max(1, qEnvironmentVariableIntValue("ORVALUNE_STARTUP_RUNS"))
+                         : 30;
+    benchmark::RegisterBenchmark("BM_StartUpToFirstFrame", BM_StartUpToFirstFrame)
+        ->Iterations(runs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
