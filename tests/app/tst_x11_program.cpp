@@ -106,6 +106,15 @@ class TestProgram : public QObject {
     }
     QString MainWindow() { return VisibleWindow(QStringLiteral("Orvalune")); }
 
+    // Starts the program with no argument, its output forwarded to ours.
+    bool StartProgram(const QProcessEnvironment& Env)
+    {
+        running.setProcessEnvironment(Env);
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program, {});
+        return running.waitForStarted();
+    }
+
     bool CloseWithFermer(const QString& Window)
     {
         return Act(MoveTo(Geometry(Window).topLeft() + QPoint(299, 16))
@@ -190,10 +199,7 @@ private slots:
 
     void windowShowsDragsAndCloses()
     {
-        running.setProcessEnvironment(ProgramEnvironment());
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program, {});
-        QVERIFY(running.waitForStarted());
+        QVERIFY(StartProgram(ProgramEnvironment()));
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "no window named Orvalune appeared");
 
@@ -266,10 +272,7 @@ private slots:
     {
         QProcessEnvironment env = ProgramEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestSupport::PrivateFolder(QStringLiteral("config")));
-        running.setProcessEnvironment(env);
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program, {});
-        QVERIFY(running.waitForStarted());
+        QVERIFY(StartProgram(env));
 
         const QString box = VisibleWindow(QStringLiteral("Information"));
         QVERIFY2(!box.isEmpty(), "no question box titled Information appeared");
@@ -352,10 +355,7 @@ private slots:
 
     void creditsWindowHasAToolFrame()
     {
-        running.setProcessEnvironment(ProgramEnvironment());
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program, {});
-        QVERIFY(running.waitForStarted());
+        QVERIFY(StartProgram(ProgramEnvironment()));
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "no window named Orvalune appeared");
         QRect at;
