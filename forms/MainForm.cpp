@@ -217,7 +217,7 @@ void TMainForm::IB_DecompilerClick(TObject*)
     // The decompiler's console belongs to this window; closing it ends the decompiler.
     auto* console = new TConsoleWindow(this);
     console->SetCaption(ConsoleCaption(run.Source));
-    decompiler.SetOnOutput([console](const QString& Text) { console->Write(Text); });
+    decompiler.SetOnOutput([console](QByteArrayView Bytes) { console->WriteUtf8(Bytes); });
     console->SetOnClose([&decompiler](TObject*) { decompiler.Terminate(); });
     {
         // The window is drawn while the decompiler runs, but takes no input, and so queues none.

@@ -168,7 +168,6 @@ bool TProcess::Start(const QString& Program, const QStringList& Arguments, const
         ::close(pipes[i][1]);
         TOutput& output = FOutputs[i];
         output.Fd = pipes[i][0];
-        output.Decoder.resetState();
         ::fcntl(output.Fd, F_SETFL, ::fcntl(output.Fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(output.Fd, F_SETPIPE_SZ, kPipeBytes);
         output.Notifier = std::make_unique<QSocketNotifier>(output.Fd, QSocketNotifier::Read);
@@ -253,7 +252,6 @@ void TProcess::Read(TOutput& Output, qsizetype Limit)
 {
     if (Output.Fd < 0)
         return;
-    // One buffer for every read, so that a steady flow of output costs no allocation here.
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
     for (qsizetype taken = 0; taken < Limit;) {
@@ -268,11 +266,8 @@ void TProcess::Read(TOutput& Output, qsizetype Limit)
         taken += n;
         if (Output.Echo)
             Output.Echo = WriteAll(Output.EchoFd, FBuffer.constData(), n);
-        if (FOnOutput) {
-            const QString text = Output.Decoder.decode(QByteArrayView(FBuffer.constData(), n));
-            if (!text.isEmpty())
-                FOnOutput(text);
-        }
+        if (FOnOutput)
+            FOnOutput(QByteArrayView(FBuffer.constData(), n));
     }
 }
 

@@ -7,10 +7,10 @@
 //
 // Output is taken in batches, at most every few milliseconds, from large pipes: a child that
 // writes line by line does not wake us for every line.
+#include <QByteArrayView>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringConverter>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -20,8 +20,9 @@ class QSocketNotifier;
 
 class TProcess {
 public:
-    // Text as it comes, a piece of a line or many lines, from either channel.
-    using TOutputEvent = std::function<void(const QString& Text)>;
+    // Output as it comes, from either channel: the bytes as the child wrote them (UTF-8, see
+    // ChildEnvironment), a piece of a line or many lines. The view is valid only during the call.
+    using TOutputEvent = std::function<void(QByteArrayView Bytes)>;
 
     TProcess();
     ~TProcess();
@@ -66,7 +67,6 @@ private:
         int EchoFd = -1;
         bool Echo = true;
         std::unique_ptr<QSocketNotifier> Notifier;
-        QStringDecoder Decoder {QStringDecoder::Utf8};
     };
 
     void Read(TOutput& Output, qsizetype Limit);
@@ -78,6 +78,7 @@ private:
     QTimer FKillTimer;
     QTimer FPaceTimer;
     TOutput FOutputs[2];
+    // Reused for every read, so that a steady flow of output allocates nothing.
     QByteArray FBuffer;
     TOutputEvent FOnOutput;
     qint64 FGroup = 0;

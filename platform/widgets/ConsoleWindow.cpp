@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,16 +16,73 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr int kColumns = 100;
 constexpr int kRows = 25;
 constexpr int kMargin = 4;
 constexpr int kTabStop = 8;
-// Output may come in many pieces a second: the view is drawn again at most this often.
-constexpr int kRepaintMs = 40;
+// Output may come in many pieces a second: what comes after a quiet while shows after a short
+// wait, so that the pieces of a line are drawn together; while output keeps coming, it is taken
+// into lines and drawn at most every kSteadyRefreshMs, which still reads as a flowing console.
+constexpr int kFirstRefreshMs = 20;
+constexpr int kSteadyRefreshMs = 100;
+// Written text waiting for the next refresh is cut to the lines that can stay beyond this many
+// bytes, so that it cannot grow with the output.
+constexpr qsizetype kPendingLimit = 1 << 20;
 const QColor kBackground(0, 0, 0);
 const QColor kForeground(204, 204, 204);
+
+// The first character at or after From below a space (a line end, a tab...), or Size.
+qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
+{
+    qsizetype i = From;
+#if defined(__SSE2__)
+    const __m128i spaceLess1 = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= Size; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
+        // Zero exactly where a character is at most 0x1F, whatever its upper bits.
+        const __m128i above = _mm_subs_epu16(chars, spaceLess1);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(above, zero));
+        if (mask)
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < Size; ++i)
+        if (Text[i].unicode() < 0x20)
+            return i;
+    return Size;
+}
+
+// Where the last Lines lines of Text begin (just after a line feed), or 0 when Text has fewer
+// line feeds than that. A line feed byte is never part of another UTF-8 character.
+qsizetype StartOfLastLines(QByteArrayView Text, qsizetype Lines)
+{
+    const char* text = Text.data();
+    qsizetype i = Text.size();
+    qsizetype found = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (i >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 16));
+        const int count = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))));
+        if (found + count >= Lines)
+            break;
+        found += count;
+        i -= 16;
+    }
+#endif
+    while (i > 0) {
+        --i;
+        if (text[i] == '\n' && ++found == Lines)
+            return i + 1;
+    }
+    return 0;
+}
 }
 
 // Draws the window's lines, only those in sight, one cell per character of the fixed-width
@@ -40,10 +98,15 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setFocusPolicy(Qt::StrongFocus);
         viewport()->setAutoFillBackground(false);
+        // Every pixel is drawn by paintEvent: nothing beneath needs drawing first.
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         Measure();
         FRepaint.setSingleShot(true);
-        FRepaint.setInterval(kRepaintMs);
-        QObject::connect(&FRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+        QObject::connect(&FRepaint, &QTimer::timeout, this, [this] {
+            FLastRefresh.start();
+            FConsole->Flush();
+            viewport()->update();
+        });
     }
 
     qreal CellWidth() const { return FCellWidth; }
@@ -54,7 +117,8 @@ public:
     void LineAdded(qsizetype Length) { FRows += RowsOf(Length); }
     void LineRemoved(qsizetype Length) { FRows -= RowsOf(Length); }
 
-    // After lines changed: the scroll range, the view kept at the end if it was there, a repaint.
+    // After lines changed: the scroll range, the view kept at the end if it was there; drawn
+    // at the next refresh.
     void Changed(bool Following)
     {
         QScrollBar* bar = verticalScrollBar();
@@ -64,8 +128,15 @@ public:
         if (Following)
             bar->setValue(bar->maximum());
         FFollowing = false;
-        if (!FRepaint.isActive())
-            FRepaint.start();
+        Refresh();
+    }
+    // Takes what was written into lines and draws them, soon, with what else comes meanwhile.
+    void Refresh()
+    {
+        if (FRepaint.isActive())
+            return;
+        const qint64 sinceLast = FLastRefresh.isValid() ? FLastRefresh.elapsed() : kSteadyRefreshMs;
+        FRepaint.start(int(std::max<qint64>(kFirstRefreshMs, kSteadyRefreshMs - sinceLast)));
     }
     bool AtEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
 
@@ -169,6 +240,7 @@ private:
 
     TConsoleWindow* FConsole;
     QTimer FRepaint;
+    QElapsedTimer FLastRefresh;
     bool FFollowing = false;
     qreal FCellWidth = 8;
     int FLineHeight = 16;
@@ -190,6 +262,7 @@ TConsoleWindow::~TConsoleWindow() = default;
 
 void TConsoleWindow::SetMaxLines(int Value)
 {
+    Flush();
     FMaxLines = std::max(1, Value);
     while (FLines.size() > size_t(FMaxLines)) {
         FView->LineRemoved(FLines.front().size());
@@ -200,63 +273,114 @@ void TConsoleWindow::SetMaxLines(int Value)
 
 void TConsoleWindow::SetMaxLineLength(int Value)
 {
+    Flush();
     FMaxLineLength = std::max(1, Value);
 }
 
-void TConsoleWindow::Write(const QString& Text)
+void TConsoleWindow::Write(QStringView Text)
 {
+    WriteUtf8(Text.toUtf8());
+}
+
+void TConsoleWindow::WriteUtf8(QByteArrayView Bytes)
+{
+    FPending.append(Bytes);
+    if (FPending.size() > kPendingLimit)
+        TrimPending();
+    FView->Refresh();
+}
+
+void TConsoleWindow::TrimPending()
+{
+    // Every line that begins before the last MaxLines would only be pushed out again: the
+    // state just after a line feed is the same whatever came before it.
+    const qsizetype start = StartOfLastLines(FPending, FMaxLines);
+    if (start > 0) {
+        FPending.remove(0, start);
+        FPendingRestarts = true;
+    }
+    // Without line feeds to cut at, the text is taken into lines now.
+    if (FPending.size() > kPendingLimit)
+        Flush();
+}
+
+void TConsoleWindow::Flush()
+{
+    if (FPending.isEmpty())
+        return;
     const bool following = FView->AtEnd();
-    const QChar* text = Text.constData();
+    const qsizetype start = StartOfLastLines(FPending, FMaxLines);
+    if (start > 0 || FPendingRestarts) {
+        // All the lines held go: a line feed ends the one in progress, and the character that
+        // was cut at its end, if any.
+        FCarriageReturn = false;
+        EndLine();
+        FDecoder.resetState();
+        FPendingRestarts = false;
+    }
+    const QByteArrayView bytes = QByteArrayView(FPending).sliced(start);
+    const qsizetype room = FDecoder.requiredSpace(bytes.size());
+    if (FDecoded.size() < room)
+        FDecoded.resize(room);
+    const QChar* end = FDecoder.appendToBuffer(FDecoded.data(), bytes);
+    Parse(QStringView(FDecoded.constData(), end - FDecoded.constData()));
+    // The room stays for what comes next.
+    FPending.resize(0);
+    FView->Changed(following);
+}
+
+void TConsoleWindow::Parse(QStringView Text)
+{
+    const QChar* text = Text.data();
     const qsizetype size = Text.size();
     for (qsizetype i = 0; i < size;) {
-        const QChar c = text[i];
         if (FCarriageReturn) {
             FCarriageReturn = false;
-            if (c != u'\n')
+            if (text[i] != u'\n')
                 SetLastLine(QString());
         }
-        if (c == u'\r') {
-            FCarriageReturn = true;
-            ++i;
-        } else if (c == u'\n') {
+        // Plain characters up to the next line end or tab; other control characters are shown.
+        qsizetype end = FirstControl(text, i, size);
+        while (end < size && text[end] != u'\n' && text[end] != u'\r' && text[end] != u'\t')
+            end = FirstControl(text, end + 1, size);
+        Append(text + i, end - i);
+        if (end == size)
+            break;
+        if (text[end] == u'\n')
             EndLine();
-            ++i;
-        } else {
-            qsizetype end = i;
-            while (end < size && text[end] != u'\n' && text[end] != u'\r')
-                ++end;
-            Append(text + i, end - i);
-            i = end;
-        }
+        else if (text[end] == u'\r')
+            FCarriageReturn = true;
+        else
+            Tab();
+        i = end + 1;
     }
-    FView->Changed(following);
 }
 
 void TConsoleWindow::Append(const QChar* Characters, qsizetype Count)
 {
-    QString line = std::move(FLines.back());
-    FView->LineRemoved(line.size());
-    for (qsizetype i = 0; i < Count; ++i) {
-        if (line.size() >= FMaxLineLength) {
-            FLines.back() = std::move(line);
-            FView->LineAdded(FLines.back().size());
+    while (Count > 0) {
+        // A full line goes on on the next one only when more comes for it.
+        if (FLines.back().size() >= FMaxLineLength)
             EndLine();
-            line = std::move(FLines.back());
-            FView->LineRemoved(line.size());
-        }
-        if (Characters[i] == u'\t') {
-            line.append(QString(kTabStop - line.size() % kTabStop, u' ').left(FMaxLineLength - line.size()));
-            continue;
-        }
-        // The plain characters up to the next tab or the end of the room, in one go.
-        qsizetype end = i;
-        while (end < Count && Characters[end] != u'\t' && end - i < FMaxLineLength - line.size())
-            ++end;
-        line.append(Characters + i, end - i);
-        i = end - 1;
+        QString& line = FLines.back();
+        const qsizetype taken = std::min<qsizetype>(Count, FMaxLineLength - line.size());
+        FView->LineRemoved(line.size());
+        line.append(Characters, taken);
+        FView->LineAdded(line.size());
+        Characters += taken;
+        Count -= taken;
     }
-    FLines.back() = std::move(line);
-    FView->LineAdded(FLines.back().size());
+}
+
+void TConsoleWindow::Tab()
+{
+    if (FLines.back().size() >= FMaxLineLength)
+        EndLine();
+    QString& line = FLines.back();
+    const qsizetype spaces = std::min<qsizetype>(kTabStop - line.size() % kTabStop, FMaxLineLength - line.size());
+    FView->LineRemoved(line.size());
+    line.append(QString(spaces, u' '));
+    FView->LineAdded(line.size());
 }
 
 void TConsoleWindow::EndLine()
@@ -268,7 +392,8 @@ void TConsoleWindow::EndLine()
         room = std::move(FLines.front());
         FLines.pop_front();
     }
-    room.truncate(0);
+    if (!room.isNull())
+        room.truncate(0);
     FLines.push_back(std::move(room));
     FView->LineAdded(0);
 }
@@ -280,8 +405,9 @@ void TConsoleWindow::SetLastLine(QString Text)
     FView->LineAdded(FLines.back().size());
 }
 
-void TConsoleWindow::WriteLine(const QString& Text)
+void TConsoleWindow::WriteLine(QStringView Text)
 {
+    Flush();
     if (FCarriageReturn || !FLines.back().isEmpty()) {
         FCarriageReturn = false;
         const bool following = FView->AtEnd();
@@ -291,8 +417,15 @@ void TConsoleWindow::WriteLine(const QString& Text)
     Write(Text);
 }
 
-QString TConsoleWindow::Text() const
+int TConsoleWindow::LineCount()
 {
+    Flush();
+    return int(FLines.size());
+}
+
+QString TConsoleWindow::Text()
+{
+    Flush();
     qsizetype size = 0;
     for (const QString& line : FLines)
         size += line.size() + 1;
@@ -308,6 +441,8 @@ QString TConsoleWindow::Text() const
 
 void TConsoleWindow::Show()
 {
+    // What was written before shows in the first paint.
+    Flush();
     if (!FPlaced) {
         FPlaced = true;
         if (parentWidget())

@@ -7,6 +7,8 @@
 // is then freed as well.
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
+#include <QByteArrayView>
+#include <QStringDecoder>
 #include <QWidget>
 #include <deque>
 
@@ -34,14 +36,18 @@ public:
     void SetOnClose(const TNotifyEvent& Value) { FOnClose = Value; }
 
     // Text as it comes, any piece of it: "\n" and "\r\n" end a line, a lone "\r" starts the
-    // current line again, a tab goes on to the next multiple of 8 columns. Drawn at the next
-    // paint of the window, together with what else came meanwhile.
-    void Write(const QString& Text);
+    // current line again, a tab goes on to the next multiple of 8 columns. Taken into lines and
+    // drawn at the next refresh of the window, together with what else came meanwhile: of a
+    // burst longer than the scroll-back, only the lines that stay are ever taken apart.
+    void Write(QStringView Text);
+    // The same for output in UTF-8, as a program writes it: a character may be cut between two
+    // pieces; what is not UTF-8 shows as U+FFFD.
+    void WriteUtf8(QByteArrayView Bytes);
     // Text on a line of its own.
-    void WriteLine(const QString& Text);
+    void WriteLine(QStringView Text);
     // What the window holds, lines joined by "\n"; the last one is the line in progress.
-    QString Text() const;
-    int LineCount() const { return int(FLines.size()); }
+    QString Text();
+    int LineCount();
 
     void Show();
     bool Visible() const { return isVisible(); }
@@ -53,7 +59,13 @@ protected:
 
 private:
     friend class TConsoleView;
+    // Takes what was written since the last time into lines.
+    void Flush();
+    // Drops from what is pending the lines that could not stay.
+    void TrimPending();
+    void Parse(QStringView Text);
     void Append(const QChar* Characters, qsizetype Count);
+    void Tab();
     void EndLine();
     void SetLastLine(QString Text);
     void PlaceBeside(const QWidget* Other);
@@ -68,4 +80,11 @@ private:
     std::deque<QString> FLines {QString()};
     // A "\r" came last: the next character tells whether it ends the line or restarts it.
     bool FCarriageReturn = false;
+    // Written, not yet taken into lines, in UTF-8; when it restarts, it begins with lines enough
+    // to push out every line held.
+    QByteArray FPending;
+    bool FPendingRestarts = false;
+    QStringDecoder FDecoder {QStringDecoder::Utf8};
+    // Reused for the text of each flush.
+    QString FDecoded;
 };

@@ -64,6 +64,72 @@ private slots:
         QTEST(console->Text(), "shown");
     }
 
+    // A burst taken into lines at once, of which only the newest lines stay, gives what the
+    // same output gives when taken a few bytes at a time: line ends of every kind, tabs, control
+    // characters, overlong lines and characters cut between pieces anywhere, lines pushed out by
+    // the burst, and a burst too long to wait whole for the next refresh.
+    void burstGivesWhatPiecesGive_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxLineLength");
+        QTest::addColumn<int>("length");
+        QTest::newRow("one line kept") << 1 << 100 << 6000;
+        QTest::newRow("short lines kept") << 7 << 5 << 6000;
+        QTest::newRow("long lines") << 50 << 40 << 6000;
+        QTest::newRow("more room than text") << 100000 << 2000 << 6000;
+        QTest::newRow("longer than what may wait") << 300 << 100 << 3000000;
+    }
+    void burstGivesWhatPiecesGive()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, maxLineLength);
+        QFETCH(int, length);
+        const QString alphabet = QStringLiteral("ab\u00e9\u4e2d \n\n\r\t\x1b0123456789abcdefghijklmnopqrstuvwxyz");
+        for (quint32 seed = 1; seed <= (length > 10000 ? 1u : 20u); ++seed) {
+            quint32 state = seed;
+            QString text;
+            const int size = length > 10000 ? length : int(seed * 997 % length);
+            text.reserve(size);
+            for (int i = 0; i < size; ++i) {
+                state = state * 1664525u + 1013904223u;
+                text += alphabet[int((state >> 8) % quint32(alphabet.size()))];
+            }
+            const QByteArray bytes = text.toUtf8();
+            TConsoleWindow burst(owner.get()), pieces(owner.get());
+            for (TConsoleWindow* console : {&burst, &pieces}) {
+                console->SetMaxLines(maxLines);
+                console->SetMaxLineLength(maxLineLength);
+                console->Write(QStringLiteral("avant\r"));
+                console->LineCount();
+            }
+            for (qsizetype at = 0; at < bytes.size(); at += 1 << 19)
+                burst.WriteUtf8(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(1 << 19, bytes.size() - at)));
+            const qsizetype longest = length > 10000 ? 5000 : 13;
+            for (qsizetype at = 0, step = 1; at < bytes.size(); at += step, step = step % longest + 1) {
+                pieces.WriteUtf8(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+                pieces.LineCount();
+            }
+            QCOMPARE(burst.LineCount(), pieces.LineCount());
+            QCOMPARE(burst.Text(), pieces.Text());
+            QVERIFY(burst.LineCount() <= maxLines);
+        }
+    }
+
+    // Bytes that are not UTF-8 show as U+FFFD and break nothing around them.
+    void notUtf8()
+    {
+        TConsoleWindow console(owner.get());
+        console.WriteUtf8("caf\xc3");
+        console.WriteUtf8("\xa9 \xff\n\xe2\x82");
+        console.WriteUtf8("fin");
+        const QStringList lines = console.Text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("caf\u00e9 \ufffd"));
+        // One replacement or one for each byte of the cut character, then the text that follows.
+        QVERIFY(lines[1].startsWith(u'\ufffd') && lines[1].endsWith(QStringLiteral("\ufffdfin")));
+        QCOMPARE(lines[1].count(u'\ufffd'), lines[1].size() - 3);
+    }
+
     // Text is drawn at the next paint, without being asked for: light pixels appear where the
     // first line goes.
     void writtenTextShowsWithoutBeingAsked()

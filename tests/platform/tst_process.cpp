@@ -237,16 +237,16 @@ private slots:
         const QString captured = FFolder->filePath(QStringLiteral("stdout.txt"));
         const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         QVERIFY(file >= 0);
-        QString seen;
-        QStringList whileRunning;
+        QByteArray seen;
+        QByteArrayList whileRunning;
         {
             TRedirect redirect(STDOUT_FILENO, file);
             ::close(file);
             TProcess process;
-            process.SetOnOutput([&](const QString& Text) {
-                seen += Text;
+            process.SetOnOutput([&](QByteArrayView Bytes) {
+                seen += Bytes;
                 if (process.Running())
-                    whileRunning << Text;
+                    whileRunning << Bytes.toByteArray();
             });
             QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
             process.WaitForExit();
@@ -254,10 +254,10 @@ private slots:
         }
         const QString expected = QStringLiteral("vmex: ligne 1 sur 3, décompilée\nvmex: ligne 2 sur 3, décompilée\n"
                                                 "vmex: ligne 3 sur 3, décompilée\n");
-        QCOMPARE(seen, expected);
+        QCOMPARE(QString::fromUtf8(seen), expected);
         // The lines came 400 ms apart: at least the first two came in pieces of their own.
-        QVERIFY2(whileRunning.size() >= 2, qPrintable(whileRunning.join(u'|')));
-        QVERIFY(whileRunning.first().startsWith(QStringLiteral("vmex: ligne 1 ")));
+        QVERIFY2(whileRunning.size() >= 2, whileRunning.join('|').constData());
+        QVERIFY(whileRunning.first().startsWith("vmex: ligne 1 "));
         QFile output(captured);
         QVERIFY(output.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(output.readAll()), expected);
@@ -314,10 +314,10 @@ private slots:
         const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
         QVERIFY(WriteFile(source, map));
         TProcess process;
-        QString output;
-        process.SetOnOutput([&](const QString& Text) { output += Text; });
+        QByteArray output;
+        process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-        QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("en attente")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains("en attente"), 20000);
         QVERIFY(!process.StopRequested());
         process.Terminate(500);
         process.WaitForExit();
@@ -331,11 +331,11 @@ private slots:
     void terminateEndsTheWholeGroup()
     {
         TProcess process;
-        QString output;
-        process.SetOnOutput([&](const QString& Text) { output += Text; });
+        QByteArray output;
+        process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
         QVERIFY(process.Start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")},
                               QString()));
-        QTRY_VERIFY(output.endsWith(u'\n'));
+        QTRY_VERIFY(output.endsWith('\n'));
         const qint64 grandchild = output.trimmed().toLongLong();
         QVERIFY(grandchild > 0);
         QVERIFY(!Ended(grandchild));
@@ -389,7 +389,7 @@ private slots:
             TRedirect redirect(STDOUT_FILENO, ends[1]);
             ::close(ends[1]);
             TProcess process;
-            process.SetOnOutput([&](const QString& Text) { received += Text.size(); });
+            process.SetOnOutput([&](QByteArrayView Bytes) { received += Bytes.size(); });
             QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
             process.WaitForExit();
             QCOMPARE(process.ExitCode(), 0);
