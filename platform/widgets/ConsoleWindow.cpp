@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,25 +64,14 @@ qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
 qsizetype StartOfLastLines(QByteArrayView Text, qsizetype Lines)
 {
     const char* text = Text.data();
-    qsizetype i = Text.size();
-    qsizetype found = 0;
-#if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    while (i >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 16));
-        const int count = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))));
-        if (found + count >= Lines)
-            break;
-        found += count;
-        i -= 16;
+    size_t before = size_t(Text.size());
+    for (qsizetype found = 0; found < Lines; ++found) {
+        const void* lineFeed = ::memrchr(text, '\n', before);
+        if (!lineFeed)
+            return 0;
+        before = size_t(static_cast<const char*>(lineFeed) - text);
     }
-#endif
-    while (i > 0) {
-        --i;
-        if (text[i] == '\n' && ++found == Lines)
-            return i + 1;
-    }
-    return 0;
+    return qsizetype(before) + 1;
 }
 }
 
@@ -296,7 +286,11 @@ void TConsoleWindow::TrimPending()
     // state just after a line feed is the same whatever came before it.
     const qsizetype start = StartOfLastLines(FPending, FMaxLines);
     if (start > 0) {
-        FPending.remove(0, start);
+        // Moved to the front of the same room rather than removed, which would leave the room
+        // before it unused and make the next pieces grow the buffer again.
+        const qsizetype kept = FPending.size() - start;
+        std::memmove(FPending.data(), FPending.constData() + start, size_t(kept));
+        FPending.resize(kept);
         FPendingRestarts = true;
     }
     // Without line feeds to cut at, the text is taken into lines now.
