@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -58,8 +59,8 @@ bool WriteAll(int Fd, const char* Data, qsizetype Size)
     return written;
 }
 
-// How long output waits in its pipe before it is taken, at most; and how big a pipe we ask for,
-// so that a child that writes fast is not held up meanwhile.
+// How long output waits in its pipe before it is taken, at most (less when it comes fast); and
+// how big a pipe we ask for, so that a child that writes fast is not held up meanwhile.
 constexpr int kPaceMs = 20;
 constexpr int kPipeBytes = 1 << 20;
 constexpr qsizetype kChunk = 64 * 1024;
@@ -80,7 +81,7 @@ TProcess::TProcess()
             SignalGroup(SIGKILL);
     });
     FPaceTimer.setSingleShot(true);
-    FPaceTimer.setInterval(kPaceMs);
+    FPaceTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FPaceTimer, &QTimer::timeout, &FPaceTimer, [this] {
         for (TOutput& output : FOutputs)
             if (output.Fd >= 0)
@@ -171,15 +172,10 @@ bool TProcess::Start(const QString& Program, const QStringList& Arguments, const
         ::fcntl(output.Fd, F_SETFL, ::fcntl(output.Fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(output.Fd, F_SETPIPE_SZ, kPipeBytes);
         output.Notifier = std::make_unique<QSocketNotifier>(output.Fd, QSocketNotifier::Read);
-        QObject::connect(output.Notifier.get(), &QSocketNotifier::activated, output.Notifier.get(), [this, &output] {
-            Read(output, 4 * kPipeBytes);
-            // Whatever comes next waits a little, to be taken with what follows it.
-            if (output.Fd >= 0) {
-                output.Notifier->setEnabled(false);
-                if (!FPaceTimer.isActive())
-                    FPaceTimer.start();
-            }
-        });
+        output.PipeBytes = std::max(1, ::fcntl(output.Fd, F_GETPIPE_SZ));
+        output.SinceRead.invalidate();
+        QObject::connect(output.Notifier.get(), &QSocketNotifier::activated, output.Notifier.get(),
+                         [this, &output] { ReadBatch(output); });
     }
     if (!started) {
         for (TOutput& output : FOutputs)
@@ -248,20 +244,37 @@ QString TProcess::SignalName(int Signal)
     return name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString();
 }
 
-void TProcess::Read(TOutput& Output, qsizetype Limit)
+void TProcess::ReadBatch(TOutput& Output)
 {
+    const qint64 since = Output.SinceRead.isValid() ? Output.SinceRead.nsecsElapsed() : qint64(kPaceMs) * 1000000;
+    Output.SinceRead.start();
+    const qsizetype taken = Read(Output, 4 * kPipeBytes);
     if (Output.Fd < 0)
         return;
+    // Whatever comes next waits a little, to be taken with what follows it; at the pace it came
+    // so far, the pipe fills a quarter meanwhile at most.
+    Output.Notifier->setEnabled(false);
+    const qint64 quarterNs = taken > 0 ? since * (Output.PipeBytes / 4) / taken : qint64(kPaceMs) * 1000000;
+    const int waitMs = int(std::clamp<qint64>(quarterNs / 1000000, 1, kPaceMs));
+    if (!FPaceTimer.isActive() || FPaceTimer.remainingTime() > waitMs)
+        FPaceTimer.start(waitMs);
+}
+
+qsizetype TProcess::Read(TOutput& Output, qsizetype Limit)
+{
+    qsizetype taken = 0;
+    if (Output.Fd < 0)
+        return taken;
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
-    for (qsizetype taken = 0; taken < Limit;) {
+    while (taken < Limit) {
         const ssize_t n = ::read(Output.Fd, FBuffer.data(), size_t(kChunk));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             if (n == 0 || errno != EAGAIN)
                 Close(Output);
-            return;
+            return taken;
         }
         taken += n;
         if (Output.Echo)
@@ -269,6 +282,7 @@ void TProcess::Read(TOutput& Output, qsizetype Limit)
         if (FOnOutput)
             FOnOutput(QByteArrayView(FBuffer.constData(), n));
     }
+    return taken;
 }
 
 void TProcess::Close(TOutput& Output)

@@ -6,8 +6,10 @@
 // and the child itself if our process dies.
 //
 // Output is taken in batches, at most every few milliseconds, from large pipes: a child that
-// writes line by line does not wake us for every line.
+// writes line by line does not wake us for every line, and one that writes fast is taken from
+// often enough that its pipe does not fill and hold it up.
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -67,9 +69,15 @@ private:
         int EchoFd = -1;
         bool Echo = true;
         std::unique_ptr<QSocketNotifier> Notifier;
+        qsizetype PipeBytes = 0;
+        // Since the last batch was taken, to know how fast output comes.
+        QElapsedTimer SinceRead;
     };
 
-    void Read(TOutput& Output, qsizetype Limit);
+    // Returns the number of bytes taken.
+    qsizetype Read(TOutput& Output, qsizetype Limit);
+    // Takes a batch, then waits before the next one as long as the pipe may fill a quarter.
+    void ReadBatch(TOutput& Output);
     void Close(TOutput& Output);
     void SignalGroup(int Signal) const;
     void Finished();

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,8 +36,20 @@ constexpr int kSteadyRefreshMs = 100;
 // Written text waiting for the next refresh is cut to the lines that can stay beyond this many
 // bytes, so that it cannot grow with the output.
 constexpr qsizetype kPendingLimit = 1 << 20;
+constexpr int kFillBand = 64;
 const QColor kBackground(0, 0, 0);
 const QColor kForeground(204, 204, 204);
+const QColor kScrollGroove(40, 40, 40);
+const QColor kScrollHandle(96, 96, 96);
+const QColor kScrollHandleHeld(150, 150, 150);
+
+// Fills in bands: the raster engine hands a taller fill to its thread pool, whose wake-ups cost
+// more than the fill itself, the more so while the decompiler keeps the processors busy.
+void FillInBands(QPainter& Painter, const QRect& Area, const QColor& Color)
+{
+    for (int y = Area.top(); y <= Area.bottom(); y += kFillBand)
+        Painter.fillRect(QRect(Area.left(), y, Area.width(), std::min(kFillBand, Area.bottom() + 1 - y)), Color);
+}
 
 // The first character at or after From below a space (a line end, a tab...), or Size.
 qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
@@ -64,16 +78,73 @@ qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
 qsizetype StartOfLastLines(QByteArrayView Text, qsizetype Lines)
 {
     const char* text = Text.data();
-    size_t before = size_t(Text.size());
-    for (qsizetype found = 0; found < Lines; ++found) {
-        const void* lineFeed = ::memrchr(text, '\n', before);
-        if (!lineFeed)
-            return 0;
-        before = size_t(static_cast<const char*>(lineFeed) - text);
+    qsizetype i = Text.size();
+    qsizetype found = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while the line wanted is not among them; most hold one line feed
+    // at most, so the bits are counted one by one.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (i >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 16));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+        qsizetype count = 0;
+        for (; mask; mask &= mask - 1)
+            ++count;
+        if (found + count >= Lines)
+            break;
+        found += count;
+        i -= 16;
     }
-    return qsizetype(before) + 1;
+#endif
+    while (i > 0) {
+        --i;
+        if (text[i] == '\n' && ++found == Lines)
+            return i + 1;
+    }
+    return 0;
 }
 }
+
+// A flat, dark scroll bar that goes with the console, drawn over the style's own parts so that
+// the mouse finds them where they show.
+class TConsoleScrollBar : public QScrollBar {
+public:
+    TConsoleScrollBar() : QScrollBar(Qt::Vertical) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        FillInBands(painter, rect(), kScrollGroove);
+        const auto part = [&](QStyle::SubControl Part) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, Part, this);
+        };
+        const bool enabled = maximum() > minimum() && isEnabled();
+        const QColor arrow = enabled ? kForeground : kScrollHandle;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(arrow);
+        for (const QStyle::SubControl line : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+            const QRectF box = part(line);
+            if (box.isEmpty())
+                continue;
+            const qreal half = std::min(box.width(), box.height()) / 4;
+            const QPointF centre = box.center();
+            const qreal tip = line == QStyle::SC_ScrollBarSubLine ? -half : half;
+            const QPointF points[] = {{centre.x() - half, centre.y() - tip / 2},
+                                      {centre.x() + half, centre.y() - tip / 2},
+                                      {centre.x(), centre.y() + tip / 2}};
+            painter.drawPolygon(points, 3);
+        }
+        if (enabled) {
+            const bool held = isSliderDown() || (option.activeSubControls & QStyle::SC_ScrollBarSlider);
+            FillInBands(painter, part(QStyle::SC_ScrollBarSlider).adjusted(2, 0, -2, 0),
+                        held ? kScrollHandleHeld : kScrollHandle);
+        }
+    }
+};
 
 // Draws the window's lines, only those in sight, one cell per character of the fixed-width
 // font, each line over as many rows as the width needs. Rows are counted as lines come and go,
@@ -85,6 +156,7 @@ public:
         setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBar(new TConsoleScrollBar);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setFocusPolicy(Qt::StrongFocus);
         viewport()->setAutoFillBackground(false);
@@ -155,7 +227,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), kBackground);
+        // In bands: the raster engine hands a taller fill to its thread pool, whose wake-ups cost
+        // more than the fill itself, the more so while the decompiler keeps the processors busy.
+        const QRect area = viewport()->rect();
+        for (int y = area.top(); y <= area.bottom(); y += kFillBand)
+            painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillBand, area.bottom() + 1 - y)),
+                             kBackground);
         painter.setPen(kForeground);
         painter.setFont(font());
         const std::deque<QString>& lines = FConsole->FLines;

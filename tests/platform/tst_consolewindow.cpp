@@ -193,6 +193,14 @@ private slots:
             console->Write(QStringLiteral("ligne %1\n").arg(i));
         QTRY_VERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
+        // Its handle shows at the end of the bar, lighter than the groove (past the top arrow).
+        const QImage drawn = TestSupport::Grab(bar);
+        int handleTop = -1;
+        for (int y = drawn.height() / 8; y < drawn.height() && handleTop < 0; ++y)
+            if (qGray(drawn.pixel(drawn.width() / 2, y)) > 80)
+                handleTop = y;
+        QVERIFY2(handleTop > drawn.height() / 2, qPrintable(QString::number(handleTop)));
+        QVERIFY(qGray(drawn.pixel(drawn.width() / 2, drawn.height() / 4)) < 60);
 
         bar->setValue(10);
         console->Write(QStringLiteral("encore\n"));
