@@ -214,8 +214,12 @@ void TMainForm::IB_DecompilerClick(TObject*)
                                  "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
         return;
     }
-    // The decompiler's console belongs to this window; closing it ends the decompiler.
-    auto* console = new TConsoleWindow(this);
+    // The decompiler's console belongs to this window; closing it ends the decompiler. The one
+    // of a run that went well serves again.
+    TConsoleWindow* console = FIdleConsole ? FIdleConsole.data() : new TConsoleWindow(this);
+    FIdleConsole = nullptr;
+    console->Clear();
+    console->SetFreeOnClose(false);
     console->SetCaption(ConsoleCaption(run.Source));
     decompiler.SetOnOutput([console](QByteArrayView Bytes) { console->WriteUtf8(Bytes); });
     console->SetOnClose([&decompiler](TObject*) { decompiler.Terminate(); });
@@ -265,7 +269,8 @@ void TMainForm::IB_DecompilerClick(TObject*)
         }
     }
     if (failure.isEmpty() || !console->Visible()) {
-        console->Release();
+        console->Hide();
+        FIdleConsole = console;
     } else {
         // The decompiler's words stay for the user to read, until the user closes them.
         console->SetFreeOnClose(true);

@@ -9,7 +9,9 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Messages.h"
+#include <QPointer>
 
+class TConsoleWindow;
 class TProcess;
 
 class TMainForm : public TForm {
@@ -69,6 +71,8 @@ private:
     QString VmexPath;
     // The decompiler while a run waits for it; null between runs.
     TProcess* FDecompiler = nullptr;
+    // The console of the last run that succeeded, hidden, for the next run.
+    QPointer<TConsoleWindow> FIdleConsole;
     bool FCloseAfterRun = false;
 };
 

@@ -178,6 +178,7 @@ public:
     qint64 RowsOf(qsizetype Length) const { return std::max<qint64>(1, (Length + FColumns - 1) / FColumns); }
     void LineAdded(qsizetype Length) { FRows += RowsOf(Length); }
     void LineRemoved(qsizetype Length) { FRows -= RowsOf(Length); }
+    void LinesCleared() { FRows = 0; }
 
     // After lines changed: the scroll range, the view kept at the end if it was there; drawn
     // at the next refresh.
@@ -463,6 +464,10 @@ void TConsoleWindow::EndLine()
         room = std::move(FLines.front());
         FLines.pop_front();
     }
+    if (room.isNull() && !FSpare.empty()) {
+        room = std::move(FSpare.back());
+        FSpare.pop_back();
+    }
     if (!room.isNull())
         room.truncate(0);
     FLines.push_back(std::move(room));
@@ -486,6 +491,21 @@ void TConsoleWindow::WriteLine(QStringView Text)
         FView->Changed(following);
     }
     Write(Text);
+}
+
+void TConsoleWindow::Clear()
+{
+    FPending.resize(0);
+    FPendingRestarts = false;
+    FDecoder.resetState();
+    FCarriageReturn = false;
+    for (QString& line : FLines)
+        if (FSpare.size() < size_t(FMaxLines))
+            FSpare.push_back(std::move(line));
+    FLines.clear();
+    FView->LinesCleared();
+    EndLine();
+    FView->Changed(true);
 }
 
 int TConsoleWindow::LineCount()

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QWidget>
 #include <deque>
+#include <vector>
 
 class TConsoleView;
 
@@ -50,7 +51,10 @@ public:
     int LineCount();
 
     void Show();
+    void Hide() { hide(); }
     bool Visible() const { return isVisible(); }
+    // Empties the window for new output; the room its lines took serves the new ones.
+    void Clear();
     // Hides the window and frees it once the events in hand are done.
     void Release();
 
@@ -78,6 +82,8 @@ private:
     bool FPlaced = false;
     // Never empty: the last line is the one in progress.
     std::deque<QString> FLines {QString()};
+    // Rooms of cleared lines, for the lines to come.
+    std::vector<QString> FSpare;
     // A "\r" came last: the next character tells whether it ends the line or restarts it.
     bool FCarriageReturn = false;
     // Written, not yet taken into lines, in UTF-8; when it restarts, it begins with lines enough

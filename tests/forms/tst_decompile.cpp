@@ -267,9 +267,10 @@ class TestDecompile : public QObject {
         if (Kind == Box::None) {
             QCOMPARE(Seen.Boxes.size(), 0);
             QVERIFY2(Seen.LoopRanDuringClick, "the event loop stood still while the decompiler ran");
-            // A run that succeeds leaves nothing on screen.
+            // A run that succeeds leaves nothing on screen; its console, if one was needed, waits
+            // hidden for the next.
             QVERIFY2(!Seen.ConsoleLeft, qPrintable(Seen.ConsoleText));
-            QCOMPARE(Seen.ConsolesAlive, 0);
+            QVERIFY(Seen.ConsolesAlive <= 1);
             return;
         }
         QCOMPARE(Seen.Boxes.size(), 1);
@@ -750,7 +751,7 @@ private slots:
                                                   .arg(status)
                                               + result);
         QVERIFY(!seen.ConsoleLeft);
-        QCOMPARE(seen.ConsolesAlive, 0);
+        QCOMPARE(seen.ConsolesAlive, 1);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
         QVERIFY(Ended(records.first().Pid));
@@ -912,6 +913,34 @@ private slots:
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
         QVERIFY(Ended(records.first().Pid));
+    }
+
+    // The console of a run that went well serves the next run, emptied: one window however many
+    // runs, showing only the output of its own run.
+    void aSecondRunTakesTheConsoleAgain()
+    {
+        StoreVmexPath(jar);
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        std::unique_ptr<TMainForm> main(new TMainForm(Application));
+        main->Show();
+        QList<TConsoleWindow*> seen;
+        for (const char* map : {"SLOW 3 50\n", "SLOW 2 50\n"}) {
+            const QString name = QStringLiteral("niveau%1").arg(seen.size());
+            QVERIFY(Write(W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp")), map));
+            main->E_Source->SetText(W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp")));
+            main->E_Destination->SetText(W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf")));
+            main->IB_DecompilerClick(main.get());
+            QCOMPARE(Consoles(main.get()).size(), 0);
+            const QList<TConsoleWindow*> alive = Consoles(main.get(), false);
+            QCOMPARE(alive.size(), 1);
+            seen << alive.first();
+            QCOMPARE(Read(W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"))), StandInResult(map));
+        }
+        QCOMPARE(seen.first(), seen.last());
+        const QString text = ConsoleText(seen.last());
+        QVERIFY2(text.contains(QStringLiteral("ligne 2 sur 2")) && !text.contains(QStringLiteral("sur 3")),
+                 qPrintable(text));
+        QCOMPARE(seen.last()->Caption(), QStringLiteral("Décompilation de niveau1.bsp"));
     }
 
     // Much output: all of it reaches our own standard output, while the console keeps only its
