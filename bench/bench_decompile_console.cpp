@@ -127,7 +127,7 @@ void BM_DecompileRunWithConsole(benchmark::State& State)
     State.SetLabel(QStringLiteral("%1 lines").arg(State.range(0)).toStdString());
 }
 
-BENCHMARK(BM_DecompileRunWithConsole)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecompileRunWithConsole)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

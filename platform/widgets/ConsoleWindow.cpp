@@ -30,9 +30,12 @@ constexpr int kMargin = 4;
 constexpr int kTabStop = 8;
 // Output may come in many pieces a second: what comes after a quiet while shows after a short
 // wait, so that the pieces of a line are drawn together; while output keeps coming, it is taken
-// into lines and drawn at most every kSteadyRefreshMs, which still reads as a flowing console.
+// into lines and drawn at most every kSteadyRefreshMs, which still reads as a flowing console,
+// and when more than a screenful came since the last time, every kFloodRefreshMs: lines that
+// fly by faster than they can be read need not be drawn as often.
 constexpr int kFirstRefreshMs = 20;
 constexpr int kSteadyRefreshMs = 100;
+constexpr int kFloodRefreshMs = 250;
 // Written text waiting for the next refresh is cut to the lines that can stay beyond this many
 // bytes, so that it cannot grow with the output.
 constexpr qsizetype kPendingLimit = 1 << 20;
@@ -166,7 +169,9 @@ public:
         FRepaint.setSingleShot(true);
         QObject::connect(&FRepaint, &QTimer::timeout, this, [this] {
             FLastRefresh.start();
+            const qint64 before = FLinesEnded;
             FConsole->Flush();
+            FRefreshMs = FLinesEnded - before > VisibleRows() ? kFloodRefreshMs : kSteadyRefreshMs;
             viewport()->update();
         });
     }
@@ -179,6 +184,8 @@ public:
     void LineAdded(qsizetype Length) { FRows += RowsOf(Length); }
     void LineRemoved(qsizetype Length) { FRows -= RowsOf(Length); }
     void LinesCleared() { FRows = 0; }
+    // Counts every line ended, however many are kept.
+    void LineEnded() { ++FLinesEnded; }
 
     // After lines changed: the scroll range, the view kept at the end if it was there; drawn
     // at the next refresh.
@@ -198,8 +205,8 @@ public:
     {
         if (FRepaint.isActive())
             return;
-        const qint64 sinceLast = FLastRefresh.isValid() ? FLastRefresh.elapsed() : kSteadyRefreshMs;
-        FRepaint.start(int(std::max<qint64>(kFirstRefreshMs, kSteadyRefreshMs - sinceLast)));
+        const qint64 sinceLast = FLastRefresh.isValid() ? FLastRefresh.elapsed() : FRefreshMs;
+        FRepaint.start(int(std::max<qint64>(kFirstRefreshMs, FRefreshMs - sinceLast)));
     }
     bool AtEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
 
@@ -309,6 +316,8 @@ private:
     TConsoleWindow* FConsole;
     QTimer FRepaint;
     QElapsedTimer FLastRefresh;
+    int FRefreshMs = kSteadyRefreshMs;
+    qint64 FLinesEnded = 0;
     bool FFollowing = false;
     qreal FCellWidth = 8;
     int FLineHeight = 16;
@@ -472,6 +481,7 @@ void TConsoleWindow::EndLine()
         room.truncate(0);
     FLines.push_back(std::move(room));
     FView->LineAdded(0);
+    FView->LineEnded();
 }
 
 void TConsoleWindow::SetLastLine(QString Text)
