@@ -59,6 +59,10 @@ void TEdit::resizeEvent(QResizeEvent* event)
 
 void TEdit::ApplyLook()
 {
+    // Read from a form, the look is applied once, when all of it is known (Loaded): each
+    // change of font or style sheet lays the line out again.
+    if (Loading())
+        return;
     if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
         FFont->Assign(parentFont);
     FLine->setFont(FFont->ToQFont());
