@@ -71,15 +71,6 @@ bool HasDisplay()
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
-// Qt will use X11 and nothing else. Asked first, a server that is absent or refuses us is told
-// before Xlib prints its own complaints.
-bool OnlyX11()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return platform == "xcb" || platform.startsWith("xcb:");
-    return !IsSet("WAYLAND_DISPLAY");
-}
 }
 
 int main(int argc, char** argv)
@@ -97,7 +88,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvalune : %s. Essayez \"orvalune --help\".\n", line.Error.toLocal8Bit().constData());
         return 2;
     }
-    if (!HasDisplay() || (OnlyX11() && !XDisplayAnswers())) {
+    // A display that is named but does not answer is told when Qt fails to reach it.
+    if (!HasDisplay()) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FaceTables.h"
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -7,39 +9,37 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-// The window library measures a line by the face's Windows ascent and descent (OS/2
-// usWinAscent and usWinDescent); Qt's line height follows other metrics (Tahoma: 0.97 em
-// instead of 1.21 em). Per em, so one reading serves every size of a face.
-struct TWindowsMetrics {
-    qreal Ascent = 0;
-    qreal Descent = 0;
-};
+// Per family and style, one reading serves every size of a face. Filled from the files of the
+// faces registered here, so that no face is loaded only to be measured; others are measured on
+// a face Qt loads (Qt's line height follows other metrics: Tahoma 0.97 em instead of 1.21 em).
+QHash<QString, TWindowsMetrics>& KnownMetrics()
+{
+    static QHash<QString, TWindowsMetrics> known;
+    return known;
+}
+
+QString MetricsKey(const QString& Family, bool Bold, bool Italic)
+{
+    return Family + QLatin1Char('/') + QString::number(Bold) + QString::number(Italic);
+}
 
 TWindowsMetrics WindowsMetricsOf(const QFont& Font)
 {
-    static QHash<QString, TWindowsMetrics> known;
-    const QString key
-        = Font.family() + QLatin1Char('/') + QString::number(Font.bold()) + QString::number(Font.italic());
+    QHash<QString, TWindowsMetrics>& known = KnownMetrics();
+    const QString key = MetricsKey(Font.family(), Font.bold(), Font.italic());
     if (const auto it = known.constFind(key); it != known.constEnd())
         return *it;
     QFont probe = Font;
     probe.setPixelSize(100);
     TWindowsMetrics metrics;
     const QRawFont raw = QRawFont::fromFont(probe);
-    const QByteArray os2 = raw.fontTable("OS/2");
-    const QByteArray head = raw.fontTable("head");
-    const auto word
-        = [](const QByteArray& table, int at) { return int(qFromBigEndian<quint16>(table.constData() + at)); };
-    const int unitsPerEm = head.size() >= 20 ? word(head, 18) : 0;
-    if (os2.size() >= 78 && unitsPerEm > 0 && word(os2, 74) + word(os2, 76) > 0) {
-        metrics.Ascent = qreal(word(os2, 74)) / unitsPerEm;
-        metrics.Descent = qreal(word(os2, 76)) / unitsPerEm;
+    if (const auto read = WindowsMetricsFromTables(raw.fontTable("OS/2"), raw.fontTable("head"))) {
+        metrics = *read;
     } else {
         const QFontMetricsF qt(probe);
         metrics.Ascent = qt.ascent() / 100.0;
@@ -113,9 +113,21 @@ void MakeBoldVisible(QFont& Font)
 void RegisterFaces(std::initializer_list<const char*> Files)
 {
     const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const char* file : Files)
-        if (fonts.exists(QString::fromLatin1(file)))
-            QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
+    for (const char* file : Files) {
+        QFile face(fonts.filePath(QString::fromLatin1(file)));
+        if (!face.open(QIODevice::ReadOnly))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(face.fileName());
+        if (id < 0)
+            continue;
+        // A regular face is what a request of its family without bold or italic gets.
+        const TFaceTables tables = ReadFaceTables(face);
+        const auto metrics = WindowsMetricsFromTables(tables.Os2, tables.Head);
+        if (!metrics || !IsRegularFace(tables.Os2, tables.Head))
+            continue;
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+            KnownMetrics().insert(MetricsKey(family, false, false), *metrics);
+    }
 }
 
 bool designFacesWanted = false;

@@ -7,7 +7,9 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FLine);
     setAttribute(Qt::WA_NativeWindow, false);
-    ApplyLook();
+    // One read from a form gets its look when loaded, or at the latest when first shown.
+    if (!AOwner || !AOwner->Loading())
+        ApplyLook();
 }
 
 TEdit::~TEdit() = default;
@@ -51,6 +53,13 @@ void TEdit::Loaded()
     ApplyLook();
 }
 
+void TEdit::showEvent(QShowEvent* event)
+{
+    if (!FLookApplied)
+        ApplyLook();
+    TWinControl::showEvent(event);
+}
+
 void TEdit::resizeEvent(QResizeEvent* event)
 {
     TControl::resizeEvent(event);
@@ -59,6 +68,11 @@ void TEdit::resizeEvent(QResizeEvent* event)
 
 void TEdit::ApplyLook()
 {
+    // Read from a form, the look is applied once, when all of it is known (Loaded): each
+    // change of font or style sheet lays the line out again.
+    if (Loading())
+        return;
+    FLookApplied = true;
     if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
         FFont->Assign(parentFont);
     FLine->setFont(FFont->ToQFont());

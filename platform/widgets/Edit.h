@@ -36,6 +36,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyLook();
@@ -44,4 +45,5 @@ private:
     std::unique_ptr<TFont> FFont;
     bool FCtl3D = true;
     bool FParentFont = true;
+    bool FLookApplied = false;
 };

@@ -1,9 +1,11 @@
 #include "platform/widgets/WindowSystemStart.h"
 #include <QString>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -18,6 +20,52 @@ struct THeldMessage {
 QtMessageHandler previousHandler = nullptr;
 QByteArray noDisplayLine;
 std::vector<THeldMessage> held;
+// The standard error while Qt starts: libxcb writes a refusing server's reason straight to it.
+int savedError = -1;
+int heldError = -1;
+
+// Puts the standard error back and writes what was held of it there, unless told to drop it.
+void ReleaseStandardError(bool Pass)
+{
+    if (savedError < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
+    savedError = -1;
+    if (Pass && ::lseek(heldError, 0, SEEK_SET) == 0) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(heldError, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+            for (ssize_t at = 0; got > 0 && at < got;) {
+                const ssize_t put = ::write(STDERR_FILENO, buffer + at, size_t(got - at));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break;
+                at += put;
+            }
+    }
+    ::close(heldError);
+    heldError = -1;
+}
+
+// Until ReleaseStandardError, what is written to the standard error is kept aside.
+void HoldStandardError()
+{
+    heldError = ::memfd_create("orvalune-stderr", MFD_CLOEXEC);
+    if (heldError < 0)
+        return;
+    std::fflush(stderr);
+    savedError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (savedError < 0 || ::dup2(heldError, STDERR_FILENO) < 0) {
+        if (savedError >= 0)
+            ::close(savedError);
+        savedError = -1;
+        ::close(heldError);
+        heldError = -1;
+    }
+}
 
 void WhileStarting(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
@@ -25,7 +73,11 @@ void WhileStarting(QtMsgType Type, const QMessageLogContext& Context, const QStr
         held.push_back({Type, QByteArray(Context.category), Text});
         return;
     }
-    if (!XDisplayAnswers()) {
+    // Asked only now: a connection of our own before Qt's would cost every start a round trip,
+    // and its close can make a server that resets with its last client refuse Qt's.
+    const bool answers = XDisplayAnswers();
+    ReleaseStandardError(answers);
+    if (!answers) {
         std::fputs(noDisplayLine.constData(), stderr);
     } else {
         held.push_back({Type, QByteArray(Context.category), Text});
@@ -65,10 +117,12 @@ TWindowSystemStart::TWindowSystemStart(const QByteArray& NoDisplayLine)
     noDisplayLine = NoDisplayLine;
     held.clear();
     previousHandler = qInstallMessageHandler(WhileStarting);
+    HoldStandardError();
 }
 
 TWindowSystemStart::~TWindowSystemStart()
 {
+    ReleaseStandardError(true);
     qInstallMessageHandler(previousHandler);
     for (const THeldMessage& message : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.Category.constData());

@@ -6,11 +6,12 @@
 
 class TWindowSystemStart {
 public:
-    // While the object lives, Qt's messages are held back. If Qt cannot start, the program
-    // writes NoDisplayLine to the standard error when no X display answers, Qt's own account
-    // of the failure otherwise, and ends with exit code 1.
+    // While the object lives, Qt's messages and whatever else is written to the standard error
+    // are held back. If Qt cannot start, the program writes NoDisplayLine to the standard error
+    // when no X display answers, Qt's own account of the failure otherwise, and ends with exit
+    // code 1.
     explicit TWindowSystemStart(const QByteArray& NoDisplayLine);
-    // Gives Qt its message handler back and passes the held messages on to it.
+    // Gives Qt its message handler back and passes the held messages and output on.
     ~TWindowSystemStart();
     TWindowSystemStart(const TWindowSystemStart&) = delete;
     TWindowSystemStart& operator=(const TWindowSystemStart&) = delete;
