@@ -168,6 +168,9 @@ public:
         Measure();
         FRepaint.setSingleShot(true);
         QObject::connect(&FRepaint, &QTimer::timeout, this, [this] {
+            // Hidden, the output waits, cut to what can stay, until it is shown or asked for.
+            if (!FConsole->isVisible())
+                return;
             FLastRefresh.start();
             const qint64 before = FLinesEnded;
             FConsole->Flush();
@@ -493,8 +496,12 @@ void TConsoleWindow::SetLastLine(QString Text)
 
 void TConsoleWindow::WriteLine(QStringView Text)
 {
-    Flush();
-    if (FCarriageReturn || !FLines.back().isEmpty()) {
+    if (!FPending.isEmpty()) {
+        // Told by what waits, without taking it into lines: a line feed after anything but a
+        // line feed ends the line in progress (after a lone "\r" as well, as "\r\n").
+        if (!FPending.endsWith('\n'))
+            FPending.append('\n');
+    } else if (FCarriageReturn || !FLines.back().isEmpty()) {
         FCarriageReturn = false;
         const bool following = FView->AtEnd();
         EndLine();
