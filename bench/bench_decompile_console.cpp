@@ -1,8 +1,9 @@
 // A decompile run through the main window, its decompiler's output shown in the console and
 // copied to our standard output, against the same decompiler started directly with its output
-// thrown away (the baseline). Both run in the same loop, in turn, so that they see the same machine; "ratio" is
-// the run's total time over the direct starts', "ratio_median" the median of the ratios of each
-// pair (steadier on a busy machine), and the console may add at most 5 %.
+// thrown away (the baseline). Both run in the same loop, in turn, so that they see the same
+// machine; java alone varies by a quarter from one start to the next, hence the many pairs.
+// "ratio" is the runs' total time over the direct starts', "ratio_median" the median of the
+// ratios of each pair (steadier on a busy machine), and the console may add at most 5 %.
 //
 // The stand-in decompiler is the one the tests build; ORVALUNE_STANDIN_JAR may name another.
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -127,7 +128,7 @@ void BM_DecompileRunWithConsole(benchmark::State& State)
     State.SetLabel(QStringLiteral("%1 lines").arg(State.range(0)).toStdString());
 }
 
-BENCHMARK(BM_DecompileRunWithConsole)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecompileRunWithConsole)->Arg(100000)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

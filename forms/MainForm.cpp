@@ -221,7 +221,8 @@ void TMainForm::IB_DecompilerClick(TObject*)
     console->Clear();
     console->SetFreeOnClose(false);
     console->SetCaption(ConsoleCaption(run.Source));
-    decompiler.SetOnOutput([console](QByteArrayView Bytes) { console->WriteUtf8(Bytes); });
+    decompiler.SetOnRoom([console](qsizetype Size) { return console->Utf8Room(Size); });
+    decompiler.SetOnOutput([console](QByteArrayView Bytes) { console->WroteUtf8(Bytes.size()); });
     console->SetOnClose([&decompiler](TObject*) { decompiler.Terminate(); });
     {
         // The window is drawn while the decompiler runs, but takes no input, and so queues none.
@@ -231,6 +232,7 @@ void TMainForm::IB_DecompilerClick(TObject*)
             FDecompiler = nullptr;
             SetEnabled(true);
             decompiler.SetOnOutput(nullptr);
+            decompiler.SetOnRoom(nullptr);
             console->SetOnClose(nullptr);
         });
         console->Show();

@@ -94,6 +94,7 @@ TProcess::TProcess()
 TProcess::~TProcess()
 {
     FOnOutput = nullptr;
+    FOnRoom = nullptr;
     if (Running()) {
         SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
@@ -268,7 +269,8 @@ qsizetype TProcess::Read(TOutput& Output, qsizetype Limit)
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
     while (taken < Limit) {
-        const ssize_t n = ::read(Output.Fd, FBuffer.data(), size_t(kChunk));
+        char* room = FOnRoom && FOnOutput ? FOnRoom(kChunk) : FBuffer.data();
+        const ssize_t n = ::read(Output.Fd, room, size_t(kChunk));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -278,9 +280,9 @@ qsizetype TProcess::Read(TOutput& Output, qsizetype Limit)
         }
         taken += n;
         if (Output.Echo)
-            Output.Echo = WriteAll(Output.EchoFd, FBuffer.constData(), n);
+            Output.Echo = WriteAll(Output.EchoFd, room, n);
         if (FOnOutput)
-            FOnOutput(QByteArrayView(FBuffer.constData(), n));
+            FOnOutput(QByteArrayView(room, n));
     }
     return taken;
 }

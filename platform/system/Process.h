@@ -54,6 +54,11 @@ public:
 
     const TOutputEvent& OnOutput() const { return FOnOutput; }
     void SetOnOutput(TOutputEvent Value) { FOnOutput = std::move(Value); }
+    // Where output is read to, when set: room for at least Size bytes in the receiver's own
+    // buffer, so that output is not copied once more on its way; OnOutput then gets the bytes
+    // read there. The room serves until OnOutput returns.
+    using TRoomEvent = std::function<char*(qsizetype Size)>;
+    void SetOnRoom(TRoomEvent Value) { FOnRoom = std::move(Value); }
 
     // "SIGTERM" for 15; empty for a number the system does not name.
     static QString SignalName(int Signal);
@@ -89,6 +94,7 @@ private:
     // Reused for every read, so that a steady flow of output allocates nothing.
     QByteArray FBuffer;
     TOutputEvent FOnOutput;
+    TRoomEvent FOnRoom;
     qint64 FGroup = 0;
     bool FStopRequested = false;
 };

@@ -364,7 +364,22 @@ void TConsoleWindow::Write(QStringView Text)
 
 void TConsoleWindow::WriteUtf8(QByteArrayView Bytes)
 {
-    FPending.append(Bytes);
+    std::memcpy(Utf8Room(Bytes.size()), Bytes.data(), size_t(Bytes.size()));
+    WroteUtf8(Bytes.size());
+}
+
+char* TConsoleWindow::Utf8Room(qsizetype Size)
+{
+    // Grown by half at least, so that a flow of pieces does not move it every time.
+    const qsizetype needed = FPending.size() + Size;
+    if (FPending.capacity() < needed)
+        FPending.reserve(std::max(needed, FPending.capacity() + FPending.capacity() / 2));
+    return FPending.data() + FPending.size();
+}
+
+void TConsoleWindow::WroteUtf8(qsizetype Count)
+{
+    FPending.resize(FPending.size() + Count);
     if (FPending.size() > kPendingLimit)
         TrimPending();
     FView->Refresh();

@@ -44,6 +44,10 @@ public:
     // The same for output in UTF-8, as a program writes it: a character may be cut between two
     // pieces; what is not UTF-8 shows as U+FFFD.
     void WriteUtf8(QByteArrayView Bytes);
+    // The same, read straight into the window: room for at least Size bytes after what waits,
+    // then WroteUtf8 with the number of bytes put there.
+    char* Utf8Room(qsizetype Size);
+    void WroteUtf8(qsizetype Count);
     // Text on a line of its own.
     void WriteLine(QStringView Text);
     // What the window holds, lines joined by "\n"; the last one is the line in progress.
