@@ -364,6 +364,8 @@ void TConsoleWindow::Write(QStringView Text)
 
 void TConsoleWindow::WriteUtf8(QByteArrayView Bytes)
 {
+    if (Bytes.isEmpty())
+        return;
     std::memcpy(Utf8Room(Bytes.size()), Bytes.data(), size_t(Bytes.size()));
     WroteUtf8(Bytes.size());
 }
