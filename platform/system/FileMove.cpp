@@ -1,4 +1,5 @@
 #include "platform/system/FileMove.h"
+#include "platform/core/WriteAll.h"
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -222,22 +223,6 @@ bool LinkAnonymous(int Out, const QByteArray& To)
 }
 
 enum class TCopyMethod { KernelRange, SendFile, ReadWrite };
-
-bool WriteAll(int Out, const char* Data, ssize_t Size)
-{
-    while (Size > 0) {
-        const ssize_t written = ::write(Out, Data, size_t(Size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0)
-            return FailWith(EIO);
-        Data += written;
-        Size -= written;
-    }
-    return true;
-}
 
 // Copies up to Size bytes at both files' offsets, falling back to a slower method where the kernel
 // refuses a faster one (copy_file_range refuses most pairs of file systems). Returns the bytes

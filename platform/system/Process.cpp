@@ -1,4 +1,5 @@
 #include "platform/system/Process.h"
+#include "platform/core/WriteAll.h"
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -32,25 +33,15 @@ QString ExecutableAt(const QString& Path)
     return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
 }
 
-// Writes all of Data to Fd; false once the other end is gone. A closed pipe must not kill us
+// Writes all of Data to a pipe; false once the other end is gone. A closed pipe must not kill us
 // with SIGPIPE: the signal is held back during the write and a pending one dropped.
-bool WriteAll(int Fd, const char* Data, qsizetype Size)
+bool WriteToPipe(int Fd, const char* Data, qsizetype Size)
 {
     sigset_t pipe, previous;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, &previous);
-    bool written = true;
-    for (qsizetype done = 0; done < Size;) {
-        const ssize_t n = ::write(Fd, Data + done, size_t(Size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            written = false;
-            break;
-        }
-        done += n;
-    }
+    const bool written = WriteAll(Fd, Data, Size);
     if (!written && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
         const timespec now {0, 0};
         while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {}
@@ -280,7 +271,7 @@ qsizetype TProcess::Read(TOutput& Output, qsizetype Limit)
         }
         taken += n;
         if (Output.Echo)
-            Output.Echo = WriteAll(Output.EchoFd, room, n);
+            Output.Echo = WriteToPipe(Output.EchoFd, room, n);
         if (FOnOutput)
             FOnOutput(QByteArrayView(room, n));
     }

@@ -2,6 +2,7 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Limits.h"
+#include "platform/core/WriteAll.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,22 +214,6 @@ void RemovePendingStores(int Folder)
         ::unlinkat(Folder, name.constData(), 0);
 }
 
-bool WriteAll(int Handle, const QByteArray& Data)
-{
-    const char* at = Data.constData();
-    qsizetype left = Data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(Handle, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Replaces the store in Folder with Data, whole or not at all: the new store is written to an
 // anonymous file, flushed, named and renamed over the old. A writer killed at any point leaves the
 // old store or the new one, and at worst a pending name that the next write removes.
@@ -263,7 +248,7 @@ bool ReplaceStore(const QString& Folder, const QByteArray& Data)
         if (out < 0)
             return finish(false);
     }
-    if (!WriteAll(out, Data) || ::fchmod(out, mode) != 0 || ::fsync(out) != 0)
+    if (!WriteAll(out, Data.constData(), Data.size()) || ::fchmod(out, mode) != 0 || ::fsync(out) != 0)
         return finish(false);
     if (anonymous) {
         // A rename replaces the old store in one step; it needs a name to rename from.

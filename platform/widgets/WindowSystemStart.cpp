@@ -1,4 +1,5 @@
 #include "platform/widgets/WindowSystemStart.h"
+#include "platform/core/WriteAll.h"
 #include <QString>
 #include <QtGlobal>
 #include <cerrno>
@@ -37,14 +38,8 @@ void ReleaseStandardError(bool Pass)
         char buffer[4096];
         ssize_t got;
         while ((got = ::read(heldError, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-            for (ssize_t at = 0; got > 0 && at < got;) {
-                const ssize_t put = ::write(STDERR_FILENO, buffer + at, size_t(got - at));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    break;
-                at += put;
-            }
+            if (got > 0 && !WriteAll(STDERR_FILENO, buffer, got))
+                break;
     }
     ::close(heldError);
     heldError = -1;

@@ -926,15 +926,17 @@ private slots:
         QList<TConsoleWindow*> seen;
         for (const char* map : {"SLOW 3 50\n", "SLOW 2 50\n"}) {
             const QString name = QStringLiteral("niveau%1").arg(seen.size());
-            QVERIFY(Write(W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp")), map));
-            main->E_Source->SetText(W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp")));
-            main->E_Destination->SetText(W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf")));
+            const QString source = W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp"));
+            const QString destination = W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"));
+            QVERIFY(Write(source, map));
+            main->E_Source->SetText(source);
+            main->E_Destination->SetText(destination);
             main->IB_DecompilerClick(main.get());
             QCOMPARE(Consoles(main.get()).size(), 0);
             const QList<TConsoleWindow*> alive = Consoles(main.get(), false);
             QCOMPARE(alive.size(), 1);
             seen << alive.first();
-            QCOMPARE(Read(W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"))), StandInResult(map));
+            QCOMPARE(Read(destination), StandInResult(map));
         }
         QCOMPARE(seen.first(), seen.last());
         const QString text = ConsoleText(seen.last());
