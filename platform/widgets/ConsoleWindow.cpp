@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,7 +39,7 @@ constexpr int kSteadyRefreshMs = 100;
 constexpr int kFloodRefreshMs = 250;
 // Written text waiting for the next refresh is cut to the lines that can stay beyond this many
 // bytes, so that it cannot grow with the output.
-constexpr qsizetype kPendingLimit = 1 << 20;
+constexpr qsizetype kPendingLimit = 4 << 20;
 constexpr int kFillBand = 64;
 const QColor kBackground(0, 0, 0);
 const QColor kForeground(204, 204, 204);
@@ -84,19 +85,19 @@ qsizetype StartOfLastLines(QByteArrayView Text, qsizetype Lines)
     qsizetype i = Text.size();
     qsizetype found = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while the line wanted is not among them; most hold one line feed
-    // at most, so the bits are counted one by one.
+    // Sixty-four bytes at a time while the line wanted is not among them.
     const __m128i lineFeed = _mm_set1_epi8('\n');
-    while (i >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 16));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
-        qsizetype count = 0;
-        for (; mask; mask &= mask - 1)
-            ++count;
+    const auto feeds = [&](qsizetype At) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + At));
+        return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))));
+    };
+    while (i >= 64) {
+        const quint64 mask = feeds(i - 64) | feeds(i - 48) << 16 | feeds(i - 32) << 32 | feeds(i - 16) << 48;
+        const qsizetype count = qPopulationCount(mask);
         if (found + count >= Lines)
             break;
         found += count;
-        i -= 16;
+        i -= 64;
     }
 #endif
     while (i > 0) {
@@ -229,8 +230,8 @@ protected:
         if (columns != FColumns) {
             FColumns = columns;
             FRows = 0;
-            for (const QString& line : FConsole->FLines)
-                FRows += RowsOf(line.size());
+            for (qsizetype i = 0; i < FConsole->Lines(); ++i)
+                FRows += RowsOf(FConsole->Line(i).size());
         }
         Changed(following);
     }
@@ -246,27 +247,28 @@ protected:
                              kBackground);
         painter.setPen(kForeground);
         painter.setFont(font());
-        const std::deque<QString>& lines = FConsole->FLines;
+        const TConsoleWindow& console = *FConsole;
+        const qsizetype lines = console.Lines();
         // The line and the row within it at the top of the view, found from the nearer end.
         const qint64 top = verticalScrollBar()->value();
-        size_t index = 0;
+        qsizetype index = 0;
         qint64 rowInLine = 0;
         if (top < FRows / 2) {
             qint64 row = 0;
-            while (index < lines.size() && row + RowsOf(lines[index].size()) <= top)
-                row += RowsOf(lines[index++].size());
+            while (index < lines && row + RowsOf(console.Line(index).size()) <= top)
+                row += RowsOf(console.Line(index++).size());
             rowInLine = top - row;
         } else {
             qint64 row = FRows;
-            index = lines.size();
+            index = lines;
             while (index > 0 && row > top)
-                row -= RowsOf(lines[--index].size());
+                row -= RowsOf(console.Line(--index).size());
             rowInLine = top - row;
         }
         const int ascent = QFontMetrics(font()).ascent();
-        for (int y = kMargin; y < viewport()->height() && index < lines.size(); y += FLineHeight) {
-            const QString& line = lines[index];
-            painter.drawText(kMargin, y + ascent, line.mid(rowInLine * FColumns, FColumns));
+        for (int y = kMargin; y < viewport()->height() && index < lines; y += FLineHeight) {
+            const QStringView line = console.Line(index);
+            painter.drawText(kMargin, y + ascent, line.mid(rowInLine * FColumns, FColumns).toString());
             if (++rowInLine >= RowsOf(line.size())) {
                 rowInLine = 0;
                 ++index;
@@ -344,10 +346,8 @@ void TConsoleWindow::SetMaxLines(int Value)
 {
     Flush();
     FMaxLines = std::max(1, Value);
-    while (FLines.size() > size_t(FMaxLines)) {
-        FView->LineRemoved(FLines.front().size());
-        FLines.pop_front();
-    }
+    while (Lines() > FMaxLines)
+        DropFirstLine();
     FView->Changed(FView->AtEnd());
 }
 
@@ -413,9 +413,10 @@ void TConsoleWindow::Flush()
     const qsizetype start = StartOfLastLines(FPending, FMaxLines);
     if (start > 0 || FPendingRestarts) {
         // All the lines held go: a line feed ends the one in progress, and the character that
-        // was cut at its end, if any.
+        // was cut at its end, if any; the lines that stay are all in what waits.
         FCarriageReturn = false;
-        EndLine();
+        FView->LineEnded();
+        EmptyLines();
         FDecoder.resetState();
         FPendingRestarts = false;
     }
@@ -438,7 +439,7 @@ void TConsoleWindow::Parse(QStringView Text)
         if (FCarriageReturn) {
             FCarriageReturn = false;
             if (text[i] != u'\n')
-                SetLastLine(QString());
+                RestartLine();
         }
         // Plain characters up to the next line end or tab; other control characters are shown.
         qsizetype end = FirstControl(text, i, size);
@@ -461,13 +462,13 @@ void TConsoleWindow::Append(const QChar* Characters, qsizetype Count)
 {
     while (Count > 0) {
         // A full line goes on on the next one only when more comes for it.
-        if (FLines.back().size() >= FMaxLineLength)
+        if (LastLength() >= FMaxLineLength)
             EndLine();
-        QString& line = FLines.back();
-        const qsizetype taken = std::min<qsizetype>(Count, FMaxLineLength - line.size());
-        FView->LineRemoved(line.size());
-        line.append(Characters, taken);
-        FView->LineAdded(line.size());
+        const qsizetype length = LastLength();
+        const qsizetype taken = std::min<qsizetype>(Count, FMaxLineLength - length);
+        FView->LineRemoved(length);
+        FText.append(Characters, taken);
+        FView->LineAdded(length + taken);
         Characters += taken;
         Count -= taken;
     }
@@ -475,40 +476,45 @@ void TConsoleWindow::Append(const QChar* Characters, qsizetype Count)
 
 void TConsoleWindow::Tab()
 {
-    if (FLines.back().size() >= FMaxLineLength)
+    if (LastLength() >= FMaxLineLength)
         EndLine();
-    QString& line = FLines.back();
-    const qsizetype spaces = std::min<qsizetype>(kTabStop - line.size() % kTabStop, FMaxLineLength - line.size());
-    FView->LineRemoved(line.size());
-    line.append(QString(spaces, u' '));
-    FView->LineAdded(line.size());
+    const qsizetype length = LastLength();
+    const qsizetype spaces = std::min<qsizetype>(kTabStop - length % kTabStop, FMaxLineLength - length);
+    FView->LineRemoved(length);
+    FText.append(QStringView(u"        ").first(spaces));
+    FView->LineAdded(length + spaces);
 }
 
 void TConsoleWindow::EndLine()
 {
-    // Once the scroll-back is full, the oldest line's room serves the new one.
-    QString room;
-    while (FLines.size() >= size_t(FMaxLines)) {
-        FView->LineRemoved(FLines.front().size());
-        room = std::move(FLines.front());
-        FLines.pop_front();
-    }
-    if (room.isNull() && !FSpare.empty()) {
-        room = std::move(FSpare.back());
-        FSpare.pop_back();
-    }
-    if (!room.isNull())
-        room.truncate(0);
-    FLines.push_back(std::move(room));
+    while (Lines() >= FMaxLines)
+        DropFirstLine();
+    FStarts.push_back(FText.size());
     FView->LineAdded(0);
     FView->LineEnded();
 }
 
-void TConsoleWindow::SetLastLine(QString Text)
+void TConsoleWindow::RestartLine()
 {
-    FView->LineRemoved(FLines.back().size());
-    FLines.back() = std::move(Text);
-    FView->LineAdded(FLines.back().size());
+    FView->LineRemoved(LastLength());
+    FText.truncate(FStarts.back());
+    FView->LineAdded(0);
+}
+
+void TConsoleWindow::DropFirstLine()
+{
+    FView->LineRemoved(Line(0).size());
+    ++FFirst;
+    // Once the text of the lines gone outweighs that of the lines held, the held ones move to
+    // the front: each character moves about once, and the room never grows past twice the text.
+    const qsizetype gone = FStarts[FFirst];
+    if (gone >= 4096 && gone >= FText.size() - gone) {
+        FText.remove(0, gone);
+        FStarts.erase(FStarts.begin(), FStarts.begin() + qsizetype(FFirst));
+        FFirst = 0;
+        for (qsizetype& start : FStarts)
+            start -= gone;
+    }
 }
 
 void TConsoleWindow::WriteLine(QStringView Text)
@@ -518,7 +524,7 @@ void TConsoleWindow::WriteLine(QStringView Text)
         // line feed ends the line in progress (after a lone "\r" as well, as "\r\n").
         if (!FPending.endsWith('\n'))
             FPending.append('\n');
-    } else if (FCarriageReturn || !FLines.back().isEmpty()) {
+    } else if (FCarriageReturn || LastLength() > 0) {
         FCarriageReturn = false;
         const bool following = FView->AtEnd();
         EndLine();
@@ -533,33 +539,35 @@ void TConsoleWindow::Clear()
     FPendingRestarts = false;
     FDecoder.resetState();
     FCarriageReturn = false;
-    for (QString& line : FLines)
-        if (FSpare.size() < size_t(FMaxLines))
-            FSpare.push_back(std::move(line));
-    FLines.clear();
-    FView->LinesCleared();
-    EndLine();
+    EmptyLines();
     FView->Changed(true);
+}
+
+void TConsoleWindow::EmptyLines()
+{
+    // The rooms stay for the lines to come.
+    FText.resize(0);
+    FStarts.assign(1, 0);
+    FFirst = 0;
+    FView->LinesCleared();
+    FView->LineAdded(0);
 }
 
 int TConsoleWindow::LineCount()
 {
     Flush();
-    return int(FLines.size());
+    return int(Lines());
 }
 
 QString TConsoleWindow::Text()
 {
     Flush();
-    qsizetype size = 0;
-    for (const QString& line : FLines)
-        size += line.size() + 1;
     QString text;
-    text.reserve(size);
-    for (const QString& line : FLines) {
-        if (&line != &FLines.front())
+    text.reserve(FText.size() - FStarts[FFirst] + Lines());
+    for (qsizetype i = 0; i < Lines(); ++i) {
+        if (i > 0)
             text += u'\n';
-        text += line;
+        text += Line(i);
     }
     return text;
 }

@@ -10,7 +10,6 @@
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <QWidget>
-#include <deque>
 #include <vector>
 
 class TConsoleView;
@@ -75,7 +74,20 @@ private:
     void Append(const QChar* Characters, qsizetype Count);
     void Tab();
     void EndLine();
-    void SetLastLine(QString Text);
+    // Empties the line in progress.
+    void RestartLine();
+    // Lets go of the oldest line.
+    void DropFirstLine();
+    // Holds one empty line.
+    void EmptyLines();
+    qsizetype Lines() const { return qsizetype(FStarts.size() - FFirst); }
+    QStringView Line(qsizetype Index) const
+    {
+        const size_t at = FFirst + size_t(Index);
+        const qsizetype end = at + 1 < FStarts.size() ? FStarts[at + 1] : FText.size();
+        return QStringView(FText).sliced(FStarts[at], end - FStarts[at]);
+    }
+    qsizetype LastLength() const { return FText.size() - FStarts.back(); }
     void PlaceBeside(const QWidget* Other);
 
     TConsoleView* FView;
@@ -84,10 +96,12 @@ private:
     int FMaxLineLength = 2000;
     bool FFreeOnClose = false;
     bool FPlaced = false;
-    // Never empty: the last line is the one in progress.
-    std::deque<QString> FLines {QString()};
-    // Rooms of cleared lines, for the lines to come.
-    std::vector<QString> FSpare;
+    // The lines held, one after the other in one room, the oldest from FStarts[FFirst] on: no
+    // line costs a room of its own, and the room of lines gone serves those to come. Never
+    // empty: the last line is the one in progress and ends where the text does.
+    QString FText;
+    std::vector<qsizetype> FStarts {0};
+    size_t FFirst = 0;
     // A "\r" came last: the next character tells whether it ends the line or restarts it.
     bool FCarriageReturn = false;
     // Written, not yet taken into lines, in UTF-8; when it restarts, it begins with lines enough

@@ -77,14 +77,15 @@ private slots:
         QTest::newRow("short lines kept") << 7 << 5 << 6000;
         QTest::newRow("long lines") << 50 << 40 << 6000;
         QTest::newRow("more room than text") << 100000 << 2000 << 6000;
-        QTest::newRow("longer than what may wait") << 300 << 100 << 3000000;
+        QTest::newRow("longer than what may wait") << 300 << 100 << 6000000;
     }
     void burstGivesWhatPiecesGive()
     {
         QFETCH(int, maxLines);
         QFETCH(int, maxLineLength);
         QFETCH(int, length);
-        const QString alphabet = QStringLiteral("ab\u00e9\u4e2d \n\n\r\t\x1b0123456789abcdefghijklmnopqrstuvwxyz");
+        const QString alphabet = QStringLiteral("ab\u00e9\u4e2d \n\n\r\t\x1b"
+                                                "0123456789abcdefghijklmnopqrstuvwxyz");
         for (quint32 seed = 1; seed <= (length > 10000 ? 1u : 20u); ++seed) {
             quint32 state = seed;
             QString text;
