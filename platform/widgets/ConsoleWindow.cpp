@@ -174,7 +174,11 @@ public:
                 return;
             FLastRefresh.start();
             const qint64 before = FLinesEnded;
+            // What this takes needs no refresh of its own: it is drawn below. The next one is
+            // timed by what comes next, at the pace that suits what came this time.
+            FRefreshing = true;
             FConsole->Flush();
+            FRefreshing = false;
             FRefreshMs = FLinesEnded - before > VisibleRows() ? kFloodRefreshMs : kSteadyRefreshMs;
             viewport()->update();
         });
@@ -202,12 +206,14 @@ public:
         if (Following)
             bar->setValue(bar->maximum());
         FFollowing = false;
-        Refresh();
+        // Hidden, it is drawn whole when shown.
+        if (isVisible())
+            Refresh();
     }
     // Takes what was written into lines and draws them, soon, with what else comes meanwhile.
     void Refresh()
     {
-        if (FRepaint.isActive())
+        if (FRefreshing || FRepaint.isActive())
             return;
         const qint64 sinceLast = FLastRefresh.isValid() ? FLastRefresh.elapsed() : FRefreshMs;
         FRepaint.start(int(std::max<qint64>(kFirstRefreshMs, FRefreshMs - sinceLast)));
@@ -324,6 +330,7 @@ private:
     int FRefreshMs = kSteadyRefreshMs;
     qint64 FLinesEnded = 0;
     bool FFollowing = false;
+    bool FRefreshing = false;
     qreal FCellWidth = 8;
     int FLineHeight = 16;
     int FColumns = kColumns;
