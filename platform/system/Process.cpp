@@ -54,7 +54,7 @@ bool WriteToPipe(int Fd, const char* Data, qsizetype Size)
 // how big a pipe we ask for, so that a child that writes fast is not held up meanwhile.
 constexpr int kPaceMs = 20;
 constexpr int kPipeBytes = 1 << 20;
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = 256 * 1024;
 
 } // namespace
 
@@ -74,9 +74,10 @@ TProcess::TProcess()
     FPaceTimer.setSingleShot(true);
     FPaceTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FPaceTimer, &QTimer::timeout, &FPaceTimer, [this] {
+        // Those not waited for are the ones whose output keeps coming.
         for (TOutput& output : FOutputs)
-            if (output.Fd >= 0)
-                output.Notifier->setEnabled(true);
+            if (output.Fd >= 0 && !output.Notifier->isEnabled())
+                ReadBatch(output);
     });
     FOutputs[0].EchoFd = STDOUT_FILENO;
     FOutputs[1].EchoFd = STDERR_FILENO;
@@ -243,10 +244,14 @@ void TProcess::ReadBatch(TOutput& Output)
     const qsizetype taken = Read(Output, 4 * kPipeBytes);
     if (Output.Fd < 0)
         return;
+    // Nothing came: the next output is waited for. Output keeps coming: it is taken at the
+    // next pace, read then without waiting to be told.
+    Output.Notifier->setEnabled(taken == 0);
+    if (taken == 0)
+        return;
     // Whatever comes next waits a little, to be taken with what follows it; at the pace it came
     // so far, the pipe fills a quarter meanwhile at most.
-    Output.Notifier->setEnabled(false);
-    const qint64 quarterNs = taken > 0 ? since * (Output.PipeBytes / 4) / taken : qint64(kPaceMs) * 1000000;
+    const qint64 quarterNs = since * (Output.PipeBytes / 4) / taken;
     const int waitMs = int(std::clamp<qint64>(quarterNs / 1000000, 1, kPaceMs));
     if (!FPaceTimer.isActive() || FPaceTimer.remainingTime() > waitMs)
         FPaceTimer.start(waitMs);
@@ -274,6 +279,10 @@ qsizetype TProcess::Read(TOutput& Output, qsizetype Limit)
             Output.Echo = WriteToPipe(Output.EchoFd, room, n);
         if (FOnOutput)
             FOnOutput(QByteArrayView(room, n));
+        // Less than asked for: the pipe was empty then. What came since waits for the next
+        // batch, rather than being chased a few bytes at a time.
+        if (n < kChunk)
+            break;
     }
     return taken;
 }

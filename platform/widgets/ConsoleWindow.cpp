@@ -6,10 +6,12 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -274,7 +276,7 @@ protected:
         const int ascent = QFontMetrics(font()).ascent();
         for (int y = kMargin; y < viewport()->height() && index < lines; y += FLineHeight) {
             const QStringView line = console.Line(index);
-            painter.drawText(kMargin, y + ascent, line.mid(rowInLine * FColumns, FColumns).toString());
+            DrawRow(painter, QPointF(kMargin, y + ascent), line.mid(rowInLine * FColumns, FColumns));
             if (++rowInLine >= RowsOf(line.size())) {
                 rowInLine = 0;
                 ++index;
@@ -311,12 +313,40 @@ protected:
 
 private:
     int VisibleRows() const { return std::max(1, (viewport()->height() - 2 * kMargin) / FLineHeight); }
+    // Text of characters that take one cell each and that the font has goes out as glyphs
+    // placed cell by cell, as the text layout would place them, without looking for them every
+    // time; other text goes through the text layout, for the fonts that stand in and for the
+    // marks that join.
+    void DrawRow(QPainter& Painter, const QPointF& Baseline, QStringView Row)
+    {
+        const auto plain = [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300 && u != 0xAD);
+        };
+        int count = int(Row.size());
+        FGlyphs.resize(count);
+        if (!FRawFont.isValid() || !std::all_of(Row.begin(), Row.end(), plain)
+            || !FRawFont.glyphIndexesForChars(Row.data(), count, FGlyphs.data(), &count) || count != Row.size()
+            || std::find(FGlyphs.begin(), FGlyphs.begin() + count, 0u) != FGlyphs.begin() + count) {
+            Painter.drawText(Baseline, Row.toString());
+            return;
+        }
+        while (FPositions.size() < size_t(count))
+            FPositions.emplace_back(qreal(FPositions.size()) * FCellWidth, 0);
+        QGlyphRun run;
+        run.setRawFont(FRawFont);
+        run.setRawData(FGlyphs.data(), FPositions.data(), count);
+        Painter.drawGlyphRun(Baseline, run);
+    }
+
     void Measure()
     {
         const QFontMetrics metrics(font());
         // Fractional: a hundred cells of a font drawn at 7.2 pixels are not 700 pixels wide.
         FCellWidth = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
         FLineHeight = std::max(1, metrics.lineSpacing());
+        FRawFont = QRawFont::fromFont(font());
+        FPositions.clear();
     }
     void CopyAll()
     {
@@ -332,6 +362,10 @@ private:
     bool FFollowing = false;
     bool FRefreshing = false;
     qreal FCellWidth = 8;
+    QRawFont FRawFont;
+    std::vector<quint32> FGlyphs;
+    // Where each cell of a row begins.
+    std::vector<QPointF> FPositions;
     int FLineHeight = 16;
     int FColumns = kColumns;
     qint64 FRows = 1;

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 #include <QAbstractScrollArea>
 #include <QFontInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -252,6 +253,34 @@ private slots:
             }
         QVERIFY2(dark > shown.width() * shown.height() / 2, "the background is not black");
         QVERIFY2(light > 50, "no text shows");
+    }
+
+    // Each row shows as the text layout draws it, whether its characters are plain ones or ones
+    // that another font stands in for or that join the one before.
+    void rowsLookAsTheTextLayoutDrawsThem()
+    {
+        auto* console = new TConsoleWindow(owner.get());
+        const QStringList lines
+            = {QStringLiteral("vmex: ligne 12 sur 100, décompilée [ok] {~} «½»"), QStringLiteral("tab     et espaces"),
+               QStringLiteral("\u4e2d\u6587 et e\u0301 joint"), QStringLiteral("x")};
+        console->Write(QStringLiteral("vmex: ligne 12 sur 100, décompilée [ok] {~} «½»\ntab\tet espaces\n") + lines[2]
+                       + QStringLiteral("\nx"));
+        console->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        QCOMPARE(console->Text(), lines.join(u'\n'));
+        const QImage shown = TestSupport::Grab(View(console)->viewport());
+
+        QImage expected(shown.size(), shown.format());
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        const QFont font = View(console)->font();
+        painter.setFont(font);
+        painter.setPen(QColor(204, 204, 204));
+        const QFontMetrics metrics(font);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPointF(4, 4 + i * metrics.lineSpacing() + metrics.ascent()), lines[i]);
+        painter.end();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
     // Closing by its window hides it and says so; it is freed then only when asked to be.
