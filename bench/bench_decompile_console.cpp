@@ -9,6 +9,7 @@
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchRatio.h"
 #include "forms/MainForm.h"
+#include "platform/system/Process.h"
 #include "platform/system/Registry.h"
 #include "platform/widgets/Application.h"
 #include <QDir>
@@ -90,6 +91,9 @@ void BM_DecompileRunWithConsole(benchmark::State& State)
         decompiler.setStandardOutputFile(QProcess::nullDevice());
         decompiler.setStandardErrorFile(QProcess::nullDevice());
         decompiler.setWorkingDirectory(QFileInfo(jar).absolutePath());
+        // The environment the program gives the decompiler: its character type decides how
+        // java encodes what it prints.
+        decompiler.setProcessEnvironment(TProcess::ChildEnvironment(QProcessEnvironment::systemEnvironment()));
         decompiler.start(java, {QStringLiteral("-jar"), jar, source});
         decompiler.waitForFinished(-1);
         return decompiler.exitCode() == 0 && QFileInfo(result).size() > 0;
