@@ -548,7 +548,8 @@ void TConsoleWindow::DropFirstLine()
     ++FFirst;
     // Once the text of the lines gone outweighs that of the lines held, the held ones move to
     // the front: each character moves about once, and the room never grows past twice the text.
-    const qsizetype gone = FStarts[FFirst];
+    // With one line kept, the line in progress itself goes, and EndLine begins the next.
+    const qsizetype gone = FFirst < FStarts.size() ? FStarts[FFirst] : FText.size();
     if (gone >= 4096 && gone >= FText.size() - gone) {
         FText.remove(0, gone);
         FStarts.erase(FStarts.begin(), FStarts.begin() + qsizetype(FFirst));
