@@ -4,8 +4,30 @@
 #include <QImage>
 #include <QPainter>
 
+namespace {
+// The same bytes as a picture built into the program: only the headers are read at once, the rest
+// when it is drawn, which must then neither crash nor draw anything of a picture it refuses.
+void BuiltIn(const uint8_t* Data, size_t Size)
+{
+    TJPEGImage Image;
+    try {
+        Image.LoadFromBuiltInData(BytesOf(Data, Size));
+    } catch (const EInvalidGraphic&) {
+        if (!Image.Empty())
+            Broken("une image refusée a changé l'image");
+        return;
+    }
+    QImage Canvas(32, 32, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Image.Draw(Painter, -1, -1);
+    if (!Image.Image().isNull() && Image.Image().size() != QSize(Image.Width(), Image.Height()))
+        Broken("l'image décodée n'a pas la taille lue dans ses en-têtes");
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    BuiltIn(Data, Size);
     TJPEGImage Image;
     try {
         Image.LoadFromData(BytesOf(Data, Size));

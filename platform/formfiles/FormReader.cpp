@@ -162,20 +162,27 @@ private:
     {
         const Token className = parser.Expect(Token::Ident, QStringLiteral("classe de graphique"));
         QByteArray data;
+        bool builtIn = false;
         if (tok().kind == Token::Hex) {
             data = QByteArray::fromHex(tok().text.toLatin1());
             parser.Advance();
         } else {
             const Token file = parser.Expect(Token::String, QStringLiteral("données ou nom de fichier"));
+            const QString path = baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text);
+            // A picture among the program's own resources was made with it.
+            builtIn = path.startsWith(QLatin1String(":/"));
             try {
-                data = ReadWholeFile(baseFolder.isEmpty() ? file.text : QDir(baseFolder).filePath(file.text));
+                data = ReadWholeFile(path);
             } catch (const EStreamError& e) {
                 Fail(file.line, QStringLiteral("impossible de lire l'image %1 : %2").arg(file.text, e.Message()));
             }
         }
         try {
             picture = std::make_unique<TPicture>();
-            picture->SetData(className.text, data);
+            if (builtIn)
+                picture->SetBuiltInData(className.text, data);
+            else
+                picture->SetData(className.text, data);
         } catch (const Exception& e) {
             Fail(className.line, e.Message());
         }

@@ -24,6 +24,10 @@ public:
     // Replaces the content with the decoded Data; raises EInvalidGraphic and keeps the old
     // content when Data is not a valid picture of this kind.
     virtual void LoadFromData(const QByteArray& Data) = 0;
+    // The same for data built into the program, which was checked when the program was made: a
+    // kind may read only its size now and decode the rest when it is first drawn, so that a
+    // picture a window does not show at once costs nothing at its start.
+    virtual void LoadFromBuiltInData(const QByteArray& Data) { LoadFromData(Data); }
     // The encoded data, as it would be stored in a file of this kind.
     virtual QByteArray SaveToData() const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;

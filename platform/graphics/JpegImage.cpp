@@ -72,8 +72,9 @@ void FreePixels(void* Pixels)
     std::free(Pixels);
 }
 
-// Plain C on purpose: libjpeg's errors longjmp back into this frame.
-void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size)
+// Plain C on purpose: libjpeg's errors longjmp back into this frame. With HeaderOnly, it stops
+// once the headers are read and checked, leaving Status Decoded and no pixels.
+void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size, bool HeaderOnly)
 {
     std::memset(D, 0, sizeof *D);
     D->Status = TJpegStatus::Invalid;
@@ -122,6 +123,11 @@ void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size)
             D->Status = Refusal;
             return;
         }
+    }
+    if (HeaderOnly) {
+        jpeg_destroy_decompress(&D->Info);
+        D->Status = TJpegStatus::Decoded;
+        return;
     }
 
     D->Info.out_color_space = JCS_RGB;
@@ -183,19 +189,11 @@ int TJPEGImage::CountScans(const unsigned char* Data, qint64 Size)
     return Scans;
 }
 
-void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
-{
-    if (!FImage.isNull())
-        Painter.drawImage(X, Y, FImage);
-}
+namespace {
 
-void TJPEGImage::LoadFromData(const QByteArray& Data)
+// Raises the error of a decoding that did not succeed.
+void RaiseFor(const TJpegDecode& D)
 {
-    if (Data.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("Fichier JPEG vide"));
-
-    TJpegDecode D;
-    Decode(&D, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<unsigned long>(Data.size()));
     switch (D.Status) {
     case TJpegStatus::Invalid:
         throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1").arg(QString::fromLatin1(D.Errors.Message)));
@@ -219,15 +217,74 @@ void TJPEGImage::LoadFromData(const QByteArray& Data)
                 .arg(D.Height));
     case TJpegStatus::Decoded: break;
     }
+}
 
+// The decoded pixels as an image that frees them; null (and freed) when Qt cannot hold them.
+QImage ImageOf(TJpegDecode& D)
+{
     QImage Decoded(D.Pixels, int(D.Width), int(D.Height), qsizetype(D.BytesPerLine), QImage::Format_RGB888, FreePixels,
                    D.Pixels);
-    if (Decoded.isNull()) {
+    if (Decoded.isNull())
         std::free(D.Pixels);
-        throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1 x %2").arg(D.Width).arg(D.Height));
+    D.Pixels = nullptr;
+    return Decoded;
+}
+
+} // namespace
+
+void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
+{
+    if (const QImage& Pixels = Image(); !Pixels.isNull())
+        Painter.drawImage(X, Y, Pixels);
+}
+
+const QImage& TJPEGImage::Image() const
+{
+    if (FPending) {
+        FPending = false;
+        TJpegDecode D;
+        Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()), static_cast<unsigned long>(FData.size()),
+               false);
+        if (D.Status == TJpegStatus::Decoded)
+            FImage = ImageOf(D);
     }
+    return FImage;
+}
+
+void TJPEGImage::LoadFromData(const QByteArray& Data)
+{
+    if (Data.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("Fichier JPEG vide"));
+
+    TJpegDecode D;
+    Decode(&D, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<unsigned long>(Data.size()),
+           false);
+    RaiseFor(D);
+    const QImage Decoded = ImageOf(D);
+    if (Decoded.isNull())
+        throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1 x %2").arg(D.Width).arg(D.Height));
     FData = Data;
     FImage = Decoded;
+    FPending = false;
+    FWidth = Decoded.width();
+    FHeight = Decoded.height();
+    FSourceComponents = D.Components;
+    FProgressive = D.Progressive;
+}
+
+void TJPEGImage::LoadFromBuiltInData(const QByteArray& Data)
+{
+    if (Data.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("Fichier JPEG vide"));
+
+    TJpegDecode D;
+    Decode(&D, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<unsigned long>(Data.size()), true);
+    RaiseFor(D);
+    FData = Data;
+    FImage = QImage();
+    FPending = true;
+    FWidth = int(D.Width);
+    FHeight = int(D.Height);
     FSourceComponents = D.Components;
     FProgressive = D.Progressive;
 }

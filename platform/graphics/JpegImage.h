@@ -11,20 +11,27 @@ public:
     static int CountScans(const unsigned char* Data, qint64 Size);
 
     QString ClassName() const override { return QStringLiteral("TJPEGImage"); }
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
     void Draw(QPainter& Painter, int X, int Y) const override;
     void LoadFromData(const QByteArray& Data) override;
+    // Reads the headers and refuses what LoadFromData refuses from them; the pixels are decoded
+    // when first drawn or asked for.
+    void LoadFromBuiltInData(const QByteArray& Data) override;
     QByteArray SaveToData() const override { return FData; }
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TJPEGImage>(*this); }
 
-    const QImage& Image() const { return FImage; }
+    // Null when pixels loaded from built-in data do not decode after all.
+    const QImage& Image() const;
     int SourceComponents() const { return FSourceComponents; }
     bool Progressive() const { return FProgressive; }
 
 private:
     QByteArray FData;
-    QImage FImage;
+    mutable QImage FImage;
+    mutable bool FPending = false;
+    int FWidth = 0;
+    int FHeight = 0;
     int FSourceComponents = 0;
     bool FProgressive = false;
 };

@@ -107,3 +107,14 @@ void TPicture::SetData(const QString& ClassName, const QByteArray& Data)
     Graphic->LoadFromData(Data);
     FGraphic = std::move(Graphic);
 }
+
+void TPicture::SetBuiltInData(const QString& ClassName, const QByteArray& Data)
+{
+    if (ClassName.isEmpty() && Data.isEmpty()) {
+        FGraphic.reset();
+        return;
+    }
+    std::unique_ptr<TGraphic> Graphic = CreateOfClass(ClassName);
+    Graphic->LoadFromBuiltInData(Data);
+    FGraphic = std::move(Graphic);
+}

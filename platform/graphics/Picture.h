@@ -28,6 +28,8 @@ public:
     QString GraphicClassName() const;
     QByteArray Data() const;
     void SetData(const QString& ClassName, const QByteArray& Data);
+    // The same for data built into the program (see TGraphic::LoadFromBuiltInData).
+    void SetBuiltInData(const QString& ClassName, const QByteArray& Data);
 
 private:
     std::unique_ptr<TGraphic> FGraphic;

@@ -1,9 +1,20 @@
 #include "platform/widgets/Edit.h"
 #include "platform/graphics/Font.h"
+#include <QGuiApplication>
 #include <QLineEdit>
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FLine(new QLineEdit(this)), FFont(std::make_unique<TFont>())
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FFont(std::make_unique<TFont>())
 {
+    // A line edit lays its text out as soon as it is made: first in the application's default
+    // font, then in the font it inherits. Made in the font a field has unless told otherwise, it
+    // loads no face that nothing draws in (the system's face, at start), and keeps its layout
+    // when its look is applied. The application's font is the same again for everything after.
+    const QFont look = FFont->ToQFont();
+    setFont(look);
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(look);
+    FLine = new QLineEdit(this);
+    QGuiApplication::setFont(applicationFont);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FLine);
     setAttribute(Qt::WA_NativeWindow, false);

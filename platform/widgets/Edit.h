@@ -41,7 +41,7 @@ protected:
 private:
     void ApplyLook();
 
-    QLineEdit* FLine;
+    QLineEdit* FLine = nullptr;
     std::unique_ptr<TFont> FFont;
     bool FCtl3D = true;
     bool FParentFont = true;

@@ -7,7 +7,10 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/StandardClasses.h"
+#include "tests/support/JpegEncoder.h"
 #include "tests/support/TestSupport.h"
+#include <QFile>
+#include <QTemporaryDir>
 
 // A component with a published property of every kind a form file stores.
 class TSample : public TComponentObject {
@@ -434,6 +437,32 @@ private slots:
         QTest::newRow("text after the end") << head + tail + QStringLiteral("object") << QStringList({"ligne 5"});
         QTest::newRow("root of another class")
             << QStringLiteral("object Root: TSample\nend\n") << QStringList({"ligne 1", "TSample"});
+    }
+
+    // A picture file beside a form on disk is decoded while the form is read: a fault anywhere in
+    // it is an error at its line, not a blank button later.
+    void truncatedPictureFileIsAnErrorAtItsLine()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QByteArray jpeg = EncodeJpeg(image);
+        QFile file(folder.filePath(QStringLiteral("cut.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg.left(jpeg.size() - 40));
+        file.close();
+        const QString text = QStringLiteral("object Root: TSampleRoot\n  object S: TSample\n"
+                                            "    Picture = TJPEGImage 'cut.jpg'\n  end\nend\n");
+        TSampleRoot root;
+        QString message;
+        try {
+            TFormReader::ReadRootComponent(text, &root, folder.path());
+        } catch (const EReadError& e) {
+            message = e.Message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("ligne 3")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Premature end of JPEG file")), qPrintable(message));
     }
 
     void errorsNameTheirLine()

@@ -313,6 +313,79 @@ private slots:
         }
     }
 
+    // A picture built into the program knows its size at once and decodes, to the same pixels,
+    // only when first drawn; a copy made before then decodes on its own.
+    void builtInJpegDecodesWhenFirstDrawn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const QList<QColor> Colours {QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
+                                     QColor(240, 240, 240)};
+        QTest::newRow("baseline") << EncodeJpeg(Quarters(77, 35, Colours)) << QSize(77, 35);
+        QTest::newRow("progressive") << EncodeJpeg(Quarters(64, 48, Colours), {true, false}) << QSize(64, 48);
+        QTest::newRow("grayscale") << EncodeJpeg(Quarters(48, 32, Colours), {false, true}) << QSize(48, 32);
+    }
+
+    void builtInJpegDecodesWhenFirstDrawn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        TJPEGImage Loaded;
+        Loaded.LoadFromData(bytes);
+
+        TPicture Picture;
+        Picture.SetBuiltInData(QStringLiteral("TJPEGImage"), bytes);
+        const auto* Jpeg = dynamic_cast<const TJPEGImage*>(Picture.Graphic());
+        QVERIFY(Jpeg);
+        QCOMPARE(QSize(Picture.Width(), Picture.Height()), size);
+        QCOMPARE(Jpeg->SourceComponents(), Loaded.SourceComponents());
+        QCOMPARE(Jpeg->Progressive(), Loaded.Progressive());
+        QCOMPARE(Picture.Data(), bytes);
+        TPicture Copy;
+        Copy.Assign(&Picture);
+
+        const QImage Expected = DrawnOnto(Loaded, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1});
+        QCOMPARE(DrawnOnto(*Jpeg, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
+        QCOMPARE(Jpeg->Image(), Loaded.Image());
+        QCOMPARE(DrawnOnto(*Copy.Graphic(), size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
+    }
+
+    // What the headers show is refused at once, as from any file; a fault further in, which the
+    // program's own pictures cannot have, leaves a picture of the right size that draws nothing.
+    void builtInJpegRefusesWhatItsHeadersShow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray Jpeg = EncodeJpeg(Quarters(64, 64, {Qt::red, Qt::green, Qt::blue, Qt::white}));
+        QTest::newRow("empty") << QByteArray() << "Fichier JPEG vide";
+        QTest::newRow("png") << EncodePng(Filled(8, Qt::red))
+                             << "Image JPEG invalide : Not a JPEG file: starts with 0x89 0x50";
+        QTest::newRow("too large") << WithFrameSize(Jpeg, 20000, 8)
+                                   << QString(TooLarge("JPEG", 20000, 8)).remove(QStringLiteral(" (fichier {file})"));
+        QTest::newRow("truncated") << Jpeg.left(Jpeg.size() - 40) << QString();
+    }
+
+    void builtInJpegRefusesWhatItsHeadersShow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TJPEGImage Jpeg;
+        QString Raised;
+        try {
+            Jpeg.LoadFromBuiltInData(bytes);
+        } catch (const EInvalidGraphic& E) {
+            Raised = E.Message();
+        }
+        QCOMPARE(Raised, message);
+        if (!message.isEmpty())
+            return;
+        QCOMPARE(QSize(Jpeg.Width(), Jpeg.Height()), QSize(64, 64));
+        QVERIFY(Jpeg.Image().isNull());
+        const QImage Drawn = DrawnOnto(Jpeg, 64, 64, Qt::magenta);
+        QCOMPARE(Drawn.pixel(10, 10), QColor(Qt::magenta).rgb());
+        QCOMPARE(Drawn.pixel(50, 50), QColor(Qt::magenta).rgb());
+    }
+
     // Every refused file leaves the picture as it was: same graphic, same size, same data.
     void refusedFilesLeavePictureUnchanged_data()
     {
