@@ -85,7 +85,8 @@ class TestProgram : public QObject {
     QString VisibleWindow(const QString& Title)
     {
         QString found;
-        QTest::qWaitFor(
+        // Not found in time is told by what it returns.
+        (void)QTest::qWaitFor(
             [&] {
                 found = FindVisible(Title);
                 return !found.isEmpty() || running.state() == QProcess::NotRunning;
