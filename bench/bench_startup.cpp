@@ -99,6 +99,14 @@ void BM_StartUpToFirstFrame(benchmark::State& State)
         State.SkipWithError("the X server of DISPLAY does not answer");
         return;
     }
+    // The pointer of a fresh X server rests at the middle of the screen, over the program's
+    // centred window and its source field (whose text cursor then has to be loaded) and beside
+    // the baseline's window: in a corner, it is over neither, for both alike.
+    if (const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(keeper)).data) {
+        xcb_warp_pointer(keeper, XCB_NONE, screen->root, 0, 0, 0, 0, int16_t(screen->width_in_pixels - 1),
+                         int16_t(screen->height_in_pixels - 1));
+        xcb_flush(keeper);
+    }
     const char* programs[2] = {ORVALUNE_APP_PATH, ORVALUNE_BASELINE_PATH};
     // Once each first, untimed: both then start from the same warm file cache.
     for (const char* program : programs) {
