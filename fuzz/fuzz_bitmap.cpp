@@ -1,5 +1,5 @@
 // Bitmaps through Qt's reader, then made transparent as the controls make them.
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzGraphic.h"
 #include "platform/graphics/Bitmap.h"
 #include <QImage>
 #include <QPainter>
@@ -7,13 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TBitmap Bitmap;
-    try {
-        Bitmap.LoadFromData(BytesOf(Data, Size));
-    } catch (const EInvalidGraphic&) {
-        if (!Bitmap.Empty())
-            Broken("une image refusée a changé l'image");
+    if (!Loaded(Bitmap, &TGraphic::LoadFromData, Data, Size))
         return 0;
-    }
     Bitmap.SetTransparent(true);
     QImage Canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter Painter(&Canvas);

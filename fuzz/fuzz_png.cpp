@@ -1,5 +1,5 @@
 // PNG pictures through Qt's reader, their size checked before any pixel is allocated.
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzGraphic.h"
 #include "platform/graphics/PngImage.h"
 #include <QImage>
 #include <QPainter>
@@ -7,13 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TPngImage Image;
-    try {
-        Image.LoadFromData(BytesOf(Data, Size));
-    } catch (const EInvalidGraphic&) {
-        if (!Image.Empty())
-            Broken("une image refusée a changé l'image");
+    if (!Loaded(Image, &TGraphic::LoadFromData, Data, Size))
         return 0;
-    }
     QImage Canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter Painter(&Canvas);
     Image.Draw(Painter, 0, 0);

@@ -98,23 +98,22 @@ QByteArray TPicture::Data() const
 
 void TPicture::SetData(const QString& ClassName, const QByteArray& Data)
 {
+    Load(ClassName, Data, &TGraphic::LoadFromData);
+}
+
+void TPicture::SetBuiltInData(const QString& ClassName, const QByteArray& Data)
+{
+    Load(ClassName, Data, &TGraphic::LoadFromBuiltInData);
+}
+
+void TPicture::Load(const QString& ClassName, const QByteArray& Data, void (TGraphic::*Loader)(const QByteArray&))
+{
     // A form file stores an empty picture as no class and no data.
     if (ClassName.isEmpty() && Data.isEmpty()) {
         FGraphic.reset();
         return;
     }
     std::unique_ptr<TGraphic> Graphic = CreateOfClass(ClassName);
-    Graphic->LoadFromData(Data);
-    FGraphic = std::move(Graphic);
-}
-
-void TPicture::SetBuiltInData(const QString& ClassName, const QByteArray& Data)
-{
-    if (ClassName.isEmpty() && Data.isEmpty()) {
-        FGraphic.reset();
-        return;
-    }
-    std::unique_ptr<TGraphic> Graphic = CreateOfClass(ClassName);
-    Graphic->LoadFromBuiltInData(Data);
+    (Graphic.get()->*Loader)(Data);
     FGraphic = std::move(Graphic);
 }

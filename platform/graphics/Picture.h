@@ -32,5 +32,7 @@ public:
     void SetBuiltInData(const QString& ClassName, const QByteArray& Data);
 
 private:
+    void Load(const QString& ClassName, const QByteArray& Data, void (TGraphic::*Loader)(const QByteArray&));
+
     std::unique_ptr<TGraphic> FGraphic;
 };
