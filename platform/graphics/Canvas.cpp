@@ -46,12 +46,28 @@ void TCanvas::DrawImage(int X, int Y, const QImage& Image)
         FPainter->drawImage(X, Y, Image);
 }
 
+const QFont& TCanvas::CurrentFont() const
+{
+    const int style = int(FFont->Style());
+    if (!FMade || FMade->Name != FFont->Name() || FMade->Height != FFont->Height() || FMade->Style != style)
+        FMade = TMadeFont {FFont->Name(), FFont->Height(), style, FFont->ToQFont(), std::nullopt};
+    return FMade->Font;
+}
+
+const QFontMetrics& TCanvas::Metrics() const
+{
+    CurrentFont();
+    if (!FMade->Metrics)
+        FMade->Metrics.emplace(FMade->Font);
+    return *FMade->Metrics;
+}
+
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
     if (!FPainter)
         return;
-    const QFont font = FFont->ToQFont();
-    const QRect box(X, Y, QFontMetrics(font).horizontalAdvance(Text), FFont->CellHeight());
+    const QFont font = CurrentFont();
+    const QRect box(X, Y, Metrics().horizontalAdvance(Text), FFont->CellHeight());
     if (FBrush.Style == TBrushStyle::bsSolid)
         FPainter->fillRect(box, ColorToQColor(FBrush.Color));
     FPainter->setFont(font);
@@ -66,7 +82,7 @@ void TCanvas::TextRect(const QRect& Rect, const QString& Text, bool WordWrap)
         return;
     FPainter->save();
     FPainter->setClipRect(Rect);
-    FPainter->setFont(FFont->ToQFont());
+    FPainter->setFont(CurrentFont());
     FPainter->setPen(ColorToQColor(FFont->Color()));
     if (WordWrap) {
         FPainter->drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Text);
@@ -80,7 +96,7 @@ void TCanvas::TextRect(const QRect& Rect, const QString& Text, bool WordWrap)
 int TCanvas::TextWidth(const QString& Text) const
 {
     RequireParent();
-    return QFontMetrics(FFont->ToQFont()).horizontalAdvance(Text);
+    return Metrics().horizontalAdvance(Text);
 }
 
 int TCanvas::TextHeight(const QString& Text) const

@@ -3,10 +3,12 @@
 // paint to the next; a painter is bound only while the control paints. Text can be measured at
 // any time while the control has a parent window.
 #include "platform/graphics/Color.h"
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -63,6 +65,9 @@ public:
 
 private:
     void RequireParent() const;
+    // The font and its metrics, made again only when the font has changed since the last time.
+    const QFont& CurrentFont() const;
+    const QFontMetrics& Metrics() const;
 
     QObject* FControl;
     std::unique_ptr<TFont> FFont;
@@ -70,4 +75,14 @@ private:
     TPen FPen;
     QPoint FPenPos;
     QPainter* FPainter = nullptr;
+    // What the font was when it was last made, so that measuring many texts in one font makes
+    // it once.
+    struct TMadeFont {
+        QString Name;
+        int Height = 0;
+        int Style = 0;
+        QFont Font;
+        std::optional<QFontMetrics> Metrics;
+    };
+    mutable std::optional<TMadeFont> FMade;
 };

@@ -2,6 +2,7 @@
 // libjpeg here, icons and bitmaps assembled byte by byte, and the pixels they draw.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/JpegImage.h"
@@ -269,6 +270,38 @@ class TestGraphics : public QObject {
     }
 
 private slots:
+    // One canvas measures in its font as it is now, however it changed since the last text:
+    // each width is the one a canvas made for that font alone gives.
+    void canvasMeasuresInItsFontAsItIsNow()
+    {
+        struct TState {
+            const char* Name;
+            int Height;
+            TFont::TFontStyles Style;
+        };
+        // Each differs from the one before in one thing only.
+        const TState states[] = {{"Tahoma", -11, {}},
+                                 {"Tahoma", -22, {}},
+                                 {"MS Sans Serif", -22, {}},
+                                 {"MS Sans Serif", -22, TFont::fsBold},
+                                 {"MS Sans Serif", -22, TFont::fsItalic},
+                                 {"MS Sans Serif", -11, TFont::fsItalic},
+                                 {"Tahoma", -11, TFont::fsItalic},
+                                 {"Tahoma", -11, {}}};
+        const QString text = QStringLiteral("Fichier source : niveau_d.vmf");
+        TCanvas kept(nullptr);
+        QList<int> widths;
+        for (const TState& state : states) {
+            kept.Font()->SetName(QString::fromLatin1(state.Name));
+            kept.Font()->SetHeight(state.Height);
+            kept.Font()->SetStyle(state.Style);
+            TCanvas fresh(nullptr);
+            fresh.Font()->Assign(kept.Font());
+            QCOMPARE(kept.TextWidth(text), fresh.TextWidth(text));
+            widths << kept.TextWidth(text);
+        }
+        QCOMPARE(widths.back(), widths.front());
+    }
     void initTestCase() { QVERIFY(FDir.isValid()); }
 
     void jpegDecodes_data()
