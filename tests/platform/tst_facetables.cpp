@@ -183,6 +183,8 @@ private slots:
         font.SetHeight(cell);
         const QFont made = font.ToQFont();
         QCOMPARE(made.family(), name);
+        // The face itself, not a stand-in the configuration picks for the name.
+        QCOMPARE(QFontInfo(made).family(), name);
 
         QFont probe(name);
         probe.setPixelSize(100);
