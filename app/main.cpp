@@ -105,9 +105,8 @@ int main(int argc, char** argv)
     try {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Orvalune"));
+        // The main window's icon, read from its layout, becomes the program's icon too.
         Application->CreateForm(MainForm);
-        // The main window's icon, read from its layout, is the program's icon too.
-        QGuiApplication::setWindowIcon(MainForm->windowIcon());
         if (line.Map) {
             // The map is opened once the window is up and its start-up question answered.
             MainForm->Show();

@@ -94,6 +94,8 @@ TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(ReadingFon
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+        TForm::ApplyPendingIcons(static_cast<QWidget*>(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -155,8 +156,33 @@ void TForm::SetFont(TFont* Value)
 void TForm::SetIcon(TPicture* Value)
 {
     FIcon->Assign(Value);
-    if (const auto* icon = dynamic_cast<const TIcon*>(FIcon->Graphic()))
-        setWindowIcon(icon->ToQIcon());
+    // Handed to the window system once the window's first frame is on the screen: the icon is
+    // no part of that frame, and handing it over (every size converted and sent) delays it.
+    FIconPending = true;
+    if (isVisible())
+        ApplyIcon();
+}
+
+void TForm::ApplyIcon()
+{
+    if (!FIconPending)
+        return;
+    FIconPending = false;
+    const auto* icon = dynamic_cast<const TIcon*>(FIcon->Graphic());
+    if (!icon)
+        return;
+    const QIcon look = icon->ToQIcon();
+    setWindowIcon(look);
+    // The main window's icon is the program's too, for the windows it opens.
+    if (Application && Application->MainForm() == this)
+        QGuiApplication::setWindowIcon(look);
+}
+
+void TForm::ApplyPendingIcons(const QWidget* Showing)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(window); form && form != Showing && form->FIconPending)
+            form->ApplyIcon();
 }
 
 void TForm::Loaded()
@@ -305,6 +331,8 @@ void TForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ColorToQColor(FColor));
+    if (FIconPending)
+        QMetaObject::invokeMethod(this, [this] { ApplyIcon(); }, Qt::QueuedConnection);
 }
 
 void TForm::Dispatch(TMessage& Message)

@@ -72,7 +72,12 @@ public:
     TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* Value);
     TPicture* Icon() const { return FIcon.get(); }
+    // The window gets the icon once its first frame is painted, or as soon as it is set on a
+    // window already shown.
     void SetIcon(TPicture* Value);
+    // Another window is being shown: forms whose icon waits for their first frame hand it over
+    // now, so that the new window has the program's icon from the start.
+    static void ApplyPendingIcons(const QWidget* Showing);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     const TNotifyEvent& OnCreate() const { return FOnCreate; }
@@ -138,6 +143,7 @@ private:
     void OfferDrag(QDropEvent* event);
     void ApplyWindowFlags();
     void WatchChildren(QObject* object);
+    void ApplyIcon();
 
     int FLeft = 0;
     int FTop = 0;
@@ -145,6 +151,7 @@ private:
     TColor FColor = clBtnFace;
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TPicture> FIcon;
+    bool FIconPending = false;
     TPosition FPosition = poDesigned;
     TNotifyEvent FOnCreate;
     bool FCreated = false;

@@ -133,6 +133,15 @@ class TestProgram : public QObject {
         return cut < 0 ? line : line.mid(cut + 1).trimmed();
     }
 
+    // The window holds the program's icon in the sizes it is drawn in.
+    static bool HasProgramIcon(const QString& Window)
+    {
+        const QString icon = Property(Window, "_NET_WM_ICON");
+        for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "72 x 72"})
+            if (!icon.contains(QLatin1String(size)))
+                return false;
+        return true;
+    }
     struct Outcome {
         QProcess::ExitStatus Status = QProcess::CrashExit;
         int Code = -1;
@@ -213,6 +222,8 @@ private slots:
             = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
         // flags: decorations given; decorations: none.
         QVERIFY2(hints.endsWith(QLatin1String("= 0x2, 0x1, 0x0, 0x0, 0x0")), qPrintable(hints));
+        // The program's icon, every size of it, follows the first frame.
+        QTRY_VERIFY(HasProgramIcon(window));
 
         // What the screen shows there: the background where no control lies, the button picture.
         const QImage background = Picture(QStringLiteral("fond.jpg"));
@@ -278,6 +289,8 @@ private slots:
         const QString box = VisibleWindow(QStringLiteral("Information"));
         QVERIFY2(!box.isEmpty(), "no question box titled Information appeared");
         QVERIFY(FindVisible(QStringLiteral("Orvalune")).isEmpty());
+        // Shown before the main window, the box has the program's icon all the same.
+        QVERIFY(HasProgramIcon(box));
         // "&Non" answers Escape; the window then shows, without the setting.
         QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Escape")}));

@@ -272,7 +272,8 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(form->pos(),
                  QPoint(screen.x() + (screen.width() - 320) / 2, screen.y() + (screen.height() - 182) / 2));
-        QVERIFY(!form->windowIcon().isNull());
+        // The icon is handed over just after the first frame.
+        QTRY_VERIFY(!form->windowIcon().isNull());
     }
 
     void controlsAtTheirPlaces()
