@@ -2,6 +2,7 @@
 #include "platform/graphics/Font.h"
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FFont(std::make_unique<TFont>())
 {
@@ -74,23 +75,46 @@ void TEdit::showEvent(QShowEvent* event)
 void TEdit::resizeEvent(QResizeEvent* event)
 {
     TControl::resizeEvent(event);
-    FLine->setGeometry(rect());
+    PlaceLine();
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    TWinControl::paintEvent(event);
+    if (FCtl3D)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TEdit::PlaceLine()
+{
+    // Flat, the line lies inside the field's one-pixel frame.
+    FLine->setGeometry(FCtl3D ? rect() : rect().adjusted(1, 1, -1, -1));
 }
 
 void TEdit::ApplyLook()
 {
     // Read from a form, the look is applied once, when all of it is known (Loaded): each
-    // change of font or style sheet lays the line out again.
+    // change of font lays the line out again.
     if (Loading())
         return;
     FLookApplied = true;
     if (const TFont* parentFont = ParentFormFont(); FParentFont && parentFont)
         FFont->Assign(parentFont);
     FLine->setFont(FFont->ToQFont());
-    const QColor text = ColorToQColor(FFont->Color());
-    // Flat: a thin dark frame on white, as the window library draws a field without 3-D look.
-    FLine->setStyleSheet(FCtl3D ? QStringLiteral("QLineEdit { color: %1; }").arg(text.name())
-                                : QStringLiteral("QLineEdit { border: 1px solid #000000; background: #FFFFFF;"
-                                                 " color: %1; padding: 0px 1px; }")
-                                      .arg(text.name()));
+    // Colours and frame set directly, not by a style sheet: the style sheet machinery is the
+    // costliest part of a field's start and draws the same pixels.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, ColorToQColor(FFont->Color()));
+    // Flat: a thin dark frame (drawn by the field) on white, with a pixel on either side of
+    // the text, as the window library draws a field without 3-D look.
+    if (!FCtl3D)
+        colours.setColor(QPalette::Base, Qt::white);
+    FLine->setPalette(colours);
+    FLine->setFrame(FCtl3D);
+    FLine->setTextMargins(FCtl3D ? QMargins() : QMargins(1, 0, 1, 0));
+    PlaceLine();
+    update();
 }

@@ -37,9 +37,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyLook();
+    void PlaceLine();
 
     QLineEdit* FLine = nullptr;
     std::unique_ptr<TFont> FFont;
