@@ -1,19 +1,13 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/core/Limits.h"
-#include <QCoreApplication>
 #include <QPainter>
-#include <QPointer>
-#include <QThreadPool>
-#include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <mutex>
 
 namespace {
 
@@ -238,62 +232,6 @@ QImage ImageOf(TJpegDecode& D)
 
 } // namespace
 
-// The pixels of built-in data, decoded on a worker thread from the moment the data is given,
-// while the window that shows them is still being built. Whoever needs them first and finds
-// the work not begun does it at once rather than wait for the worker.
-class TJPEGImage::TDecodeAhead {
-public:
-    explicit TDecodeAhead(const QByteArray& Data) : FData(Data) {}
-
-    void Start(const std::shared_ptr<TDecodeAhead>& Self)
-    {
-        // One thread: the window being built keeps the other core. It ends with the application,
-        // once its work is done.
-        static QPointer<QThreadPool> workers;
-        if (!workers) {
-            workers = new QThreadPool(QCoreApplication::instance());
-            workers->setMaxThreadCount(1);
-        }
-        workers->start([Self] { Self->DecodeUnlessBegun(); });
-    }
-
-    QImage Pixels()
-    {
-        DecodeUnlessBegun();
-        std::unique_lock<std::mutex> lock(FMutex);
-        FDecoded.wait(lock, [this] { return FDone; });
-        return FImage;
-    }
-
-private:
-    void DecodeUnlessBegun()
-    {
-        if (FBegun.exchange(true))
-            return;
-        TJpegDecode D;
-        Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()), static_cast<unsigned long>(FData.size()),
-               false);
-        QImage image = D.Status == TJpegStatus::Decoded ? ImageOf(D) : QImage();
-        {
-            const std::lock_guard<std::mutex> lock(FMutex);
-            FImage = std::move(image);
-            FDone = true;
-        }
-        FDecoded.notify_all();
-    }
-
-    const QByteArray FData;
-    std::atomic<bool> FBegun = false;
-    std::mutex FMutex;
-    std::condition_variable FDecoded;
-    bool FDone = false;
-    QImage FImage;
-};
-
-TJPEGImage::TJPEGImage() = default;
-TJPEGImage::TJPEGImage(const TJPEGImage&) = default;
-TJPEGImage::~TJPEGImage() = default;
-
 void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
 {
     if (const QImage& Pixels = Image(); !Pixels.isNull())
@@ -302,9 +240,13 @@ void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
 
 const QImage& TJPEGImage::Image() const
 {
-    if (FAhead) {
-        FImage = FAhead->Pixels();
-        FAhead.reset();
+    if (FPending) {
+        FPending = false;
+        TJpegDecode D;
+        Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()), static_cast<unsigned long>(FData.size()),
+               false);
+        if (D.Status == TJpegStatus::Decoded)
+            FImage = ImageOf(D);
     }
     return FImage;
 }
@@ -323,7 +265,7 @@ void TJPEGImage::LoadFromData(const QByteArray& Data)
         throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1 x %2").arg(D.Width).arg(D.Height));
     FData = Data;
     FImage = Decoded;
-    FAhead.reset();
+    FPending = false;
     FWidth = Decoded.width();
     FHeight = Decoded.height();
     FSourceComponents = D.Components;
@@ -340,8 +282,7 @@ void TJPEGImage::LoadFromBuiltInData(const QByteArray& Data)
     RaiseFor(D);
     FData = Data;
     FImage = QImage();
-    FAhead = std::make_shared<TDecodeAhead>(Data);
-    FAhead->Start(FAhead);
+    FPending = true;
     FWidth = int(D.Width);
     FHeight = int(D.Height);
     FSourceComponents = D.Components;

@@ -4,14 +4,9 @@
 // platform/core/Limits.h (size, scans, decoding work, memory) is refused before it is decoded.
 #include "platform/graphics/Graphic.h"
 #include <QImage>
-#include <memory>
 
 class TJPEGImage : public TGraphic {
 public:
-    TJPEGImage();
-    TJPEGImage(const TJPEGImage&);
-    ~TJPEGImage() override;
-
     // Scans of a JPEG file, counted from its markers without decoding anything.
     static int CountScans(const unsigned char* Data, qint64 Size);
 
@@ -21,7 +16,7 @@ public:
     void Draw(QPainter& Painter, int X, int Y) const override;
     void LoadFromData(const QByteArray& Data) override;
     // Reads the headers and refuses what LoadFromData refuses from them; the pixels are decoded
-    // on a worker thread meanwhile, and waited for when first drawn or asked for.
+    // when first drawn or asked for.
     void LoadFromBuiltInData(const QByteArray& Data) override;
     QByteArray SaveToData() const override { return FData; }
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TJPEGImage>(*this); }
@@ -32,12 +27,9 @@ public:
     bool Progressive() const { return FProgressive; }
 
 private:
-    class TDecodeAhead;
-
     QByteArray FData;
     mutable QImage FImage;
-    // Shared by copies until one of them takes the pixels.
-    mutable std::shared_ptr<TDecodeAhead> FAhead;
+    mutable bool FPending = false;
     int FWidth = 0;
     int FHeight = 0;
     int FSourceComponents = 0;
