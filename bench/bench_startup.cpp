@@ -6,7 +6,7 @@
 // total time over the baseline's, "ratio_median" the median of each pair's ratio (steadier on a
 // busy machine), "memory_ratio" the median of each pair's ratio of peak resident memory.
 //
-// ORVALUNE_STARTUP_RUNS sets the number of pairs (30 by default).
+// ORVALUNE_STARTUP_RUNS sets the number of pairs (60 by default).
 #include "bench/BenchRatio.h"
 #include "platform/system/Registry.h"
 #include <QFile>
@@ -168,9 +168,10 @@ int main(int argc, char** argv)
         registry.OpenKey(QStringLiteral("Software\\Orvalune"), true);
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x/vmex.jar"));
     }
+    // Sixty pairs: with thirty, the median ratio moved by several hundredths from run to run.
     const int runs = qEnvironmentVariableIsSet("ORVALUNE_STARTUP_RUNS")
                          ? std::max(1, qEnvironmentVariableIntValue("ORVALUNE_STARTUP_RUNS"))
-                         : 30;
+                         : 60;
     benchmark::RegisterBenchmark("BM_StartUpToFirstFrame", BM_StartUpToFirstFrame)
         ->Iterations(runs)
         ->UseManualTime()
