@@ -9,11 +9,11 @@
 #include "platform/widgets/Mouse.h"
 #include "platform/widgets/WinControl.h"
 #include "platform/widgets/WindowFrame.h"
+#include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
