@@ -171,9 +171,9 @@ std::vector<TAddedFace> AddToConfiguration(std::initializer_list<const char*> Fi
             for (int i = 0; i < set->nfont && entry.Family.isEmpty(); ++i) {
                 FcChar8* at = nullptr;
                 FcChar8* family = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &at) == FcResultMatch &&
-                    path == reinterpret_cast<const char*>(at) &&
-                    FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &at) == FcResultMatch
+                    && path == reinterpret_cast<const char*>(at)
+                    && FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
                     entry.Family = QString::fromUtf8(reinterpret_cast<const char*>(family));
             }
         }

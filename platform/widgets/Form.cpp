@@ -332,7 +332,8 @@ void TForm::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), ColorToQColor(FColor));
     if (FIconPending)
-        QMetaObject::invokeMethod(this, [this] { ApplyIcon(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyIcon(); }, Qt::QueuedConnection);
 }
 
 void TForm::Dispatch(TMessage& Message)

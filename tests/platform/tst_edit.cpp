@@ -90,9 +90,21 @@ private slots:
         const std::pair<const char*, std::function<void(QLineEdit*)>> states[] = {
             {"empty", [](QLineEdit*) {}},
             {"text", [](QLineEdit* l) { l->setText(QStringLiteral("C:/cartes/àéèçù «de_dust2».bsp")); }},
-            {"selection", [](QLineEdit* l) { l->setText(QStringLiteral("de_dust2.bsp")); l->setSelection(3, 6); }},
-            {"scrolled to its end", [&](QLineEdit* l) { l->setText(path); l->end(false); }},
-            {"disabled", [](QLineEdit* l) { l->setText(QStringLiteral("abc")); l->setEnabled(false); }},
+            {"selection",
+             [](QLineEdit* l) {
+                 l->setText(QStringLiteral("de_dust2.bsp"));
+                 l->setSelection(3, 6);
+             }},
+            {"scrolled to its end",
+             [&](QLineEdit* l) {
+                 l->setText(path);
+                 l->end(false);
+             }},
+            {"disabled",
+             [](QLineEdit* l) {
+                 l->setText(QStringLiteral("abc"));
+                 l->setEnabled(false);
+             }},
         };
         const auto shot = [&](QLineEdit* Line, QWidget* Shown, bool Focused, const auto& State) {
             elsewhere->setFocus();
@@ -108,8 +120,9 @@ private slots:
             for (bool focused : {false, true}) {
                 const QImage ours = shot(line, field, focused, state);
                 const QImage expected = shot(designed, designed, focused, state);
-                QVERIFY2(ours == expected, qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                       focused ? QStringLiteral("focused") : QStringLiteral("not focused"))));
+                QVERIFY2(ours == expected, qPrintable(QStringLiteral("%1, %2").arg(
+                                               QLatin1String(name),
+                                               focused ? QStringLiteral("focused") : QStringLiteral("not focused"))));
             }
         }
     }
