@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -194,6 +195,10 @@ public:
         if (FStarted)
             return;
         FStarted = true;
+        // Qt takes the first thread that makes one of its objects for its main thread, and the
+        // reading thread makes one (its file). The application is made in this thread: Qt hears
+        // of it first.
+        QThread::currentThread();
         try {
             FThread = std::thread([this] {
                 if (FcInit())
