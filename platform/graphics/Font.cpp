@@ -211,17 +211,18 @@ public:
     // The faces added, once the reading is over; none when it did not take place.
     const std::optional<std::vector<TAddedFace>>& Faces()
     {
-        if (FThread.joinable())
-            FThread.join();
+        Join();
         return FFaces;
     }
-    ~TConfigurationReading()
+    ~TConfigurationReading() { Join(); }
+
+private:
+    void Join()
     {
         if (FThread.joinable())
             FThread.join();
     }
 
-private:
     bool FStarted = false;
     std::thread FThread;
     std::optional<std::vector<TAddedFace>> FFaces;
