@@ -211,8 +211,17 @@ void TForm::DoCreate()
 void TForm::Show()
 {
     DoCreate();
+    ShowAbove();
+}
+
+void TForm::ShowAbove()
+{
+    // A window made by this show lies above its siblings already: raising it would only bring
+    // back a notice of its new place, and the round trips answering it, before its first frame.
+    const bool made = testAttribute(Qt::WA_WState_Created);
     show();
-    raise();
+    if (made)
+        raise();
     activateWindow();
 }
 
@@ -227,8 +236,19 @@ void TForm::showEvent(QShowEvent* event)
     // A fixed frame: moved and closed only, under every window manager.
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsDialog)
         LimitFrameToMoveAndClose(this);
-    if (FPlaced)
-        return;
+}
+
+void TForm::setVisible(bool visible)
+{
+    // Placed before its window is made, which then starts where it belongs: a window moved
+    // once made hears of its new place from the window system, at a cost of round trips.
+    if (visible && !FPlaced)
+        Place();
+    QWidget::setVisible(visible);
+}
+
+void TForm::Place()
+{
     FPlaced = true;
     if (FPosition == poScreenCenter || FPosition == poMainFormCenter) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -254,9 +274,7 @@ int TForm::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     FModalLoop = &loop;
-    show();
-    raise();
-    activateWindow();
+    ShowAbove();
     if (FModalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;

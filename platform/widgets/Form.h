@@ -137,8 +137,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
+    void Place();
+    void ShowAbove();
     bool OfferToHitTest(QMouseEvent* event);
     void OfferDrag(QDropEvent* event);
     void ApplyWindowFlags();
