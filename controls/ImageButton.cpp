@@ -85,8 +85,7 @@ void TImageButton::SetEnabled(bool Value)
 
 void TImageButton::Paint()
 {
-    const TPicture* picture = FEnabled ? StatePicture() : PictureDisabled();
-    Canvas()->Draw(0, 0, picture->Graphic());
+    Canvas()->Draw(0, 0, PictureToDraw());
 }
 
 void TImageButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

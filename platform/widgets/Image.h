@@ -23,6 +23,8 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
 
+    const TGraphic* PictureToDraw() const override { return FPicture->Graphic(); }
+
 protected:
     void Paint() override;
 
