@@ -33,7 +33,7 @@ struct TJpegDecode {
     TJpegErrorManager Errors;
     jpeg_progress_mgr Progress;
     TJpegStatus Status;
-    unsigned char* Pixels; // malloc'ed, Format_RGB888 rows
+    unsigned char* Pixels; // malloc'ed, Format_RGB32 rows
     JDIMENSION Width;
     JDIMENSION Height;
     size_t BytesPerLine;
@@ -136,9 +136,11 @@ void Decode(TJpegDecode* D, const unsigned char* Data, unsigned long Size, bool 
         return;
     }
 
-    D->Info.out_color_space = JCS_RGB;
+    // Qt's own 32-bit layout with its opaque alpha, written by libjpeg itself: drawn as it is,
+    // where three bytes a pixel are converted at every draw.
+    D->Info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&D->Info);
-    D->BytesPerLine = (size_t(D->Info.output_width) * 3 + 3) & ~size_t(3);
+    D->BytesPerLine = size_t(D->Info.output_width) * 4;
     D->Pixels = static_cast<unsigned char*>(std::malloc(D->BytesPerLine * D->Info.output_height));
     if (!D->Pixels) {
         jpeg_destroy_decompress(&D->Info);
@@ -228,7 +230,7 @@ void RaiseFor(const TJpegDecode& D)
 // The decoded pixels as an image that frees them; null (and freed) when Qt cannot hold them.
 QImage ImageOf(TJpegDecode& D)
 {
-    QImage Decoded(D.Pixels, int(D.Width), int(D.Height), qsizetype(D.BytesPerLine), QImage::Format_RGB888, FreePixels,
+    QImage Decoded(D.Pixels, int(D.Width), int(D.Height), qsizetype(D.BytesPerLine), QImage::Format_RGB32, FreePixels,
                    D.Pixels);
     if (Decoded.isNull())
         std::free(D.Pixels);

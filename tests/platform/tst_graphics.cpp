@@ -390,6 +390,8 @@ private slots:
         const QImage Expected = DrawnOnto(Loaded, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1});
         QCOMPARE(DrawnOnto(*Jpeg, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
         QCOMPARE(Jpeg->Image(), Loaded.Image());
+        // The screen's own layout, which is drawn without a conversion.
+        QCOMPARE(Jpeg->Image().format(), QImage::Format_RGB32);
         QCOMPARE(DrawnOnto(*Copy.Graphic(), size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
         QCOMPARE(dynamic_cast<const TJPEGImage&>(*Copy.Graphic()).Image().cacheKey(), Jpeg->Image().cacheKey());
     }
