@@ -12,6 +12,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -255,10 +256,16 @@ public:
                 return false;
             FState = TState::Decoding;
         }
-        TJpegDecode D;
-        Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()), static_cast<unsigned long>(FData.size()),
-               false);
-        QImage pixels = D.Status == TJpegStatus::Decoded ? ImageOf(D) : QImage();
+        QImage pixels;
+        try {
+            TJpegDecode D;
+            Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()),
+                   static_cast<unsigned long>(FData.size()), false);
+            if (D.Status == TJpegStatus::Decoded)
+                pixels = ImageOf(D);
+        } catch (const std::bad_alloc&) {
+            // Drawn as nothing, as pixels that do not decode; whoever waits is not left waiting.
+        }
         {
             const std::lock_guard<std::mutex> lock(FLock);
             FPixels = std::move(pixels);
@@ -291,8 +298,7 @@ namespace {
 // built keeps the other core. It takes pictures in the order given and ends with the program.
 class TDecodingAhead {
 public:
-    template <typename TPending>
-    void Add(std::shared_ptr<TPending> Pending)
+    void Add(std::function<void()> Job)
     {
         {
             const std::lock_guard<std::mutex> lock(FLock);
@@ -304,7 +310,7 @@ public:
                     return;
                 }
             }
-            FQueue.push_back([Pending] { Pending->DecodeUnlessBegun(); });
+            FQueue.push_back(std::move(Job));
         }
         FQueued.notify_one();
     }
@@ -369,7 +375,7 @@ const QImage& TJPEGImage::Image() const
 void TJPEGImage::DecodeAhead() const
 {
     if (FPending)
-        DecodingAhead().Add(FPending);
+        DecodingAhead().Add([Pending = FPending] { Pending->DecodeUnlessBegun(); });
 }
 
 void TJPEGImage::LoadFromData(const QByteArray& Data)

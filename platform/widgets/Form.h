@@ -87,6 +87,8 @@ public:
     void DoCreate();
     void Show();
     void Close();
+    // Places the form before its window is first made, as every way of showing it does.
+    void setVisible(bool visible) override;
     // Asked before the window closes by any means but a modal result; false keeps it open.
     virtual bool CloseQuery() { return true; }
     // A disabled form is drawn as usual but takes no input: presses, keys, wheel turns and drops
@@ -137,7 +139,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void setVisible(bool visible) override;
 
 private:
     void Place();
