@@ -384,8 +384,10 @@ void TForm::WatchChildren(QObject* object)
 
 bool TForm::OfferToHitTest(QMouseEvent* event)
 {
-    if (FDragging)
+    // Another button pressed while the window follows the pointer changes nothing.
+    if (FCaptionDrag == TCaptionDrag::ByHand)
         return true;
+    FCaptionDrag = TCaptionDrag::None;
     TMessage message;
     message.Msg = WM_NCHITTEST;
     const QPoint global = event->globalPosition().toPoint();
@@ -395,14 +397,55 @@ bool TForm::OfferToHitTest(QMouseEvent* event)
         return false;
     // A press on the caption belongs to the window, never to a control beneath it.
     if (event->button() == Qt::LeftButton) {
-        QWindow* window = windowHandle();
-        if (!(window && window->startSystemMove())) {
-            FDragging = true;
-            FDragOffset = Mouse::CursorPos() - pos();
-            grabMouse();
-        }
+        FCaptionDrag = TCaptionDrag::Pressed;
+        FCaptionPressedAt = global;
+        FDragOffset = global - pos();
     }
     return true;
+}
+
+// The window is handed to the window manager only once the pointer moves with the button held.
+// Handed over at the press, a release that came before the window manager took the pointer (a
+// quick click, a tap on a touchpad) would leave the window following the pointer until the next
+// click.
+bool TForm::DragCaption(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (!event->buttons().testFlag(Qt::LeftButton) && FCaptionDrag != TCaptionDrag::ByHand) {
+        // The window manager has given the pointer back.
+        FCaptionDrag = TCaptionDrag::None;
+        return false;
+    }
+    if (FCaptionDrag == TCaptionDrag::Pressed) {
+        if ((global - FCaptionPressedAt).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        if (StartSystemMove(this, FCaptionPressedAt)) {
+            FCaptionDrag = TCaptionDrag::BySystem;
+            return true;
+        }
+        FCaptionDrag = TCaptionDrag::ByHand;
+        grabMouse();
+    }
+    if (FCaptionDrag == TCaptionDrag::ByHand) {
+        const QPoint target = global - FDragOffset;
+        move(target);
+        FLeft = target.x();
+        FTop = target.y();
+    }
+    return true;
+}
+
+void TForm::EndCaptionDrag(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The release reached this window, so the window manager has not taken the pointer: it
+    // would take it now, with no button held.
+    if (FCaptionDrag == TCaptionDrag::BySystem)
+        CancelSystemMove(this);
+    if (FCaptionDrag == TCaptionDrag::ByHand)
+        releaseMouse();
+    FCaptionDrag = TCaptionDrag::None;
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
@@ -421,12 +464,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     case QEvent::MouseMove:
+        if (FCaptionDrag != TCaptionDrag::None && DragCaption(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
     case QEvent::MouseButtonRelease:
-        if (FDragging) {
-            if (event->type() == QEvent::MouseMove)
-                mouseMoveEvent(static_cast<QMouseEvent*>(event));
-            else
-                mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+        if (FCaptionDrag != TCaptionDrag::None) {
+            EndCaptionDrag(static_cast<QMouseEvent*>(event));
             return true;
         }
         break;
@@ -465,26 +508,16 @@ void TForm::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TForm::mouseMoveEvent(QMouseEvent* event)
 {
-    if (FDragging) {
-        const QPoint target = event->globalPosition().toPoint() - FDragOffset;
-        move(target);
-        FLeft = target.x();
-        FTop = target.y();
+    if (FCaptionDrag != TCaptionDrag::None && DragCaption(event))
         return;
-    }
     if (!TGraphicControl::RouteMouse(this, event))
         QWidget::mouseMoveEvent(event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (FDragging) {
-        if (event->button() == Qt::LeftButton) {
-            FDragging = false;
-            releaseMouse();
-        }
-        return;
-    }
-    if (!TGraphicControl::RouteMouse(this, event))
+    if (FCaptionDrag != TCaptionDrag::None)
+        EndCaptionDrag(event);
+    else if (!TGraphicControl::RouteMouse(this, event))
         QWidget::mouseReleaseEvent(event);
 }

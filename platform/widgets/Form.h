@@ -144,6 +144,8 @@ private:
     void Place();
     void ShowAbove();
     bool OfferToHitTest(QMouseEvent* event);
+    bool DragCaption(QMouseEvent* event);
+    void EndCaptionDrag(QMouseEvent* event);
     void OfferDrag(QDropEvent* event);
     void ApplyWindowFlags();
     void WatchChildren(QObject* object);
@@ -163,7 +165,10 @@ private:
     int FModalResult = mrNone;
     bool FEnabled = true;
     QEventLoop* FModalLoop = nullptr;
-    // A move by hand, for window systems that refuse a system move.
-    bool FDragging = false;
+    // A press on the caption moves the window only once the pointer has moved with the button
+    // held: a click or a tap there leaves the window where it is.
+    enum class TCaptionDrag { None, Pressed, BySystem, ByHand };
+    TCaptionDrag FCaptionDrag = TCaptionDrag::None;
+    QPoint FCaptionPressedAt;
     QPoint FDragOffset;
 };
