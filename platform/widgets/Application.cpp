@@ -5,6 +5,7 @@
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MessageBox.h"
 #include <QLibraryInfo>
+#include <QLocale>
 
 TApplication* Application = nullptr;
 
@@ -87,6 +88,9 @@ int& ReadingFontConfiguration(int& argc)
 TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(ReadingFontConfiguration(argc), argv)
 {
     TFont::RegisterDesignFaces();
+    // The program speaks French whatever the system's language: so do the numbers, dates and
+    // file types that Qt's widgets write.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Without them Qt speaks English, which is no reason not to start.
     if (FQtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);

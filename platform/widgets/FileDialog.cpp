@@ -2,6 +2,107 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+enum { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn };
+
+// Sizes, dates and folders in the program's language: the file model writes sizes and dates in
+// the system's, which under the C locale means English month names.
+class TLocalFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        // Qt's French texts lack this one; a file's type is its MIME type's name, French already.
+        if (index.column() == kTypeColumn && files->isDir(source))
+            return QStringLiteral("Dossier");
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt sizes the columns for its English headers and dates: French ones were cut. Every column is
+// made wide enough for its header and for the widest size and date it can show, the type column
+// for the types of the folder shown, and the dialog wide enough to show all the columns, as far
+// as the screen allows.
+class TColumnWidths : public QObject {
+public:
+    explicit TColumnWidths(QFileDialog* Dialog) : QObject(Dialog), FDialog(Dialog)
+    {
+        FTree = Dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!FTree)
+            return;
+        QHeaderView* header = FTree->header();
+        const QFontMetrics metrics(FTree->font());
+        const int margin = 2 * FTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FTree)
+                           + metrics.averageCharWidth();
+        const QLocale locale;
+        const int widest[] = {0, metrics.horizontalAdvance(locale.formattedDataSize(1023LL << 30)) + margin, 0,
+                              metrics.horizontalAdvance(
+                                  locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat))
+                                  + margin};
+        for (int column = kSizeColumn; column <= kDateColumn && column < header->count(); ++column)
+            Widen(column, std::max(header->sectionSizeHint(column), widest[column]));
+        Dialog->installEventFilter(this);
+        if (auto* files
+            = qobject_cast<QFileSystemModel*>(Dialog->proxyModel() ? Dialog->proxyModel()->sourceModel() : nullptr))
+            connect(files, &QFileSystemModel::directoryLoaded, this, &TColumnWidths::FitTypes, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FDialog && Event->type() == QEvent::Show)
+            FitDialog();
+        return false;
+    }
+
+private:
+    void Widen(int Column, int Width)
+    {
+        if (Column < FTree->header()->count() && FTree->header()->sectionSize(Column) < Width)
+            FTree->header()->resizeSection(Column, Width);
+    }
+
+    void FitTypes()
+    {
+        Widen(kTypeColumn, static_cast<QAbstractItemView*>(FTree)->sizeHintForColumn(kTypeColumn));
+        if (FDialog->isVisible())
+            FitDialog();
+    }
+
+    void FitDialog()
+    {
+        const int needed
+            = FTree->header()->length() + FTree->verticalScrollBar()->sizeHint().width() + 2 * FTree->frameWidth();
+        const int lacking = needed - FTree->width();
+        if (lacking <= 0)
+            return;
+        const QScreen* screen = FDialog->screen();
+        const int room = screen ? screen->availableGeometry().width() : FDialog->width() + lacking;
+        FDialog->resize(std::min(FDialog->width() + lacking, std::max(FDialog->width(), room)), FDialog->height());
+    }
+
+    QFileDialog* FDialog;
+    QTreeView* FTree = nullptr;
+};
+}
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponentObject(AOwner)
 {
@@ -42,6 +143,8 @@ bool TOpenDialog::Run(bool Save)
     if (!FOptions.testFlag(ofOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(FOptions.testFlag(ofEnableSizing));
+    dialog.setProxyModel(new TLocalFileColumns(&dialog));
+    new TColumnWidths(&dialog);
     if (!FFileName.isEmpty()) {
         const QFileInfo info(FFileName);
         if (info.dir().exists())
