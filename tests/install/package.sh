@@ -18,9 +18,16 @@ done
 ! grep -qE '\./usr/(include|lib)/' "$tmp/contents" || fail "le paquet du programme contient le pack de développement"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1 libc6 qt6-qpa-plugins; do
-  grep -q "$lib" <<<"$depends" || fail "dépendance $lib absente"
+# One name per entry of the list, alternatives and versions aside.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/:any//; s/^ +//; s/ +$//')
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libxcb1 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+  grep -qx "$lib" <<<"$names" || fail "dépendance $lib absente"
 done
+# Qt's French texts, which the dependency brings, are where the program looks for them.
+qm=$(dpkg -L qt6-translations-l10n 2>/dev/null | grep '/qtbase_fr\.qm$' || true)
+[ -n "$qm" ] || fail "qt6-translations-l10n ne fournit pas qtbase_fr.qm"
+[ "$(dirname "$qm")" = "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || dirname "$qm")" ] \
+  || fail "qtbase_fr.qm n'est pas dans le dossier de traductions de Qt"
 
 # Errors and warnings fail; what lintian only mentions (I:) is explained in the README.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
