@@ -11,10 +11,12 @@
 #include <optional>
 
 namespace {
-// Qt would abort with a backtrace; a person wants to know what to do instead.
+// Qt would abort with a backtrace; a person wants to know what to do instead, with the program
+// as installed (nothing of the source tree).
 const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY n'est pas défini, ou son serveur est "
                           "absent ou refuse la connexion). "
-                          "Lancez-le depuis une session graphique, ou sous Xvfb : xvfb-run -a scripts/run\n";
+                          "Lancez Orvalune depuis une session graphique, ou indiquez dans DISPLAY un écran "
+                          "qui l'accepte.\n";
 
 const char kHelp[] = "Usage : orvalune [CARTE.bsp]\n"
                      "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf)\n"

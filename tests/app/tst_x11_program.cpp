@@ -424,6 +424,8 @@ private slots:
         QCOMPARE(said.count(QLatin1Char('\n')), 1);
         QVERIFY(said.endsWith(QLatin1Char('\n')));
         QVERIFY2(said.contains(QLatin1String("DISPLAY")), qPrintable(said));
+        // The program may be installed: the source tree's scripts are not there to be named.
+        QVERIFY2(!said.contains(QLatin1String("scripts/")), qPrintable(said));
     }
 
     // A display that names no server, or whose server refuses us, ends the program as plainly as

@@ -49,6 +49,13 @@ set +e
 env -u DISPLAY "$app" --inconnue 2>"$tmp/err"; code=$?
 set -e
 [ $code -eq 2 ] && grep -q 'option inconnue' "$tmp/err" || fail "option inconnue : code $code"
+# Without a display: one line saying so, and nothing of the source tree's commands, which an
+# installed program does not have.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" 2>"$tmp/err"; code=$?
+set -e
+[ $code -eq 1 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'DISPLAY' "$tmp/err" || fail "sans écran : code $code, $(cat "$tmp/err")"
+! grep -qE 'scripts/|xvfb-run' "$tmp/err" || fail "sans écran, le programme installé renvoie aux scripts des sources : $(cat "$tmp/err")"
 
 # Under the X server: the installed program opens a map given on its command line.
 [ -n "${DISPLAY:-}" ] || fail "DISPLAY n'est pas défini (lancer sous xvfb-run)"
