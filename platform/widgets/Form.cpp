@@ -6,7 +6,6 @@
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/GraphicControl.h"
-#include "platform/widgets/Mouse.h"
 #include "platform/widgets/WinControl.h"
 #include "platform/widgets/WindowFrame.h"
 #include <QApplication>

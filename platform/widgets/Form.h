@@ -2,7 +2,7 @@
 // A top-level window built from its layout form file: border none or tool window, fixed
 // client size, centred or at its designed place, a creation event run once before the first
 // showing, modal showing with a modal result, and per-class dispatch of window messages
-// (a press is first offered to WM_NCHITTEST: HTCAPTION there moves the window instead), and
+// (a press is first offered to WM_NCHITTEST: HTCAPTION there makes a drag move the window), and
 // files dropped from a file manager, taken or refused by the form as a whole.
 #include "platform/core/Component.h"
 #include "platform/core/Events.h"
