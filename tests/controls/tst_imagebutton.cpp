@@ -1,4 +1,5 @@
 #include "controls/ImageButton.h"
+#include "controls/Pack.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
 #include "platform/formfiles/FormWriter.h"
@@ -7,6 +8,10 @@
 #include "tests/support/TestSupport.h"
 #include <QMessageBox>
 #include <QPainter>
+
+namespace ImageButtonTesting {
+void FailPictureCreation(int PictureIndex);
+}
 
 using TestSupport::PaintCounter;
 
@@ -243,7 +248,7 @@ private slots:
             TestSupport::ClickButton(box, QStringLiteral("OK"));
         });
         const int owned = host->ComponentCount();
-        TImageButton::FailPictureCreationForTesting(1);
+        ImageButtonTesting::FailPictureCreation(1);
         QVERIFY_THROWS_EXCEPTION(EComponentError, new TImageButton(host.get()));
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Erreur"));
@@ -255,7 +260,7 @@ private slots:
 
     void registersOnThePalettePagePerso()
     {
-        ImageButton::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageButton")), QStringLiteral("Perso"));
     }
 
@@ -277,7 +282,7 @@ private slots:
 
     void formFileRoundTrip()
     {
-        ImageButton::Register();
+        RegisterPack();
         TButtonHost source;
         auto* b = new TImageButton(&source);
         b->SetName(QStringLiteral("IB_Essai"));
@@ -316,7 +321,7 @@ private slots:
 
     void loadingPicturesThenAutoSizeTakesPictureUpSize()
     {
-        ImageButton::Register();
+        RegisterPack();
         auto hex = [](const TPicture* p) { return QString::fromLatin1(p->Data().toHex()); };
         const QString text = QStringLiteral("object Hote: TButtonHost\n"
                                             "  object IB_X: TImageButton\n"
