@@ -16,5 +16,5 @@ plugin=$(find "$root/usr/local" -path '*/qt6/plugins/designer/liborvalune_design
 QT_QPA_PLATFORM=offscreen "$loader" "$plugin"
 
 cmake -S "$form" -B "$tmp/form" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr/local" >/dev/null
-cmake --build "$tmp/form" >/dev/null
+cmake --build "$tmp/form" >"$tmp/form.log" || { cat "$tmp/form.log"; fail "la fenêtre de uic ne se construit pas"; }
 QT_QPA_PLATFORM=offscreen "$tmp/form/designed_form"

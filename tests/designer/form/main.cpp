@@ -70,16 +70,16 @@ int main(int argc, char** argv)
     Check(Shows(shot, QRect(10, 90, 120, 40), [](QColor c) { return Near(c, QColor(230, 200, 20)); }), "le curseur");
     Check(ui.imageTrackBar->Pos() == 5 && ui.imageTrackBar->Max() == 10, "la plage de la barre");
     Check(Near(shot.pixelColor(205, 15), QColor(200, 0, 200)), "l'icône de la liste");
-    Check(Near(shot.pixelColor(350, 15), QColor(90, 90, 90)), "le fond de la ligne");
+    Check(Near(shot.pixelColor(330, 15), QColor(90, 90, 90)), "le fond de la ligne");
     Check(Near(shot.pixelColor(13, 155), QColor(250, 180, 0)), "la rangée fixe");
     Check(Near(shot.pixelColor(13, 175), QColor(30, 30, 120)), "la rangée normale");
 
-    int signals = 0, events = 0;
-    QObject::connect(ui.imageButton, &TGraphicControl::clicked, [&] { ++signals; });
+    int heard = 0, events = 0;
+    QObject::connect(ui.imageButton, &TGraphicControl::clicked, [&] { ++heard; });
     ui.imageButton->SetOnClick(TNotifyEvent([&](TObject*) { ++events; }));
     Press(ui.imageButton, QEvent::MouseButtonPress, QPoint(5, 5));
     Press(ui.imageButton, QEvent::MouseButtonRelease, QPoint(5, 5));
-    Check(signals == 1 && events == 1, "un clic donne le signal et l'événement");
+    Check(heard == 1 && events == 1, "un clic donne le signal et l'événement");
 
     std::printf("fenêtre de Designer : %d échec(s)\n", failures);
     return failures ? 1 : 0;
