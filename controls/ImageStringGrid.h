@@ -128,8 +128,9 @@ public:
     void GetElevator(int& Top, int& Length) const;
     // The scroll position the elevator's place stands for, within 0 .. max(0, rows - visible rows).
     int TopRowFromElevator() const;
-    // Draws the bar on the canvas; drawing happens only while the grid paints, so the owner asks
-    // for it with ShowScrollBar, or a descendant calls it from its Paint.
+    // Draws the bar on the canvas, both arrows released since the grid takes no presses; drawing
+    // happens only while the grid paints, so the owner asks for it with ShowScrollBar, or a
+    // descendant calls it from its Paint.
     void PaintScrollBar();
     // False at first: the grid paints its rows only, across its whole width.
     bool ShowScrollBar() const { return FShowScrollBar; }
