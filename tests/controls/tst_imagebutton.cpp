@@ -8,6 +8,8 @@
 #include "tests/support/TestSupport.h"
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
 
 namespace ImageButtonTesting {
 void FailPictureCreation(int PictureIndex);
@@ -262,6 +264,38 @@ private slots:
     {
         RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageButton")), QStringLiteral("Perso"));
+    }
+
+    // The Qt-typed views write through the published properties, which alone reach the form file.
+    void qtViewsStayOutOfFormFiles()
+    {
+        RegisterPack();
+        TButtonHost source;
+        source.SetName(QStringLiteral("Hote"));
+        auto* b = new TImageButton(&source);
+        b->SetName(QStringLiteral("IB_Essai"));
+        b->SetParent(&source);
+        b->SetBounds(3, 4, 40, 20);
+        QPixmap up(40, 20);
+        up.fill(kUp);
+        QVERIFY(b->setProperty("pictureUp", up));
+        QVERIFY(b->setProperty("keepDown", true));
+        QVERIFY(b->setProperty("tag", 7));
+        QCOMPARE(b->KeepDown(), true);
+        const QString text = TFormWriter::WriteComponent(&source);
+        QVERIFY2(text.contains("PictureUp = TBitmap {"), qPrintable(text));
+        QVERIFY(text.contains("KeepDown = True"));
+        QVERIFY(text.contains("Tag = 7"));
+        static const QRegularExpression viewName(QStringLiteral("^ *[a-z][A-Za-z_]* ="),
+                                                 QRegularExpression::MultilineOption);
+        QVERIFY2(!text.contains(viewName), qPrintable(text));
+
+        TButtonHost copy;
+        TFormReader::ReadRootComponent(text, &copy);
+        auto* c = dynamic_cast<TImageButton*>(copy.FindComponent(QStringLiteral("IB_Essai")));
+        QVERIFY(c);
+        QCOMPARE(c->property("pictureUp").value<QPixmap>().toImage().pixelColor(5, 5), kUp);
+        QCOMPARE(TFormWriter::WriteComponent(&copy), text);
     }
 
     // Everything else holds its default.
