@@ -1,27 +1,33 @@
 #include "controls/ImageButton.h"
-#include "platform/formfiles/ComponentRegistry.h"
 #include "platform/widgets/MessageBox.h"
+
+// The tests' way to make a construction fail at picture number N (0 down, 1 up, 2 disabled);
+// declared by the tests themselves, not by the installed header.
+namespace ImageButtonTesting {
+int FailAt = -1;
+void FailPictureCreation(int PictureIndex)
+{
+    FailAt = PictureIndex;
+}
+}
 
 std::unique_ptr<TPicture> TImageButton::CreatePicture(int Index)
 {
-    if (FailAt == Index) {
-        FailAt = -1;
+    if (ImageButtonTesting::FailAt == Index) {
+        ImageButtonTesting::FailAt = -1;
         throw std::bad_alloc();
     }
     return std::make_unique<TPicture>();
 }
 
-TImageButton::TImageButton(TComponent* AOwner) : TGraphicControl(AOwner)
-{
-    try {
-        FPictureDown = CreatePicture(0);
-        FPictureUp = CreatePicture(1);
-        FPictureDisabled = CreatePicture(2);
-    } catch (...) {
-        ShowMessageBox(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."),
-                       QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
-        throw EComponentError(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."));
-    }
+// What was built is freed before the handler runs, the base control with it.
+TImageButton::TImageButton(TOwnerOrParent Creator)
+try : TGraphicControl(Creator), FPictureDown(CreatePicture(0)), FPictureUp(CreatePicture(1)),
+    FPictureDisabled(CreatePicture(2)) {
+} catch (...) {
+    ShowMessageBox(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."),
+                   QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+    throw EComponentError(QStringLiteral("Erreur : impossible de créer le TPicture pour PictureDown."));
 }
 
 TImageButton::~TImageButton() = default;
@@ -55,8 +61,7 @@ void TImageButton::SetPictureUp(TPicture* Value)
 
 void TImageButton::SetPictureDisabled(TPicture* Value)
 {
-    FPictureDisabled->Assign(Value);
-    Invalidate();
+    AssignPicture(*FPictureDisabled, Value);
 }
 
 void TImageButton::SetDown(bool Value)
@@ -77,10 +82,7 @@ void TImageButton::SetAutoSize(bool Value)
 
 void TImageButton::SetEnabled(bool Value)
 {
-    if (Value == FEnabled)
-        return;
-    FEnabled = Value;
-    Invalidate();
+    StoreChanged(FEnabled, Value);
 }
 
 void TImageButton::Paint()
@@ -112,9 +114,4 @@ void TImageButton::Click()
 {
     if (FEnabled)
         TGraphicControl::Click();
-}
-
-void ImageButton::Register()
-{
-    RegisterComponents<TImageButton>(QStringLiteral("Perso"));
 }

@@ -1,19 +1,9 @@
 #include "controls/ImageCheckBox.h"
-#include "platform/formfiles/ComponentRegistry.h"
 #include <QScopeGuard>
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
-namespace {
-int Held(std::int64_t Value)
-{
-    return int(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}
-
-TImageCheckBox::TImageCheckBox(TComponent* AOwner)
-    : TGraphicControl(AOwner),
+TImageCheckBox::TImageCheckBox(TOwnerOrParent Creator)
+    : TGraphicControl(Creator),
       FNotCheckedPicture(std::make_unique<TPicture>()),
       FCheckedPicture(std::make_unique<TPicture>()),
       FDisabledPicture(std::make_unique<TPicture>()),
@@ -26,12 +16,12 @@ TImageCheckBox::~TImageCheckBox() = default;
 
 int TImageCheckBox::TextLeft(int BoxWidth)
 {
-    return Held(std::int64_t(BoxWidth) + 4);
+    return ClampToInt(std::int64_t(BoxWidth) + 4);
 }
 
 int TImageCheckBox::AutoWidth(int TextWidth, int BoxWidth)
 {
-    return Held(std::int64_t(TextWidth) + BoxWidth + 4);
+    return ClampToInt(std::int64_t(TextWidth) + BoxWidth + 4);
 }
 
 // Measured with the canvas's current font: the size computation does not apply Font first.
@@ -70,10 +60,7 @@ void TImageCheckBox::SetDisabledPicture(TPicture* Value)
 
 void TImageCheckBox::SetChecked(bool Value)
 {
-    if (Value == FChecked)
-        return;
-    FChecked = Value;
-    Invalidate();
+    StoreChanged(FChecked, Value);
 }
 
 // Sized on every change, when the flag is turned off as well.
@@ -111,10 +98,7 @@ void TImageCheckBox::SetDisabledFont(TFont* Value)
 
 void TImageCheckBox::SetEnabled(bool Value)
 {
-    if (Value == FEnabled)
-        return;
-    FEnabled = Value;
-    Invalidate();
+    StoreChanged(FEnabled, Value);
 }
 
 void TImageCheckBox::Paint()
@@ -141,9 +125,4 @@ void TImageCheckBox::Click()
     FChecked = !FChecked;
     const auto repaint = qScopeGuard([this] { Invalidate(); });
     TGraphicControl::Click();
-}
-
-void ImageCheckBox::Register()
-{
-    RegisterComponents<TImageCheckBox>(QStringLiteral("Perso"));
 }

@@ -14,26 +14,39 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <algorithm>
 #include <memory>
 
 class TImageCheckBox : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TPicture* NotCheckedPicture READ NotCheckedPicture WRITE SetNotCheckedPicture)
-    Q_PROPERTY(TPicture* CheckedPicture READ CheckedPicture WRITE SetCheckedPicture)
-    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
-    Q_PROPERTY(TPicture* DisabledPicture READ DisabledPicture WRITE SetDisabledPicture)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(TFont* DisabledFont READ DisabledFont WRITE SetDisabledFont)
-    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick)
+    Q_PROPERTY(TPicture* NotCheckedPicture READ NotCheckedPicture WRITE SetNotCheckedPicture DESIGNABLE false)
+    Q_PROPERTY(TPicture* CheckedPicture READ CheckedPicture WRITE SetCheckedPicture DESIGNABLE false)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked DESIGNABLE false)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
+    Q_PROPERTY(QString Text READ Text WRITE SetText DESIGNABLE false)
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont DESIGNABLE false)
+    Q_PROPERTY(TPicture* DisabledPicture READ DisabledPicture WRITE SetDisabledPicture DESIGNABLE false)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled DESIGNABLE false)
+    Q_PROPERTY(TFont* DisabledFont READ DisabledFont WRITE SetDisabledFont DESIGNABLE false)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick DESIGNABLE false)
     Q_CLASSINFO("default:Checked", "False")
     Q_CLASSINFO("default:AutoSize", "False")
     Q_CLASSINFO("default:Text", "''")
     Q_CLASSINFO("default:Enabled", "False")
+    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
+    Q_PROPERTY(QPixmap notCheckedPicture READ notCheckedPicture WRITE setNotCheckedPicture)
+    Q_PROPERTY(QPixmap checkedPicture READ checkedPicture WRITE setCheckedPicture)
+    Q_PROPERTY(bool checked READ checked WRITE setChecked)
+    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont)
+    Q_PROPERTY(QColor textFontColor READ textFontColor WRITE setTextFontColor)
+    Q_PROPERTY(QPixmap disabledPicture READ disabledPicture WRITE setDisabledPicture)
+    Q_PROPERTY(bool controlEnabled READ controlEnabled WRITE setControlEnabled)
+    Q_PROPERTY(QFont disabledFont READ disabledFont WRITE setDisabledFont)
+    Q_PROPERTY(QColor disabledFontColor READ disabledFontColor WRITE setDisabledFontColor)
 public:
-    explicit TImageCheckBox(TComponent* AOwner);
+    explicit TImageCheckBox(TOwnerOrParent Creator);
     ~TImageCheckBox() override;
 
     TPicture* NotCheckedPicture() const { return FNotCheckedPicture.get(); }
@@ -62,6 +75,39 @@ public:
     // The automatic width for a text TextWidth wide beside a box picture BoxWidth wide.
     static int AutoWidth(int TextWidth, int BoxWidth);
 
+    // The views' readers and writers, each going through the published property's own.
+    QPixmap notCheckedPicture() const { return PixmapOf(NotCheckedPicture()); }
+    void setNotCheckedPicture(const QPixmap& Value) { SetNotCheckedPicture(PictureOf(Value).get()); }
+    QPixmap checkedPicture() const { return PixmapOf(CheckedPicture()); }
+    void setCheckedPicture(const QPixmap& Value) { SetCheckedPicture(PictureOf(Value).get()); }
+    bool checked() const { return Checked(); }
+    void setChecked(bool Value) { SetChecked(Value); }
+    bool autoSize() const { return AutoSize(); }
+    void setAutoSize(bool Value) { SetAutoSize(Value); }
+    QString text() const { return Text(); }
+    void setText(const QString& Value) { SetText(Value); }
+    QFont textFont() const { return QFontOf(Font()); }
+    void setTextFont(const QFont& Value) { SetFont(FontOf(Value, Font()->Color()).get()); }
+    QColor textFontColor() const { return QColorOf(Font()->Color()); }
+    void setTextFontColor(const QColor& Value) { SetFont(FontWithColor(Font(), ColorOf(Value)).get()); }
+    QPixmap disabledPicture() const { return PixmapOf(DisabledPicture()); }
+    void setDisabledPicture(const QPixmap& Value) { SetDisabledPicture(PictureOf(Value).get()); }
+    bool controlEnabled() const { return Enabled(); }
+    void setControlEnabled(bool Value) { SetEnabled(Value); }
+    QFont disabledFont() const { return QFontOf(DisabledFont()); }
+    void setDisabledFont(const QFont& Value) { SetDisabledFont(FontOf(Value, DisabledFont()->Color()).get()); }
+    QColor disabledFontColor() const { return QColorOf(DisabledFont()->Color()); }
+    void setDisabledFontColor(const QColor& Value)
+    {
+        SetDisabledFont(FontWithColor(DisabledFont(), ColorOf(Value)).get());
+    }
+
+    // The box and room for a short text; the text is measured only once the box has a window.
+    QSize sizeHint() const override
+    {
+        return {TextLeft(FNotCheckedPicture->Width()) + 80, std::max(FNotCheckedPicture->Height(), 17)};
+    }
+
 protected:
     void Paint() override;
     void Click() override;
@@ -79,8 +125,3 @@ private:
     std::unique_ptr<TFont> FDisabledFont;
     bool FEnabled = false;
 };
-
-// The unit's registration on the form designer's palette; the program itself never calls it.
-namespace ImageCheckBox {
-void Register();
-}

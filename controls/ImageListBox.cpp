@@ -1,16 +1,9 @@
 #include "controls/ImageListBox.h"
-#include "platform/formfiles/ComponentRegistry.h"
 #include "platform/widgets/Mouse.h"
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-// Coordinates are sums of published values that may each be near the int range's ends.
-int Coordinate(long long Value)
-{
-    return int(std::clamp<long long>(Value, INT_MIN, INT_MAX));
-}
 
 TShiftState ShiftOf(TMouseButton Button)
 {
@@ -26,25 +19,44 @@ constexpr int kWheelNotch = 120;
 
 }
 
-TImageListBox::TImageListBox(TComponent* AOwner) : TGraphicControl(AOwner)
+TImageListBox::TImageListBox(TOwnerOrParent Creator)
+    : TGraphicControl(Creator),
+      FBackground(std::make_unique<TPicture>()),
+      FUpArrow_Up(std::make_unique<TPicture>()),
+      FUpArrow_Down(std::make_unique<TPicture>()),
+      FDownArrow_Up(std::make_unique<TPicture>()),
+      FDownArrow_Down(std::make_unique<TPicture>()),
+      FElevatorUpPart(std::make_unique<TPicture>()),
+      FElevatorMiddlePart(std::make_unique<TPicture>()),
+      FElevatorDownPart(std::make_unique<TPicture>()),
+      FArrowSelectedItem(std::make_unique<TPicture>()),
+      FScrollBackground(std::make_unique<TPicture>()),
+      FMainFont(std::make_unique<TFont>()),
+      FSubFont(std::make_unique<TFont>()),
+      FCaseChecked(std::make_unique<TPicture>()),
+      FCaseNotChecked(std::make_unique<TPicture>())
 {
-    FBackground = std::make_unique<TPicture>();
-    FUpArrow_Up = std::make_unique<TPicture>();
-    FUpArrow_Down = std::make_unique<TPicture>();
-    FDownArrow_Up = std::make_unique<TPicture>();
-    FDownArrow_Down = std::make_unique<TPicture>();
-    FElevatorUpPart = std::make_unique<TPicture>();
-    FElevatorMiddlePart = std::make_unique<TPicture>();
-    FElevatorDownPart = std::make_unique<TPicture>();
-    FArrowSelectedItem = std::make_unique<TPicture>();
-    FScrollBackground = std::make_unique<TPicture>();
-    FCaseChecked = std::make_unique<TPicture>();
-    FCaseNotChecked = std::make_unique<TPicture>();
-    FMainFont = std::make_unique<TFont>();
-    FSubFont = std::make_unique<TFont>();
 }
 
-TImageListBox::~TImageListBox() = default;
+TImageListBox::~TImageListBox()
+{
+    SetIcons(nullptr);
+}
+
+void TImageListBox::setIconStrip(const QPixmap& Value)
+{
+    std::unique_ptr<TImageList> strip;
+    if (!Value.isNull()) {
+        strip = std::make_unique<TImageList>(nullptr);
+        strip->SetWidth(Value.height());
+        strip->SetHeight(Value.height());
+        strip->SetImages(PictureOf(Value).get());
+    }
+    if (strip || FIcons == FIconStrip.get())
+        SetIcons(strip.get());
+    // The old strip goes once nothing refers to it.
+    FIconStrip = std::move(strip);
+}
 
 TImageListBoxEntry* TImageListBox::AddItem()
 {
@@ -68,7 +80,7 @@ void TImageListBox::DeleteItem(int Index)
     FItems.erase(FItems.begin() + Index);
     if (FSelected >= GetCount())
         FSelected = GetCount() - 1;
-    KeepTopIndexInReach();
+    KeepTopInReach();
     Invalidate();
 }
 
@@ -80,32 +92,24 @@ void TImageListBox::Clear()
         return;
     FItems.clear();
     FSelected = -1;
-    KeepTopIndexInReach();
+    KeepTopInReach();
     Invalidate();
 }
 
-void TImageListBox::KeepTopIndexInReach()
+void TImageListBox::KeepTopInReach()
 {
     const int last = std::max(0, GetCount() - VisibleRowCount());
     FTopIndex = std::min(FTopIndex, last);
 }
 
-void TImageListBox::AssignPicture(TPicture& Owned, const TPicture* Value)
-{
-    Owned.Assign(Value);
-    Invalidate();
-}
-
 void TImageListBox::SetMainFont(TFont* Value)
 {
-    FMainFont->Assign(Value);
-    Invalidate();
+    AssignFont(*FMainFont, Value);
 }
 
 void TImageListBox::SetSubFont(TFont* Value)
 {
-    FSubFont->Assign(Value);
-    Invalidate();
+    AssignFont(*FSubFont, Value);
 }
 
 void TImageListBox::SetIcons(TImageList* Value)
@@ -125,14 +129,6 @@ void TImageListBox::Notification(TComponent* AComponent, TOperation Operation)
         FIcons = nullptr;
         Invalidate();
     }
-}
-
-void TImageListBox::StoreChanged(int& Field, int Value)
-{
-    if (Value == Field)
-        return;
-    Field = Value;
-    Invalidate();
 }
 
 void TImageListBox::SetVerticalSpacing(int Value)
@@ -221,7 +217,7 @@ int TImageListBox::VisibleRowCount() const
     return PictureScrollBar::VisibleRows(Height(), int(std::min<long long>(RowPitch(), INT_MAX)));
 }
 
-PictureScrollBar::TPictures TImageListBox::BarPictures() const
+PictureScrollBar::TPictures TImageListBox::ScrollBarPictures() const
 {
     return {FUpArrow_Up.get(),     FUpArrow_Down.get(),       FDownArrow_Up.get(),     FDownArrow_Down.get(),
             FElevatorUpPart.get(), FElevatorMiddlePart.get(), FElevatorDownPart.get(), FScrollBackground.get()};
@@ -243,8 +239,8 @@ void TImageListBox::Paint()
         PaintRow(*FItems[size_t(i)], i, int(y));
 
     if (pitch * GetCount() - FVerticalSpacing > Height())
-        PictureScrollBar::Paint(canvas, BarPictures(), Width(), Height(), GetCount(), visible, FTopIndex,
-                                int(FPressedPart));
+        PictureScrollBar::Paint(canvas, ScrollBarPictures(), Width(), Height(), GetCount(), visible, FTopIndex,
+                                FPressedPart);
 }
 
 void TImageListBox::PaintRow(const TImageListBoxEntry& Entry, int Index, int Y)
@@ -252,18 +248,18 @@ void TImageListBox::PaintRow(const TImageListBoxEntry& Entry, int Index, int Y)
     TCanvas* canvas = Canvas();
     canvas->Draw(FHorizontalBorder, Y, FBackground->Graphic());
     if (FIcons && Entry.IconIndex < FIcons->Count())
-        FIcons->Draw(canvas, Coordinate((long long)FHorizontalBorder + FIconSpacingBorder),
-                     Coordinate((long long)Y + FIconSpacingBorder), Entry.IconIndex, true);
+        FIcons->Draw(canvas, ClampToInt((long long)FHorizontalBorder + FIconSpacingBorder),
+                     ClampToInt((long long)Y + FIconSpacingBorder), Entry.IconIndex, true);
     canvas->Font()->Assign(FMainFont.get());
-    canvas->TextOut(Coordinate((long long)FHorizontalBorder + FMainTextPosX), Coordinate((long long)Y + FMainTextPosY),
+    canvas->TextOut(ClampToInt((long long)FHorizontalBorder + FMainTextPosX), ClampToInt((long long)Y + FMainTextPosY),
                     Entry.MainText);
     canvas->Font()->Assign(FSubFont.get());
-    canvas->TextOut(Coordinate((long long)FHorizontalBorder + FSubTextPosX), Coordinate((long long)Y + FSubTextPosY),
+    canvas->TextOut(ClampToInt((long long)FHorizontalBorder + FSubTextPosX), ClampToInt((long long)Y + FSubTextPosY),
                     Entry.SubText);
     if (Index == FSelected)
-        canvas->Draw(FArrowPosX, Coordinate((long long)Y + FArrowPosY), FArrowSelectedItem->Graphic());
+        canvas->Draw(FArrowPosX, ClampToInt((long long)Y + FArrowPosY), FArrowSelectedItem->Graphic());
     const TPicture& box = Entry.Checked ? *FCaseChecked : *FCaseNotChecked;
-    canvas->Draw(FCasePosX, Coordinate((long long)Y + FCasePosY), box.Graphic());
+    canvas->Draw(FCasePosX, ClampToInt((long long)Y + FCasePosY), box.Graphic());
 }
 
 void TImageListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -278,7 +274,7 @@ void TImageListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TImageListBox::PressItemArea(int X, int Y)
 {
-    FPressedPart = TPressedPart::ItemArea;
+    FPressedPart = PictureScrollBar::THit::ItemArea;
     const long long pitch = RowPitch();
     if (pitch <= 0)
         return; // rows without height: there is no slot to hit
@@ -299,21 +295,16 @@ void TImageListBox::PressItemArea(int X, int Y)
 void TImageListBox::PressScrollBar(TMouseButton Button, int Y)
 {
     using namespace PictureScrollBar;
-    const TPictures pictures = BarPictures();
+    const TPictures pictures = ScrollBarPictures();
     const int arrow = ArrowHeight(pictures);
     const int visible = VisibleRowCount();
     const TElevator elevator = GetElevator(Height(), arrow, GetCount(), visible, FTopIndex);
     const THit hit = HitTest(Y, Height(), arrow, DownArrowHeight(pictures), elevator);
-    switch (hit) {
-    case THit::UpArrow: FPressedPart = TPressedPart::UpArrow; break;
-    case THit::DownArrow: FPressedPart = TPressedPart::DownArrow; break;
-    case THit::Elevator:
-        FPressedPart = TPressedPart::Elevator;
+    // A page press leaves the pressed part as it was.
+    if (hit != THit::PageUp && hit != THit::PageDown)
+        FPressedPart = hit;
+    if (hit == THit::Elevator)
         FDrag = TElevatorDrag {Button, Y, elevator.Top};
-        break;
-    case THit::PageUp:
-    case THit::PageDown: break; // the pressed part keeps its value
-    }
     const int top = TopIndexAfterPress(hit, GetCount(), visible, FTopIndex);
     const bool repaint = PressRepaints(hit, FTopIndex, top);
     FTopIndex = top;
@@ -324,9 +315,9 @@ void TImageListBox::PressScrollBar(TMouseButton Button, int Y)
 void TImageListBox::MouseMove(TShiftState Shift, int X, int Y)
 {
     // The elevator follows the pointer while the button that pressed it is held.
-    if (FDrag && FMouseHeld && FPressedPart == TPressedPart::Elevator && (Shift & ShiftOf(FDrag->Button))) {
-        const int elevatorTop = Coordinate((long long)FDrag->ElevatorTop + Y - FDrag->PressY);
-        const int arrow = PictureScrollBar::ArrowHeight(BarPictures());
+    if (FDrag && FMouseHeld && FPressedPart == PictureScrollBar::THit::Elevator && (Shift & ShiftOf(FDrag->Button))) {
+        const int elevatorTop = ClampToInt((long long)FDrag->ElevatorTop + Y - FDrag->PressY);
+        const int arrow = PictureScrollBar::ArrowHeight(ScrollBarPictures());
         const int top
             = PictureScrollBar::TopIndexAtElevator(elevatorTop, Height(), arrow, GetCount(), VisibleRowCount());
         if (top != FTopIndex) {
@@ -340,7 +331,7 @@ void TImageListBox::MouseMove(TShiftState Shift, int X, int Y)
 void TImageListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     FMouseHeld = false;
-    FPressedPart = TPressedPart::Nothing;
+    FPressedPart = PictureScrollBar::THit::Nothing;
     FDrag.reset();
     Invalidate();
     TGraphicControl::MouseUp(Button, Shift, X, Y);
@@ -348,6 +339,16 @@ void TImageListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 
 bool TImageListBox::MouseWheel(TShiftState, int WheelDelta, int, int)
 {
+    // Taken only when the list can move that way, so that a scrolling parent gets the wheel over
+    // a list at its end or with nothing to scroll.
+    const bool towardFirst = WheelDelta > 0;
+    const bool canMove
+        = towardFirst ? FTopIndex > 0
+                      : PictureScrollBar::TopIndexAfterLines(GetCount(), VisibleRowCount(), FTopIndex, 1) != FTopIndex;
+    if (!canMove) {
+        FWheelDelta = 0;
+        return false;
+    }
     // Fine-grained wheels turn in parts of a notch; what falls short waits for the next turn.
     const long long turned = (long long)FWheelDelta + WheelDelta;
     const long long notches = turned / kWheelNotch;
@@ -355,16 +356,11 @@ bool TImageListBox::MouseWheel(TShiftState, int WheelDelta, int, int)
     if (notches == 0)
         return true;
     // Turning away from the user scrolls toward the first entry.
-    const int lines = Coordinate(-notches * Mouse::WheelScrollLines());
+    const int lines = ClampToInt(-notches * Mouse::WheelScrollLines());
     const int top = PictureScrollBar::TopIndexAfterLines(GetCount(), VisibleRowCount(), FTopIndex, lines);
     if (top != FTopIndex) {
         FTopIndex = top;
         Invalidate();
     }
     return true;
-}
-
-void ImageListBox::Register()
-{
-    RegisterComponents<TImageListBox>(QStringLiteral("Perso"));
 }

@@ -6,7 +6,9 @@
 //
 // It reacts to the mouse only. A press in the item area selects the row under it and toggles a
 // check box hit by it; a press on the strip at the right edge (as wide as ElevatorUpPart) is a
-// press on the scroll bar, drawn or not; dragging the elevator and turning the wheel scroll too.
+// press on the scroll bar, drawn or not; dragging the elevator and turning the wheel scroll too. A
+// wheel turned where the list cannot move (too few entries, or already at that end) goes on to
+// the parent.
 // The owner learns of presses through OnMouseDown (after the list box has acted), OnClick and
 // OnMouseUp, and reads Selected and the entries.
 //
@@ -37,36 +39,36 @@ struct TImageListBoxEntry {
 
 class TImageListBox : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick)
-    Q_PROPERTY(TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown)
-    Q_PROPERTY(TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp)
-    Q_PROPERTY(TPicture* Background READ Background WRITE SetBackground)
-    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up)
-    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down)
-    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up)
-    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down)
-    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart)
-    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart)
-    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart)
-    Q_PROPERTY(TImageList* Icons READ Icons WRITE SetIcons)
-    Q_PROPERTY(TPicture* ArrowSelectedItem READ ArrowSelectedItem WRITE SetArrowSelectedItem)
-    Q_PROPERTY(int VerticalSpacing READ VerticalSpacing WRITE SetVerticalSpacing)
-    Q_PROPERTY(int HorizontalBorder READ HorizontalBorder WRITE SetHorizontalBorder)
-    Q_PROPERTY(int MainTextPosX READ MainTextPosX WRITE SetMainTextPosX)
-    Q_PROPERTY(int MainTextPosY READ MainTextPosY WRITE SetMainTextPosY)
-    Q_PROPERTY(int SubTextPosX READ SubTextPosX WRITE SetSubTextPosX)
-    Q_PROPERTY(int SubTextPosY READ SubTextPosY WRITE SetSubTextPosY)
-    Q_PROPERTY(TFont* MainFont READ MainFont WRITE SetMainFont)
-    Q_PROPERTY(TFont* SubFont READ SubFont WRITE SetSubFont)
-    Q_PROPERTY(int IconSpacingBorder READ IconSpacingBorder WRITE SetIconSpacingBorder)
-    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground)
-    Q_PROPERTY(int ArrowPosX READ ArrowPosX WRITE SetArrowPosX)
-    Q_PROPERTY(int ArrowPosY READ ArrowPosY WRITE SetArrowPosY)
-    Q_PROPERTY(int Selected READ Selected WRITE SetSelected)
-    Q_PROPERTY(TPicture* CaseChecked READ CaseChecked WRITE SetCaseChecked)
-    Q_PROPERTY(TPicture* CaseNotChecked READ CaseNotChecked WRITE SetCaseNotChecked)
-    Q_PROPERTY(int CasePosX READ CasePosX WRITE SetCasePosX)
-    Q_PROPERTY(int CasePosY READ CasePosY WRITE SetCasePosY)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick DESIGNABLE false)
+    Q_PROPERTY(TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown DESIGNABLE false)
+    Q_PROPERTY(TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp DESIGNABLE false)
+    Q_PROPERTY(TPicture* Background READ Background WRITE SetBackground DESIGNABLE false)
+    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up DESIGNABLE false)
+    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down DESIGNABLE false)
+    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up DESIGNABLE false)
+    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart DESIGNABLE false)
+    Q_PROPERTY(TImageList* Icons READ Icons WRITE SetIcons DESIGNABLE false)
+    Q_PROPERTY(TPicture* ArrowSelectedItem READ ArrowSelectedItem WRITE SetArrowSelectedItem DESIGNABLE false)
+    Q_PROPERTY(int VerticalSpacing READ VerticalSpacing WRITE SetVerticalSpacing DESIGNABLE false)
+    Q_PROPERTY(int HorizontalBorder READ HorizontalBorder WRITE SetHorizontalBorder DESIGNABLE false)
+    Q_PROPERTY(int MainTextPosX READ MainTextPosX WRITE SetMainTextPosX DESIGNABLE false)
+    Q_PROPERTY(int MainTextPosY READ MainTextPosY WRITE SetMainTextPosY DESIGNABLE false)
+    Q_PROPERTY(int SubTextPosX READ SubTextPosX WRITE SetSubTextPosX DESIGNABLE false)
+    Q_PROPERTY(int SubTextPosY READ SubTextPosY WRITE SetSubTextPosY DESIGNABLE false)
+    Q_PROPERTY(TFont* MainFont READ MainFont WRITE SetMainFont DESIGNABLE false)
+    Q_PROPERTY(TFont* SubFont READ SubFont WRITE SetSubFont DESIGNABLE false)
+    Q_PROPERTY(int IconSpacingBorder READ IconSpacingBorder WRITE SetIconSpacingBorder DESIGNABLE false)
+    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground DESIGNABLE false)
+    Q_PROPERTY(int ArrowPosX READ ArrowPosX WRITE SetArrowPosX DESIGNABLE false)
+    Q_PROPERTY(int ArrowPosY READ ArrowPosY WRITE SetArrowPosY DESIGNABLE false)
+    Q_PROPERTY(int Selected READ Selected WRITE SetSelected DESIGNABLE false)
+    Q_PROPERTY(TPicture* CaseChecked READ CaseChecked WRITE SetCaseChecked DESIGNABLE false)
+    Q_PROPERTY(TPicture* CaseNotChecked READ CaseNotChecked WRITE SetCaseNotChecked DESIGNABLE false)
+    Q_PROPERTY(int CasePosX READ CasePosX WRITE SetCasePosX DESIGNABLE false)
+    Q_PROPERTY(int CasePosY READ CasePosY WRITE SetCasePosY DESIGNABLE false)
     Q_CLASSINFO("default:VerticalSpacing", "0")
     Q_CLASSINFO("default:HorizontalBorder", "0")
     Q_CLASSINFO("default:MainTextPosX", "0")
@@ -79,8 +81,38 @@ class TImageListBox : public TGraphicControl {
     Q_CLASSINFO("default:Selected", "0")
     Q_CLASSINFO("default:CasePosX", "0")
     Q_CLASSINFO("default:CasePosY", "0")
+    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
+    Q_PROPERTY(QPixmap background READ background WRITE setBackground)
+    Q_PROPERTY(QPixmap upArrow_Up READ upArrow_Up WRITE setUpArrow_Up)
+    Q_PROPERTY(QPixmap upArrow_Down READ upArrow_Down WRITE setUpArrow_Down)
+    Q_PROPERTY(QPixmap downArrow_Up READ downArrow_Up WRITE setDownArrow_Up)
+    Q_PROPERTY(QPixmap downArrow_Down READ downArrow_Down WRITE setDownArrow_Down)
+    Q_PROPERTY(QPixmap elevatorUpPart READ elevatorUpPart WRITE setElevatorUpPart)
+    Q_PROPERTY(QPixmap elevatorMiddlePart READ elevatorMiddlePart WRITE setElevatorMiddlePart)
+    Q_PROPERTY(QPixmap elevatorDownPart READ elevatorDownPart WRITE setElevatorDownPart)
+    Q_PROPERTY(QPixmap arrowSelectedItem READ arrowSelectedItem WRITE setArrowSelectedItem)
+    Q_PROPERTY(QPixmap iconStrip READ iconStrip WRITE setIconStrip)
+    Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
+    Q_PROPERTY(int horizontalBorder READ horizontalBorder WRITE setHorizontalBorder)
+    Q_PROPERTY(int mainTextPosX READ mainTextPosX WRITE setMainTextPosX)
+    Q_PROPERTY(int mainTextPosY READ mainTextPosY WRITE setMainTextPosY)
+    Q_PROPERTY(int subTextPosX READ subTextPosX WRITE setSubTextPosX)
+    Q_PROPERTY(int subTextPosY READ subTextPosY WRITE setSubTextPosY)
+    Q_PROPERTY(QFont mainFont READ mainFont WRITE setMainFont)
+    Q_PROPERTY(QColor mainFontColor READ mainFontColor WRITE setMainFontColor)
+    Q_PROPERTY(QFont subFont READ subFont WRITE setSubFont)
+    Q_PROPERTY(QColor subFontColor READ subFontColor WRITE setSubFontColor)
+    Q_PROPERTY(int iconSpacingBorder READ iconSpacingBorder WRITE setIconSpacingBorder)
+    Q_PROPERTY(QPixmap scrollBackground READ scrollBackground WRITE setScrollBackground)
+    Q_PROPERTY(int arrowPosX READ arrowPosX WRITE setArrowPosX)
+    Q_PROPERTY(int arrowPosY READ arrowPosY WRITE setArrowPosY)
+    Q_PROPERTY(int selected READ selected WRITE setSelected)
+    Q_PROPERTY(QPixmap caseChecked READ caseChecked WRITE setCaseChecked)
+    Q_PROPERTY(QPixmap caseNotChecked READ caseNotChecked WRITE setCaseNotChecked)
+    Q_PROPERTY(int casePosX READ casePosX WRITE setCasePosX)
+    Q_PROPERTY(int casePosY READ casePosY WRITE setCasePosY)
 public:
-    explicit TImageListBox(TComponent* AOwner);
+    explicit TImageListBox(TOwnerOrParent Creator);
     ~TImageListBox() override;
 
     // A new entry with empty texts, IconIndex -1 and Checked false, at the end. The first entry
@@ -160,6 +192,71 @@ public:
     int Selected() const { return FSelected; }
     void SetSelected(int Value);
 
+    // The views' readers and writers, each going through the published property's own.
+    // Icons as one picture of square images side by side, each as wide as the picture is high,
+    // held in an image list of the list box's own; a null pixmap takes the icons away.
+    QPixmap iconStrip() const { return FIconStrip ? PixmapOf(FIconStrip->Images()) : QPixmap(); }
+    void setIconStrip(const QPixmap& Value);
+    QPixmap background() const { return PixmapOf(Background()); }
+    void setBackground(const QPixmap& Value) { SetBackground(PictureOf(Value).get()); }
+    QPixmap upArrow_Up() const { return PixmapOf(UpArrow_Up()); }
+    void setUpArrow_Up(const QPixmap& Value) { SetUpArrow_Up(PictureOf(Value).get()); }
+    QPixmap upArrow_Down() const { return PixmapOf(UpArrow_Down()); }
+    void setUpArrow_Down(const QPixmap& Value) { SetUpArrow_Down(PictureOf(Value).get()); }
+    QPixmap downArrow_Up() const { return PixmapOf(DownArrow_Up()); }
+    void setDownArrow_Up(const QPixmap& Value) { SetDownArrow_Up(PictureOf(Value).get()); }
+    QPixmap downArrow_Down() const { return PixmapOf(DownArrow_Down()); }
+    void setDownArrow_Down(const QPixmap& Value) { SetDownArrow_Down(PictureOf(Value).get()); }
+    QPixmap elevatorUpPart() const { return PixmapOf(ElevatorUpPart()); }
+    void setElevatorUpPart(const QPixmap& Value) { SetElevatorUpPart(PictureOf(Value).get()); }
+    QPixmap elevatorMiddlePart() const { return PixmapOf(ElevatorMiddlePart()); }
+    void setElevatorMiddlePart(const QPixmap& Value) { SetElevatorMiddlePart(PictureOf(Value).get()); }
+    QPixmap elevatorDownPart() const { return PixmapOf(ElevatorDownPart()); }
+    void setElevatorDownPart(const QPixmap& Value) { SetElevatorDownPart(PictureOf(Value).get()); }
+    QPixmap arrowSelectedItem() const { return PixmapOf(ArrowSelectedItem()); }
+    void setArrowSelectedItem(const QPixmap& Value) { SetArrowSelectedItem(PictureOf(Value).get()); }
+    int verticalSpacing() const { return VerticalSpacing(); }
+    void setVerticalSpacing(int Value) { SetVerticalSpacing(Value); }
+    int horizontalBorder() const { return HorizontalBorder(); }
+    void setHorizontalBorder(int Value) { SetHorizontalBorder(Value); }
+    int mainTextPosX() const { return MainTextPosX(); }
+    void setMainTextPosX(int Value) { SetMainTextPosX(Value); }
+    int mainTextPosY() const { return MainTextPosY(); }
+    void setMainTextPosY(int Value) { SetMainTextPosY(Value); }
+    int subTextPosX() const { return SubTextPosX(); }
+    void setSubTextPosX(int Value) { SetSubTextPosX(Value); }
+    int subTextPosY() const { return SubTextPosY(); }
+    void setSubTextPosY(int Value) { SetSubTextPosY(Value); }
+    QFont mainFont() const { return QFontOf(MainFont()); }
+    void setMainFont(const QFont& Value) { SetMainFont(FontOf(Value, MainFont()->Color()).get()); }
+    QColor mainFontColor() const { return QColorOf(MainFont()->Color()); }
+    void setMainFontColor(const QColor& Value) { SetMainFont(FontWithColor(MainFont(), ColorOf(Value)).get()); }
+    QFont subFont() const { return QFontOf(SubFont()); }
+    void setSubFont(const QFont& Value) { SetSubFont(FontOf(Value, SubFont()->Color()).get()); }
+    QColor subFontColor() const { return QColorOf(SubFont()->Color()); }
+    void setSubFontColor(const QColor& Value) { SetSubFont(FontWithColor(SubFont(), ColorOf(Value)).get()); }
+    int iconSpacingBorder() const { return IconSpacingBorder(); }
+    void setIconSpacingBorder(int Value) { SetIconSpacingBorder(Value); }
+    QPixmap scrollBackground() const { return PixmapOf(ScrollBackground()); }
+    void setScrollBackground(const QPixmap& Value) { SetScrollBackground(PictureOf(Value).get()); }
+    int arrowPosX() const { return ArrowPosX(); }
+    void setArrowPosX(int Value) { SetArrowPosX(Value); }
+    int arrowPosY() const { return ArrowPosY(); }
+    void setArrowPosY(int Value) { SetArrowPosY(Value); }
+    int selected() const { return Selected(); }
+    void setSelected(int Value) { SetSelected(Value); }
+    QPixmap caseChecked() const { return PixmapOf(CaseChecked()); }
+    void setCaseChecked(const QPixmap& Value) { SetCaseChecked(PictureOf(Value).get()); }
+    QPixmap caseNotChecked() const { return PixmapOf(CaseNotChecked()); }
+    void setCaseNotChecked(const QPixmap& Value) { SetCaseNotChecked(PictureOf(Value).get()); }
+    int casePosX() const { return CasePosX(); }
+    void setCasePosX(int Value) { SetCasePosX(Value); }
+    int casePosY() const { return CasePosY(); }
+    void setCasePosY(int Value) { SetCasePosY(Value); }
+
+    // Room for a few rows.
+    QSize sizeHint() const override { return {160, 120}; }
+
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -169,18 +266,13 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // The part hit by the current press, as the scroll bar draws it: 2 and 3 show an arrow pressed.
-    enum class TPressedPart : std::uint8_t { Nothing = 0, ItemArea = 1, UpArrow = 2, DownArrow = 3, Elevator = 4 };
-
-    void AssignPicture(TPicture& Owned, const TPicture* Value);
-    void StoreChanged(int& Field, int Value);
     long long RowPitch() const;
     int VisibleRowCount() const;
-    PictureScrollBar::TPictures BarPictures() const;
+    PictureScrollBar::TPictures ScrollBarPictures() const;
     void PaintRow(const TImageListBoxEntry& Entry, int Index, int Y);
     void PressItemArea(int X, int Y);
     void PressScrollBar(TMouseButton Button, int Y);
-    void KeepTopIndexInReach();
+    void KeepTopInReach();
 
     std::unique_ptr<TPicture> FBackground;
     TImageList* FIcons = nullptr;
@@ -212,7 +304,8 @@ private:
 
     int FTopIndex = 0;
     std::vector<std::unique_ptr<TImageListBoxEntry>> FItems;
-    TPressedPart FPressedPart = TPressedPart::Nothing;
+    // The part hit by the current press, as the scroll bar draws it.
+    PictureScrollBar::THit FPressedPart = PictureScrollBar::THit::Nothing;
     bool FMouseHeld = false;
 
     // A press on the elevator: the button that holds it, and where the pointer and the
@@ -224,9 +317,5 @@ private:
     };
     std::optional<TElevatorDrag> FDrag;
     int FWheelDelta = 0; // what the wheel turned short of a notch
+    std::unique_ptr<TImageList> FIconStrip;
 };
-
-// The unit's registration on the form designer's palette; the program itself never calls it.
-namespace ImageListBox {
-void Register();
-}

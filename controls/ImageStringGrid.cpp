@@ -1,18 +1,8 @@
 #include "controls/ImageStringGrid.h"
-#include "platform/formfiles/ComponentRegistry.h"
 #include <algorithm>
-#include <limits>
 
-namespace {
-// Rows far below a huge RowHeight run past the canvas's coordinates; nothing is drawn there.
-int Coord(std::int64_t Value)
-{
-    return int(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}
-
-TImageStringGrid::TImageStringGrid(TComponent* AOwner)
-    : TGraphicControl(AOwner),
+TImageStringGrid::TImageStringGrid(TOwnerOrParent Creator)
+    : TGraphicControl(Creator),
       FUpArrow_Up(std::make_unique<TPicture>()),
       FUpArrow_Down(std::make_unique<TPicture>()),
       FDownArrow_Down(std::make_unique<TPicture>()),
@@ -28,38 +18,14 @@ TImageStringGrid::TImageStringGrid(TComponent* AOwner)
 
 TImageStringGrid::~TImageStringGrid() = default;
 
-void TImageStringGrid::AssignPicture(TPicture& Owned, const TPicture* Value)
-{
-    Owned.Assign(Value);
-    Invalidate();
-}
-
 void TImageStringGrid::SetFixedFont(TFont* Value)
 {
-    FFixedFont->Assign(Value);
-    Invalidate();
+    AssignFont(*FFixedFont, Value);
 }
 
 void TImageStringGrid::SetNormalFont(TFont* Value)
 {
-    FNormalFont->Assign(Value);
-    Invalidate();
-}
-
-void TImageStringGrid::StoreInt(int& Field, int Value)
-{
-    if (Field == Value)
-        return;
-    Field = Value;
-    Invalidate();
-}
-
-void TImageStringGrid::StoreColor(TColor& Field, TColor Value)
-{
-    if (Field == Value)
-        return;
-    Field = Value;
-    Invalidate();
+    AssignFont(*FNormalFont, Value);
 }
 
 int TImageStringGrid::FixedRowCount() const
@@ -86,7 +52,7 @@ bool TImageStringGrid::DeleteRow(int Index)
     if (Index < 0 || Index >= RowCount())
         return false;
     FRows.erase(FRows.begin() + Index);
-    KeepTopRowInRange();
+    KeepTopInReach();
     return true;
 }
 
@@ -94,7 +60,7 @@ void TImageStringGrid::ClearNormalRows()
 {
     // The same rows go as when deleting the first normal row until none is left, in one step.
     FRows.erase(FRows.begin() + FixedRowCount(), FRows.end());
-    KeepTopRowInRange();
+    KeepTopInReach();
 }
 
 void TImageStringGrid::ComputeColWidths()
@@ -125,7 +91,7 @@ void TImageStringGrid::ComputeColWidths()
 int TImageStringGrid::VisibleRows() const
 {
     const std::int64_t pitch = std::int64_t(FRowHeight) + FGridWidth;
-    return PictureScrollBar::VisibleRows(Height(), Coord(pitch));
+    return PictureScrollBar::VisibleRows(Height(), ClampToInt(pitch));
 }
 
 int TImageStringGrid::TopRow() const
@@ -143,7 +109,7 @@ void TImageStringGrid::SetTopRow(int Value)
         Invalidate();
 }
 
-void TImageStringGrid::KeepTopRowInRange()
+void TImageStringGrid::KeepTopInReach()
 {
     // Rows added later do not bring back a position that was out of range.
     FTopRow = TopRow();
@@ -188,7 +154,7 @@ int TImageStringGrid::TopRowFromElevator() const
 void TImageStringGrid::PaintScrollBar()
 {
     PictureScrollBar::Paint(Canvas(), ScrollBarPictures(), Width(), Height(), RowCount(), VisibleRows(), TopRow(),
-                            FPressedPart);
+                            PictureScrollBar::THit::Nothing);
 }
 
 void TImageStringGrid::SetShowScrollBar(bool Value)
@@ -211,19 +177,19 @@ void TImageStringGrid::PaintRow(const TRow& Row, std::int64_t& Y, const TFont& F
         // A cell beyond the computed widths is 0 wide: no rectangle, its text written from X + 1.
         const int width = c < qsizetype(FColWidths.size()) ? FColWidths[std::size_t(c)] : 0;
         const QString& text = Row[c];
-        canvas->Rectangle(Coord(x), Coord(Y), Coord(x + width), Coord(Y + FRowHeight));
+        canvas->Rectangle(ClampToInt(x), ClampToInt(Y), ClampToInt(x + width), ClampToInt(Y + FRowHeight));
         const int textWidth = canvas->TextWidth(text);
         const int textHeight = canvas->TextHeight(text);
         const std::int64_t textX = textWidth < width - 1 ? x + (width - textWidth) / 2 : x + 1;
         const std::int64_t textY
             = textHeight < std::int64_t(FRowHeight) - 1 ? Y + (std::int64_t(FRowHeight) - textHeight) / 2 : Y + 1;
-        canvas->TextOut(Coord(textX), Coord(textY), text);
+        canvas->TextOut(ClampToInt(textX), ClampToInt(textY), text);
         x += std::int64_t(width) + FGridWidth;
     }
     Y += FRowHeight;
     canvas->Pen().Color = FGridColor;
     canvas->Pen().Width = FGridWidth;
-    const int lineY = Coord(Y + FGridWidth / 2);
+    const int lineY = ClampToInt(Y + FGridWidth / 2);
     canvas->MoveTo(0, lineY);
     canvas->LineTo(LineEnd, lineY);
     Y += FGridWidth;
@@ -265,11 +231,6 @@ void TImageStringGrid::PaintRows()
     for (std::int64_t r = std::int64_t(fixedRows) + TopRow(); r < RowCount(); ++r) {
         if (hidden(y))
             return;
-        PaintRow(*FRows[std::size_t(r)], y, *FNormalFont, FNormalColor, Coord(sum));
+        PaintRow(*FRows[std::size_t(r)], y, *FNormalFont, FNormalColor, ClampToInt(sum));
     }
-}
-
-void ImageStringGrid::Register()
-{
-    RegisterComponents<TImageStringGrid>(QStringLiteral("Perso"));
 }

@@ -23,32 +23,51 @@
 
 class TImageStringGrid : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up)
-    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down)
-    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down)
-    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up)
-    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart)
-    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart)
-    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart)
-    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground)
-    Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
-    Q_PROPERTY(TFont* FixedFont READ FixedFont WRITE SetFixedFont)
-    Q_PROPERTY(TColor FixedColor READ FixedColor WRITE SetFixedColor)
-    Q_PROPERTY(TColor NormalColor READ NormalColor WRITE SetNormalColor)
-    Q_PROPERTY(TFont* NormalFont READ NormalFont WRITE SetNormalFont)
-    Q_PROPERTY(TColor GridColor READ GridColor WRITE SetGridColor)
-    Q_PROPERTY(int GridWidth READ GridWidth WRITE SetGridWidth)
-    Q_PROPERTY(int RowHeight READ RowHeight WRITE SetRowHeight)
+    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up DESIGNABLE false)
+    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down DESIGNABLE false)
+    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down DESIGNABLE false)
+    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart DESIGNABLE false)
+    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart DESIGNABLE false)
+    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground DESIGNABLE false)
+    Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows DESIGNABLE false)
+    Q_PROPERTY(TFont* FixedFont READ FixedFont WRITE SetFixedFont DESIGNABLE false)
+    Q_PROPERTY(TColor FixedColor READ FixedColor WRITE SetFixedColor DESIGNABLE false)
+    Q_PROPERTY(TColor NormalColor READ NormalColor WRITE SetNormalColor DESIGNABLE false)
+    Q_PROPERTY(TFont* NormalFont READ NormalFont WRITE SetNormalFont DESIGNABLE false)
+    Q_PROPERTY(TColor GridColor READ GridColor WRITE SetGridColor DESIGNABLE false)
+    Q_PROPERTY(int GridWidth READ GridWidth WRITE SetGridWidth DESIGNABLE false)
+    Q_PROPERTY(int RowHeight READ RowHeight WRITE SetRowHeight DESIGNABLE false)
     Q_CLASSINFO("default:FixedRows", "0")
     Q_CLASSINFO("default:FixedColor", "clBlack")
     Q_CLASSINFO("default:NormalColor", "clBlack")
     Q_CLASSINFO("default:GridColor", "clBlack")
     Q_CLASSINFO("default:GridWidth", "0")
     Q_CLASSINFO("default:RowHeight", "0")
+    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
+    Q_PROPERTY(QPixmap upArrow_Up READ upArrow_Up WRITE setUpArrow_Up)
+    Q_PROPERTY(QPixmap upArrow_Down READ upArrow_Down WRITE setUpArrow_Down)
+    Q_PROPERTY(QPixmap downArrow_Down READ downArrow_Down WRITE setDownArrow_Down)
+    Q_PROPERTY(QPixmap downArrow_Up READ downArrow_Up WRITE setDownArrow_Up)
+    Q_PROPERTY(QPixmap elevatorUpPart READ elevatorUpPart WRITE setElevatorUpPart)
+    Q_PROPERTY(QPixmap elevatorDownPart READ elevatorDownPart WRITE setElevatorDownPart)
+    Q_PROPERTY(QPixmap elevatorMiddlePart READ elevatorMiddlePart WRITE setElevatorMiddlePart)
+    Q_PROPERTY(QPixmap scrollBackground READ scrollBackground WRITE setScrollBackground)
+    Q_PROPERTY(int fixedRows READ fixedRows WRITE setFixedRows)
+    Q_PROPERTY(QFont fixedFont READ fixedFont WRITE setFixedFont)
+    Q_PROPERTY(QColor fixedFontColor READ fixedFontColor WRITE setFixedFontColor)
+    Q_PROPERTY(QColor fixedColor READ fixedColor WRITE setFixedColor)
+    Q_PROPERTY(QColor normalColor READ normalColor WRITE setNormalColor)
+    Q_PROPERTY(QFont normalFont READ normalFont WRITE setNormalFont)
+    Q_PROPERTY(QColor normalFontColor READ normalFontColor WRITE setNormalFontColor)
+    Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+    Q_PROPERTY(int gridWidth READ gridWidth WRITE setGridWidth)
+    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
 public:
     using TRow = QStringList;
 
-    explicit TImageStringGrid(TComponent* AOwner);
+    explicit TImageStringGrid(TOwnerOrParent Creator);
     ~TImageStringGrid() override;
 
     TPicture* UpArrow_Up() const { return FUpArrow_Up.get(); }
@@ -69,21 +88,21 @@ public:
     void SetScrollBackground(TPicture* Value) { AssignPicture(*FScrollBackground, Value); }
 
     int FixedRows() const { return FFixedRows; }
-    void SetFixedRows(int Value) { StoreInt(FFixedRows, Value); }
+    void SetFixedRows(int Value) { StoreChanged(FFixedRows, Value); }
     TFont* FixedFont() const { return FFixedFont.get(); }
     void SetFixedFont(TFont* Value);
     TColor FixedColor() const { return FFixedColor; }
-    void SetFixedColor(TColor Value) { StoreColor(FFixedColor, Value); }
+    void SetFixedColor(TColor Value) { StoreChanged(FFixedColor, Value); }
     TColor NormalColor() const { return FNormalColor; }
-    void SetNormalColor(TColor Value) { StoreColor(FNormalColor, Value); }
+    void SetNormalColor(TColor Value) { StoreChanged(FNormalColor, Value); }
     TFont* NormalFont() const { return FNormalFont.get(); }
     void SetNormalFont(TFont* Value);
     TColor GridColor() const { return FGridColor; }
-    void SetGridColor(TColor Value) { StoreColor(FGridColor, Value); }
+    void SetGridColor(TColor Value) { StoreChanged(FGridColor, Value); }
     int GridWidth() const { return FGridWidth; }
-    void SetGridWidth(int Value) { StoreInt(FGridWidth, Value); }
+    void SetGridWidth(int Value) { StoreChanged(FGridWidth, Value); }
     int RowHeight() const { return FRowHeight; }
-    void SetRowHeight(int Value) { StoreInt(FRowHeight, Value); }
+    void SetRowHeight(int Value) { StoreChanged(FRowHeight, Value); }
 
     // The new, empty row, appended; the caller fills its cells. Valid until that row is deleted.
     TRow* AddRow();
@@ -109,25 +128,64 @@ public:
     void GetElevator(int& Top, int& Length) const;
     // The scroll position the elevator's place stands for, within 0 .. max(0, rows - visible rows).
     int TopRowFromElevator() const;
-    // Draws the bar on the canvas; drawing happens only while the grid paints, so the owner asks
-    // for it with ShowScrollBar, or a descendant calls it from its Paint.
+    // Draws the bar on the canvas, both arrows released since the grid takes no presses; drawing
+    // happens only while the grid paints, so the owner asks for it with ShowScrollBar, or a
+    // descendant calls it from its Paint.
     void PaintScrollBar();
     // False at first: the grid paints its rows only, across its whole width.
     bool ShowScrollBar() const { return FShowScrollBar; }
     void SetShowScrollBar(bool Value);
 
+    // The views' readers and writers, each going through the published property's own.
+    QPixmap upArrow_Up() const { return PixmapOf(UpArrow_Up()); }
+    void setUpArrow_Up(const QPixmap& Value) { SetUpArrow_Up(PictureOf(Value).get()); }
+    QPixmap upArrow_Down() const { return PixmapOf(UpArrow_Down()); }
+    void setUpArrow_Down(const QPixmap& Value) { SetUpArrow_Down(PictureOf(Value).get()); }
+    QPixmap downArrow_Down() const { return PixmapOf(DownArrow_Down()); }
+    void setDownArrow_Down(const QPixmap& Value) { SetDownArrow_Down(PictureOf(Value).get()); }
+    QPixmap downArrow_Up() const { return PixmapOf(DownArrow_Up()); }
+    void setDownArrow_Up(const QPixmap& Value) { SetDownArrow_Up(PictureOf(Value).get()); }
+    QPixmap elevatorUpPart() const { return PixmapOf(ElevatorUpPart()); }
+    void setElevatorUpPart(const QPixmap& Value) { SetElevatorUpPart(PictureOf(Value).get()); }
+    QPixmap elevatorDownPart() const { return PixmapOf(ElevatorDownPart()); }
+    void setElevatorDownPart(const QPixmap& Value) { SetElevatorDownPart(PictureOf(Value).get()); }
+    QPixmap elevatorMiddlePart() const { return PixmapOf(ElevatorMiddlePart()); }
+    void setElevatorMiddlePart(const QPixmap& Value) { SetElevatorMiddlePart(PictureOf(Value).get()); }
+    QPixmap scrollBackground() const { return PixmapOf(ScrollBackground()); }
+    void setScrollBackground(const QPixmap& Value) { SetScrollBackground(PictureOf(Value).get()); }
+    int fixedRows() const { return FixedRows(); }
+    void setFixedRows(int Value) { SetFixedRows(Value); }
+    QFont fixedFont() const { return QFontOf(FixedFont()); }
+    void setFixedFont(const QFont& Value) { SetFixedFont(FontOf(Value, FixedFont()->Color()).get()); }
+    QColor fixedFontColor() const { return QColorOf(FixedFont()->Color()); }
+    void setFixedFontColor(const QColor& Value) { SetFixedFont(FontWithColor(FixedFont(), ColorOf(Value)).get()); }
+    QColor fixedColor() const { return QColorOf(FixedColor()); }
+    void setFixedColor(const QColor& Value) { SetFixedColor(ColorOf(Value)); }
+    QColor normalColor() const { return QColorOf(NormalColor()); }
+    void setNormalColor(const QColor& Value) { SetNormalColor(ColorOf(Value)); }
+    QFont normalFont() const { return QFontOf(NormalFont()); }
+    void setNormalFont(const QFont& Value) { SetNormalFont(FontOf(Value, NormalFont()->Color()).get()); }
+    QColor normalFontColor() const { return QColorOf(NormalFont()->Color()); }
+    void setNormalFontColor(const QColor& Value) { SetNormalFont(FontWithColor(NormalFont(), ColorOf(Value)).get()); }
+    QColor gridColor() const { return QColorOf(GridColor()); }
+    void setGridColor(const QColor& Value) { SetGridColor(ColorOf(Value)); }
+    int gridWidth() const { return GridWidth(); }
+    void setGridWidth(int Value) { SetGridWidth(Value); }
+    int rowHeight() const { return RowHeight(); }
+    void setRowHeight(int Value) { SetRowHeight(Value); }
+
+    // Room for a few rows and columns.
+    QSize sizeHint() const override { return {200, 120}; }
+
 protected:
     void Paint() override;
 
 private:
-    void AssignPicture(TPicture& Owned, const TPicture* Value);
-    void StoreInt(int& Field, int Value);
-    void StoreColor(TColor& Field, TColor Value);
     int FixedRowCount() const;
     int VisibleRows() const;
     PictureScrollBar::TPictures ScrollBarPictures() const;
     PictureScrollBar::TElevator Elevator() const;
-    void KeepTopRowInRange();
+    void KeepTopInReach();
     void PaintRows();
     // Paints one row with its top at Y and moves Y to the next row's top, past the line under it.
     void PaintRow(const TRow& Row, std::int64_t& Y, const TFont& Font, TColor Color, int LineEnd);
@@ -152,12 +210,5 @@ private:
     std::vector<std::unique_ptr<TRow>> FRows;
     std::vector<int> FColWidths;
     int FTopRow = 0;
-    // Which arrow the bar shows pressed; nothing in the grid presses one, so it stays 0.
-    std::uint8_t FPressedPart = 0;
     bool FShowScrollBar = false;
 };
-
-// The unit's registration on the form designer's palette; the program itself never calls it.
-namespace ImageStringGrid {
-void Register();
-}

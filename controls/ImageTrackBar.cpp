@@ -1,10 +1,9 @@
 #include "controls/ImageTrackBar.h"
-#include "platform/formfiles/ComponentRegistry.h"
 
 using namespace TrackBarMath;
 
-TImageTrackBar::TImageTrackBar(TComponent* AOwner)
-    : TGraphicControl(AOwner),
+TImageTrackBar::TImageTrackBar(TOwnerOrParent Creator)
+    : TGraphicControl(Creator),
       FLine(std::make_unique<TPicture>()),
       FTrack(std::make_unique<TPicture>()),
       FLineDisabled(std::make_unique<TPicture>()),
@@ -28,6 +27,21 @@ TImageTrackBar::TNotedRange& TImageTrackBar::NotedRange()
     if (!FNotedRange)
         FNotedRange = TNotedRange {Min(), Max(), Pos(), FPas};
     return *FNotedRange;
+}
+
+void TImageTrackBar::SetRangeView(int TNotedRange::*Field, int Value)
+{
+    TNotedRange range = FViewRange.value_or(TNotedRange {Min(), Max(), Pos(), FPas});
+    range.*Field = Value;
+    const std::optional<TSteps> steps = StepsOfValues(range.Min, range.Max, range.Pos, range.Pas);
+    if (!steps) {
+        FViewRange = range;
+        return;
+    }
+    FViewRange.reset();
+    SetSteps(*steps);
+    FPas = range.Pas;
+    Invalidate();
 }
 
 void TImageTrackBar::SetMin(int Value)
@@ -111,30 +125,22 @@ void TImageTrackBar::Loaded()
 
 void TImageTrackBar::SetFont(TFont* Value)
 {
-    FFont->Assign(Value);
-    Invalidate();
+    AssignFont(*FFont, Value);
 }
 
 void TImageTrackBar::SetFontDisabled(TFont* Value)
 {
-    FFontDisabled->Assign(Value);
-    Invalidate();
+    AssignFont(*FFontDisabled, Value);
 }
 
 void TImageTrackBar::SetBeforeText(const QString& Value)
 {
-    if (Value == FBeforeText)
-        return;
-    FBeforeText = Value;
-    Invalidate();
+    StoreChanged(FBeforeText, Value);
 }
 
 void TImageTrackBar::SetAfterText(const QString& Value)
 {
-    if (Value == FAfterText)
-        return;
-    FAfterText = Value;
-    Invalidate();
+    StoreChanged(FAfterText, Value);
 }
 
 void TImageTrackBar::SizeWidthToLook()
@@ -235,7 +241,7 @@ void TImageTrackBar::Paint()
 
     canvas->Font()->Assign(LookFont());
     canvas->TextOut(0, labelTop, LabelOf(FMinStep));
-    if (LabelsForEveryStep(span, Width())) {
+    if (LabelsForEveryStep(span)) {
         for (std::int64_t step = std::int64_t(FMinStep) + 1; step < FMaxStep; ++step) {
             const QString label = LabelOf(int(step));
             canvas->TextOut(LabelLeft(stepPixels, step - FMinStep, canvas->TextWidth(label), FTrack->Width()), labelTop,
@@ -267,9 +273,4 @@ void TImageTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TGraphicControl::MouseUp(Button, Shift, X, Y);
     if (step)
         Invalidate();
-}
-
-void ImageTrackBar::Register()
-{
-    RegisterComponents<TImageTrackBar>(QStringLiteral("Perso"));
 }

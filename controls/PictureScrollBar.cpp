@@ -1,6 +1,7 @@
 #include "controls/PictureScrollBar.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
+#include "platform/widgets/GraphicControl.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,11 +11,6 @@ namespace PictureScrollBar {
 namespace {
 
 using Wide = long long;
-
-int Clamped(Wide Value)
-{
-    return int(std::clamp<Wide>(Value, INT_MIN, INT_MAX));
-}
 
 // Truncation toward zero, kept within int: a converted double out of range would be undefined.
 int Truncated(double Value)
@@ -68,7 +64,7 @@ TElevator GetElevator(int Height, int ArrowHeight, int Count, int VisibleRows, i
     const Wide hidden = Wide(Count) - VisibleRows; // above 0 here
     const Wide room = track - length;
     const int offset = Truncated(double(TopIndex) / double(hidden) * double(room));
-    return {Clamped(Wide(ArrowHeight) + offset), length};
+    return {TGraphicControl::ClampToInt(Wide(ArrowHeight) + offset), length};
 }
 
 int PieceCount(int Length, int PieceHeight)
@@ -95,11 +91,13 @@ int TopIndexAfterPress(THit Hit, int Count, int VisibleRows, int TopIndex)
 {
     const Wide n = Count, v = VisibleRows, f = TopIndex;
     switch (Hit) {
-    case THit::UpArrow: return f > 0 ? Clamped(f - 1) : TopIndex;
-    case THit::DownArrow: return n - v > f ? Clamped(f + 1) : TopIndex;
+    case THit::Nothing:
+    case THit::ItemArea: return TopIndex;
+    case THit::UpArrow: return f > 0 ? TGraphicControl::ClampToInt(f - 1) : TopIndex;
+    case THit::DownArrow: return n - v > f ? TGraphicControl::ClampToInt(f + 1) : TopIndex;
     case THit::Elevator: return TopIndex;
-    case THit::PageUp: return f > v ? Clamped(f - v) : 0;
-    case THit::PageDown: return Clamped(std::max<Wide>(n - f >= 2 * v ? f + v : n - v, 0));
+    case THit::PageUp: return f > v ? TGraphicControl::ClampToInt(f - v) : 0;
+    case THit::PageDown: return TGraphicControl::ClampToInt(std::max<Wide>(n - f >= 2 * v ? f + v : n - v, 0));
     }
     return TopIndex;
 }
@@ -107,6 +105,8 @@ int TopIndexAfterPress(THit Hit, int Count, int VisibleRows, int TopIndex)
 bool PressRepaints(THit Hit, int OldTopIndex, int NewTopIndex)
 {
     switch (Hit) {
+    case THit::Nothing:
+    case THit::ItemArea: return false;
     case THit::UpArrow:
     case THit::DownArrow: return OldTopIndex != NewTopIndex;
     case THit::Elevator: return false;
@@ -135,7 +135,7 @@ int TopIndexAtElevator(int ElevatorTop, int Height, int ArrowHeight, int Count, 
     // The placement grows with the row, so the last row placed at or above ElevatorTop is
     // found by halving, exactly as GetElevator rounds.
     int low = 0;
-    int high = Clamped(Wide(Count) - VisibleRows);
+    int high = TGraphicControl::ClampToInt(Wide(Count) - VisibleRows);
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
         if (GetElevator(Height, ArrowHeight, Count, VisibleRows, middle).Top <= ElevatorTop)
@@ -150,10 +150,10 @@ int TopIndexAfterLines(int Count, int VisibleRows, int TopIndex, int Lines)
 {
     const Wide f = TopIndex;
     if (Lines < 0)
-        return f > 0 ? Clamped(std::max<Wide>(f + Lines, 0)) : TopIndex;
+        return f > 0 ? TGraphicControl::ClampToInt(std::max<Wide>(f + Lines, 0)) : TopIndex;
     const Wide last = Wide(Count) - VisibleRows;
     if (Lines > 0 && last > f)
-        return Clamped(std::min<Wide>(f + Lines, last));
+        return TGraphicControl::ClampToInt(std::min<Wide>(f + Lines, last));
     return TopIndex;
 }
 
@@ -168,7 +168,7 @@ int DownArrowHeight(const TPictures& Pictures)
 }
 
 void Paint(TCanvas* Canvas, const TPictures& Pictures, int Width, int Height, int Count, int VisibleRows, int TopIndex,
-           int PressedPart)
+           THit PressedPart)
 {
     const int x = Width - WidthOf(Pictures.UpArrow_Up);
     const int arrow = ArrowHeight(Pictures);
@@ -191,7 +191,7 @@ void Paint(TCanvas* Canvas, const TPictures& Pictures, int Width, int Height, in
             DrawAt(Canvas, x, Y, Height, Pictures.ScrollBackground);
     };
 
-    DrawAt(Canvas, x, 0, Height, PressedPart == int(THit::UpArrow) ? Pictures.UpArrow_Down : Pictures.UpArrow_Up);
+    DrawAt(Canvas, x, 0, Height, PressedPart == THit::UpArrow ? Pictures.UpArrow_Down : Pictures.UpArrow_Up);
 
     Wide y = arrow;
     tile(y, elevator.Top);
@@ -210,7 +210,7 @@ void Paint(TCanvas* Canvas, const TPictures& Pictures, int Width, int Height, in
     tile(y, Wide(Height) - downArrow);
 
     DrawAt(Canvas, x, Wide(Height) - downArrow, Height,
-           PressedPart == int(THit::DownArrow) ? Pictures.DownArrow_Down : Pictures.DownArrow_Up);
+           PressedPart == THit::DownArrow ? Pictures.DownArrow_Down : Pictures.DownArrow_Up);
 }
 
 }

@@ -23,9 +23,19 @@ class TPicture;
 
 namespace PictureScrollBar {
 
-// What a press on the bar hits. UpArrow, DownArrow and Elevator are the pressed-part bytes the
-// owner stores (2, 3, 4) and hands back to Paint; the page presses leave the stored part as it was.
-enum class THit : std::uint8_t { UpArrow = 2, DownArrow = 3, Elevator = 4, PageUp = 5, PageDown = 6 };
+// What a press hits, and the pressed part an owner stores and hands back to Paint, as the bytes
+// the pack stores: Nothing before any press and after a release, ItemArea a press beside the bar
+// (the owner's own), then the bar's parts. The page presses leave the stored part as it was, so
+// only UpArrow, DownArrow and Elevator are ever stored from the bar.
+enum class THit : std::uint8_t {
+    Nothing = 0,
+    ItemArea = 1,
+    UpArrow = 2,
+    DownArrow = 3,
+    Elevator = 4,
+    PageUp = 5,
+    PageDown = 6
+};
 
 struct TElevator {
     int Top = 0;    // Y of the elevator's top
@@ -47,14 +57,15 @@ TElevator GetElevator(int Height, int ArrowHeight, int Count, int VisibleRows, i
 // An empty top piece (E = 0) gives 0: the elevator is then drawn as its bottom piece alone.
 int PieceCount(int Length, int PieceHeight);
 
-// The part under a press at Y, the first matching case: Y <= A up arrow; Y >= Height - D down
-// arrow; Top <= Y <= Top + Length elevator; Y < Top page up; otherwise page down.
+// The bar's part under a press at Y (never Nothing or ItemArea), the first matching case: Y <= A up arrow; Y >= Height
+// - D down arrow; Top <= Y <= Top + Length elevator; Y < Top page up; otherwise page down.
 THit HitTest(int Y, int Height, int ArrowHeight, int DownArrowHeight, TElevator Elevator);
 
 // The first visible row after a press on Hit:
 //   UpArrow   F - 1 while F > 0            DownArrow  F + 1 while N - V > F
 //   Elevator  F (nothing scrolls)          PageUp     F - V when F > V, else 0
 //   PageDown  F + V when N - F >= 2V, else N - V; never below 0.
+//   Nothing and ItemArea leave F.
 int TopIndexAfterPress(THit Hit, int Count, int VisibleRows, int TopIndex);
 
 // Whether the owner repaints after that press: an arrow only when it scrolled, the elevator
@@ -96,12 +107,12 @@ int DownArrowHeight(const TPictures& Pictures); // D, height of DownArrow_Up
 
 // Draws the bar on Canvas (bound to a painter, inside the owner's Paint), every piece at its
 // natural size with its left edge at X = Width - width of UpArrow_Up, in this order: the up
-// arrow at (X, 0), UpArrow_Down when PressedPart is 2; the track tiles from A down to the
+// arrow at (X, 0), UpArrow_Down when PressedPart is UpArrow; the track tiles from A down to the
 // elevator's top; the elevator (top piece at Top, PieceCount - 2 middle pieces, bottom piece,
 // then a step of E); the track tiles down to Height - D; the down arrow at (X, Height - D),
-// DownArrow_Down when PressedPart is 3. A track tile of height 0 draws no track; pieces wholly
+// DownArrow_Down when PressedPart is DownArrow. A track tile of height 0 draws no track; pieces wholly
 // above or below the bar's height are left out, being cut off anyway.
 void Paint(TCanvas* Canvas, const TPictures& Pictures, int Width, int Height, int Count, int VisibleRows, int TopIndex,
-           int PressedPart);
+           THit PressedPart);
 
 }

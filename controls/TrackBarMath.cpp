@@ -1,4 +1,5 @@
 #include "controls/TrackBarMath.h"
+#include "platform/widgets/GraphicControl.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,12 +9,6 @@ namespace TrackBarMath {
 namespace {
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
-
-// Pixel places far beyond the screen all mean "off the control".
-int Held(std::int64_t Value)
-{
-    return int(std::clamp(Value, kIntMin, kIntMax));
-}
 
 bool FitsInt(std::int64_t Value)
 {
@@ -33,7 +28,7 @@ std::int64_t Span(const TSteps& Steps)
 
 int ValueOf(int Step, int Pas)
 {
-    return Held(std::int64_t(Step) * Pas);
+    return TGraphicControl::ClampToInt(std::int64_t(Step) * Pas);
 }
 
 std::optional<TSteps> Rescaled(const TSteps& Steps, int OldPas, int NewPas)
@@ -76,33 +71,33 @@ std::int64_t StepPixels(int Width, int TrackWidth, std::int64_t Span)
 int ThumbLeft(std::int64_t StepPixels, std::int64_t StepsFromMin)
 {
     // |StepPixels| < 2^32 and StepsFromMin < 2^32: the product stays within 64 bits.
-    return Held(StepPixels * StepsFromMin);
+    return TGraphicControl::ClampToInt(StepPixels * StepsFromMin);
 }
 
 int LabelLeft(std::int64_t StepPixels, std::int64_t StepsFromMin, int LabelWidth, int TrackWidth)
 {
     const std::int64_t difference = std::int64_t(LabelWidth) - TrackWidth;
-    return Held(StepPixels * StepsFromMin - (difference < 0 ? -difference : difference) / 2);
+    return TGraphicControl::ClampToInt(StepPixels * StepsFromMin - (difference < 0 ? -difference : difference) / 2);
 }
 
 int LastLabelLeft(int Width, int LabelWidth)
 {
-    return Held(std::int64_t(Width) - LabelWidth);
+    return TGraphicControl::ClampToInt(std::int64_t(Width) - LabelWidth);
 }
 
 int CentredTop(int Height, int TextHeight, int PictureHeight)
 {
-    return Held((std::int64_t(Height) - TextHeight) / 2 - PictureHeight / 2);
+    return TGraphicControl::ClampToInt((std::int64_t(Height) - TextHeight) / 2 - PictureHeight / 2);
 }
 
 int AutoHeight(int DigitHeight, int TrackHeight)
 {
-    return Held(std::int64_t(DigitHeight) + TrackHeight + 4);
+    return TGraphicControl::ClampToInt(std::int64_t(DigitHeight) + TrackHeight + 4);
 }
 
-bool LabelsForEveryStep(std::int64_t Span, int Width)
+bool LabelsForEveryStep(std::int64_t Span)
 {
-    return Span <= Width;
+    return Span - 1 <= kMaxMiddleLabels;
 }
 
 std::optional<std::int64_t> StepAtRelease(std::int64_t Span, int Width, int X)
@@ -110,7 +105,7 @@ std::optional<std::int64_t> StepAtRelease(std::int64_t Span, int Width, int X)
     if (Width <= 0)
         return std::nullopt;
     const float v = float(double(Span) / Width * X);
-    // Held first, so that a release left of the control means Min rather than a step the
+    // Bounded first, so that a release left of the control means Min rather than a step the
     // rounding would take from the fraction of a negative number, and so that no conversion
     // leaves the integers.
     if (!(v > 0.0f))

@@ -47,9 +47,11 @@ int LastLabelLeft(int Width, int LabelWidth);
 int CentredTop(int Height, int TextHeight, int PictureHeight);
 // The height the control takes with AutoSize: a line of digits, the thumb and 4 pixels.
 int AutoHeight(int DigitHeight, int TrackHeight);
-// Whether every middle label is drawn: only while a step is no narrower than a pixel. Beyond
-// that the middle labels would pile up on one place and cost one drawing per step.
-bool LabelsForEveryStep(std::int64_t Span, int Width);
+// The most middle labels a paint draws: their cost, one text each, bounds it, not the pixels.
+constexpr std::int64_t kMaxMiddleLabels = 4096;
+// Whether every middle label is drawn: while there are at most kMaxMiddleLabels of them, however
+// narrow a step is; beyond that only the first and the last label are drawn.
+bool LabelsForEveryStep(std::int64_t Span);
 
 // Steps above Min of a release at X, mapped over the whole Width in single precision and rounded
 // to the nearest step, an exact half rounding down; held within 0 ... Span. Nothing for a

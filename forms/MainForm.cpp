@@ -1,4 +1,5 @@
 #include "forms/MainForm.h"
+#include "controls/Pack.h"
 #include "forms/CreditForm.h"
 #include "forms/DecompileOutcome.h"
 #include "forms/DecompileRun.h"
@@ -56,7 +57,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the layout names, as the form's own fields declare them.
     RegisterStandardClasses();
-    TComponentRegistry::RegisterClass<TImageButton>();
+    RegisterPack();
     InitInheritedComponent(QStringLiteral(":/forms/TMAINFORM"));
     Bind(I_Fond, "I_Fond");
     Bind(L_Source, "L_Source");

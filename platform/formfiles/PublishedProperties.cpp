@@ -72,8 +72,14 @@ std::vector<QMetaProperty> PublishedProperties(const QMetaObject* Meta)
         first = m;
     const int from = first->superClass() ? first->superClass()->propertyCount() : 0;
     std::vector<QMetaProperty> result;
-    for (int i = from; i < Meta->propertyCount(); ++i)
-        result.push_back(Meta->property(i));
+    for (int i = from; i < Meta->propertyCount(); ++i) {
+        const QMetaProperty property = Meta->property(i);
+        // Published names begin with a capital; a name in Qt's style (lower-case first) is a
+        // Qt-typed view of a published property, for Qt's own tools only.
+        if (QChar::fromLatin1(property.name()[0]).isLower())
+            continue;
+        result.push_back(property);
+    }
     return result;
 }
 

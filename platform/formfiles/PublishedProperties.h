@@ -1,6 +1,7 @@
 #pragma once
 // The published properties of one of our classes: the Q_PROPERTYs declared from its first
-// T-class ancestor down, in declaration order, with their stream defaults (Q_CLASSINFO
+// T-class ancestor down, in declaration order, leaving out the Qt-typed views that a class may
+// add for Qt's tools (named in Qt's style, lower-case first), with their stream defaults (Q_CLASSINFO
 // "default:<Name>", in the form file's own notation), and what kind of value each holds.
 #include <QList>
 #include <QMetaProperty>

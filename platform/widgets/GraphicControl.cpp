@@ -1,9 +1,14 @@
 #include "platform/widgets/GraphicControl.h"
 #include "platform/core/HandlerGuard.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Graphic.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,6 +60,16 @@ TGraphicControl* ControlUnder(QWidget* Receiver, QPoint Global)
 
 }
 
+Qt::MouseButton QtButtonOf(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbLeft: return Qt::LeftButton;
+    case TMouseButton::mbRight: return Qt::RightButton;
+    case TMouseButton::mbMiddle: return Qt::MiddleButton;
+    }
+    return Qt::NoButton;
+}
+
 std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button)
 {
     switch (Button) {
@@ -77,13 +92,33 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
     return shift;
 }
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(this))
+TGraphicControl::TGraphicControl(TOwnerOrParent Creator)
+    : TControl(Creator.Owner), FCanvas(std::make_unique<TCanvas>(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     // Moves reach the control under the pointer with no button held, as window messages do.
     setMouseTracking(true);
+    if (Creator.Parent)
+        SetParent(Creator.Parent);
+}
+
+int TGraphicControl::ClampToInt(std::int64_t Value)
+{
+    return int(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void TGraphicControl::AssignPicture(TPicture& Owned, const TPicture* Value)
+{
+    Owned.Assign(Value);
+    Invalidate();
+}
+
+void TGraphicControl::AssignFont(TFont& Owned, const TFont* Value)
+{
+    Owned.Assign(Value);
+    Invalidate();
 }
 
 TGraphicControl::~TGraphicControl()
@@ -102,9 +137,77 @@ bool TGraphicControl::event(QEvent* event)
     return TControl::event(event);
 }
 
+void TGraphicControl::SetDesigning(bool Value)
+{
+    FDesigning = Value;
+    update();
+}
+
+QPixmap TGraphicControl::PixmapOf(const TPicture* Picture)
+{
+    if (!Picture || Picture->Empty())
+        return {};
+    QPixmap pixmap(Picture->Width(), Picture->Height());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    Picture->Graphic()->Draw(painter, 0, 0);
+    return pixmap;
+}
+
+std::unique_ptr<TPicture> TGraphicControl::PictureOf(const QPixmap& Pixmap)
+{
+    if (Pixmap.isNull())
+        return nullptr;
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(std::make_unique<TBitmap>(Pixmap.toImage()));
+    return picture;
+}
+
+QFont TGraphicControl::QFontOf(const TFont* Font)
+{
+    QFont font(Font->Name());
+    font.setBold(Font->Style().testFlag(TFont::fsBold));
+    font.setItalic(Font->Style().testFlag(TFont::fsItalic));
+    font.setUnderline(Font->Style().testFlag(TFont::fsUnderline));
+    font.setStrikeOut(Font->Style().testFlag(TFont::fsStrikeOut));
+    const int pixels = Font->Height() < 0 ? -std::max(Font->Height(), -QWIDGETSIZE_MAX) : Font->Height();
+    if (pixels > 0)
+        font.setPointSizeF(pixels * 72.0 / 96.0);
+    return font;
+}
+
+std::unique_ptr<TFont> TGraphicControl::FontOf(const QFont& Font, TColor Color)
+{
+    auto font = std::make_unique<TFont>();
+    font->SetName(Font.family());
+    TFont::TFontStyles style;
+    style.setFlag(TFont::fsBold, Font.bold());
+    style.setFlag(TFont::fsItalic, Font.italic());
+    style.setFlag(TFont::fsUnderline, Font.underline());
+    style.setFlag(TFont::fsStrikeOut, Font.strikeOut());
+    font->SetStyle(style);
+    const int pixels
+        = Font.pointSizeF() > 0 ? int(std::lround(Font.pointSizeF() * 96.0 / 72.0)) : std::max(Font.pixelSize(), 1);
+    font->SetHeight(-pixels);
+    font->SetColor(Color);
+    return font;
+}
+
+std::unique_ptr<TFont> TGraphicControl::FontWithColor(const TFont* Font, TColor Color)
+{
+    auto font = std::make_unique<TFont>();
+    font->Assign(Font);
+    font->SetColor(Color);
+    return font;
+}
+
 void TGraphicControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (FDesigning) {
+        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     FCanvas->BeginPaint(&painter);
     struct Unbind {
         TCanvas* canvas;
@@ -115,14 +218,20 @@ void TGraphicControl::paintEvent(QPaintEvent*)
 
 void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TGraphicControl> alive(this);
     if (FOnMouseDown)
         FOnMouseDown(this, Button, Shift, X, Y);
+    if (alive)
+        emit mousePressed(QtButtonOf(Button), X, Y);
 }
 
 void TGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TGraphicControl> alive(this);
     if (FOnMouseUp)
         FOnMouseUp(this, Button, Shift, X, Y);
+    if (alive)
+        emit mouseReleased(QtButtonOf(Button), X, Y);
 }
 
 void TGraphicControl::MouseMove(TShiftState Shift, int X, int Y)
@@ -138,8 +247,11 @@ bool TGraphicControl::MouseWheel(TShiftState, int, int, int)
 
 void TGraphicControl::Click()
 {
+    const QPointer<TGraphicControl> alive(this);
     if (FOnClick)
         FOnClick(this);
+    if (alive)
+        emit clicked();
 }
 
 void TGraphicControl::Press(TMouseButton Button, TShiftState Shift, QPoint Pos, bool DoubleClick)

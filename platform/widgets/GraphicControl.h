@@ -6,15 +6,52 @@
 // capture a message goes to the control under the pointer. Qt grabs the mouse for the first
 // button pressed, whichever it is, so the layer routes each mouse event itself (RouteMouse).
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "platform/widgets/Control.h"
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
+
+// Whom a new control belongs to: an owner component, the window library's way (form files, our
+// windows), or a parent widget, Qt's way (uic writes new TImageButton(parentWidget)). A class
+// that is both, such as a form, is taken as the owner, and the control's parent is set apart.
+class TOwnerOrParent {
+public:
+    TOwnerOrParent(std::nullptr_t) {}
+    template <typename T>
+    TOwnerOrParent(T* Object)
+    {
+        if constexpr (std::is_base_of_v<TComponent, T>) {
+            Owner = Object;
+        } else {
+            static_assert(std::is_base_of_v<QWidget, T>, "a control belongs to a component or a widget");
+            Parent = Object;
+        }
+    }
+    TComponent* Owner = nullptr;
+    QWidget* Parent = nullptr;
+};
 
 class TGraphicControl : public TControl {
     Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+    Q_PROPERTY(QString hint READ hint WRITE setHint)
+    Q_PROPERTY(QString helpKeyword READ helpKeyword WRITE setHelpKeyword)
+    Q_PROPERTY(int helpContext READ helpContext WRITE setHelpContext)
 public:
-    explicit TGraphicControl(TComponent* AOwner);
+    explicit TGraphicControl(TOwnerOrParent Creator);
     ~TGraphicControl() override;
+
+    // A sum or product of published values held to int: pixel places far out of range all mean
+    // "off the control", and nothing converts out of range.
+    static int ClampToInt(std::int64_t Value);
 
     TCanvas* Canvas() const { return FCanvas.get(); }
     // A deferred repaint: nothing is drawn before the next paint cycle.
@@ -29,7 +66,54 @@ public:
     // other parent of a graphic control gets an event filter that calls it.
     static bool RouteMouse(QWidget* Receiver, QMouseEvent* Event);
 
+    // Shown in a form designer: an outline is drawn under what the control paints, so that a
+    // control that draws nothing can still be seen and picked.
+    bool Designing() const { return FDesigning; }
+    void SetDesigning(bool Value);
+
+    // Properties in Qt's own types and names (lower-case first, with set... writers, as uic writes
+    // them) are views of the published ones for Qt's tools; form files never see them.
+    int tag() const { return Tag(); }
+    void setTag(int Value) { SetTag(Value); }
+    QString hint() const { return Hint(); }
+    void setHint(const QString& Value) { SetHint(Value); }
+    QString helpKeyword() const { return HelpKeyword(); }
+    void setHelpKeyword(const QString& Value) { SetHelpKeyword(Value); }
+    int helpContext() const { return HelpContext(); }
+    void setHelpContext(int Value) { SetHelpContext(Value); }
+
+signals:
+    // The pack's events as Qt signals, raised beside OnClick, OnMouseDown and OnMouseUp.
+    void clicked();
+    void mousePressed(Qt::MouseButton Button, int X, int Y);
+    void mouseReleased(Qt::MouseButton Button, int X, int Y);
+
 protected:
+    // The pack's property writers. A picture or font is copied in (null empties it) and the
+    // control repainted; a value is stored, and the control repainted, only when it changes,
+    // StoreChanged answering whether it did.
+    void AssignPicture(TPicture& Owned, const TPicture* Value);
+    void AssignFont(TFont& Owned, const TFont* Value);
+    template <typename T>
+    bool StoreChanged(T& Field, const T& Value)
+    {
+        if (Field == Value)
+            return false;
+        Field = Value;
+        Invalidate();
+        return true;
+    }
+
+    // Conversions for the Qt-typed views: a null pixmap empties a picture; a font keeps its
+    // colour apart, as Qt's fonts have none; a font's size is its character height in points at 96 dpi.
+    static QPixmap PixmapOf(const TPicture* Picture);
+    static std::unique_ptr<TPicture> PictureOf(const QPixmap& Pixmap);
+    static QFont QFontOf(const TFont* Font);
+    static std::unique_ptr<TFont> FontOf(const QFont& Font, TColor Color);
+    static std::unique_ptr<TFont> FontWithColor(const TFont* Font, TColor Color);
+    static QColor QColorOf(TColor Color) { return ColorToQColor(Color); }
+    static TColor ColorOf(const QColor& Color) { return RGBColor(Color.red(), Color.green(), Color.blue()); }
+
     virtual void Paint() {}
     // The window library's handlers: each raises its event.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -54,8 +138,10 @@ private:
 
     std::unique_ptr<TCanvas> FCanvas;
     bool FClickPending = false;
+    bool FDesigning = false;
 };
 
 // Translation of Qt's mouse state into the window library's.
 std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton Button);
+Qt::MouseButton QtButtonOf(TMouseButton Button);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);

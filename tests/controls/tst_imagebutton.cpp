@@ -1,4 +1,5 @@
 #include "controls/ImageButton.h"
+#include "controls/Pack.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
 #include "platform/formfiles/FormWriter.h"
@@ -7,6 +8,12 @@
 #include "tests/support/TestSupport.h"
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+
+namespace ImageButtonTesting {
+void FailPictureCreation(int PictureIndex);
+}
 
 using TestSupport::PaintCounter;
 
@@ -243,7 +250,7 @@ private slots:
             TestSupport::ClickButton(box, QStringLiteral("OK"));
         });
         const int owned = host->ComponentCount();
-        TImageButton::FailPictureCreationForTesting(1);
+        ImageButtonTesting::FailPictureCreation(1);
         QVERIFY_THROWS_EXCEPTION(EComponentError, new TImageButton(host.get()));
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Erreur"));
@@ -255,8 +262,40 @@ private slots:
 
     void registersOnThePalettePagePerso()
     {
-        ImageButton::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageButton")), QStringLiteral("Perso"));
+    }
+
+    // The Qt-typed views write through the published properties, which alone reach the form file.
+    void qtViewsStayOutOfFormFiles()
+    {
+        RegisterPack();
+        TButtonHost source;
+        source.SetName(QStringLiteral("Hote"));
+        auto* b = new TImageButton(&source);
+        b->SetName(QStringLiteral("IB_Essai"));
+        b->SetParent(&source);
+        b->SetBounds(3, 4, 40, 20);
+        QPixmap up(40, 20);
+        up.fill(kUp);
+        QVERIFY(b->setProperty("pictureUp", up));
+        QVERIFY(b->setProperty("keepDown", true));
+        QVERIFY(b->setProperty("tag", 7));
+        QCOMPARE(b->KeepDown(), true);
+        const QString text = TFormWriter::WriteComponent(&source);
+        QVERIFY2(text.contains("PictureUp = TBitmap {"), qPrintable(text));
+        QVERIFY(text.contains("KeepDown = True"));
+        QVERIFY(text.contains("Tag = 7"));
+        static const QRegularExpression viewName(QStringLiteral("^ *[a-z][A-Za-z_]* ="),
+                                                 QRegularExpression::MultilineOption);
+        QVERIFY2(!text.contains(viewName), qPrintable(text));
+
+        TButtonHost copy;
+        TFormReader::ReadRootComponent(text, &copy);
+        auto* c = dynamic_cast<TImageButton*>(copy.FindComponent(QStringLiteral("IB_Essai")));
+        QVERIFY(c);
+        QCOMPARE(c->property("pictureUp").value<QPixmap>().toImage().pixelColor(5, 5), kUp);
+        QCOMPARE(TFormWriter::WriteComponent(&copy), text);
     }
 
     // Everything else holds its default.
@@ -277,7 +316,7 @@ private slots:
 
     void formFileRoundTrip()
     {
-        ImageButton::Register();
+        RegisterPack();
         TButtonHost source;
         auto* b = new TImageButton(&source);
         b->SetName(QStringLiteral("IB_Essai"));
@@ -316,7 +355,7 @@ private slots:
 
     void loadingPicturesThenAutoSizeTakesPictureUpSize()
     {
-        ImageButton::Register();
+        RegisterPack();
         auto hex = [](const TPicture* p) { return QString::fromLatin1(p->Data().toHex()); };
         const QString text = QStringLiteral("object Hote: TButtonHost\n"
                                             "  object IB_X: TImageButton\n"

@@ -1,4 +1,5 @@
 #include "controls/ImageCheckBox.h"
+#include "controls/Pack.h"
 #include "platform/core/Exception.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
@@ -442,7 +443,7 @@ private slots:
 
     void registersOnThePalettePagePerso()
     {
-        ImageCheckBox::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageCheckBox")), QStringLiteral("Perso"));
     }
 
@@ -450,7 +451,7 @@ private slots:
 
     void formFileRoundTrip()
     {
-        ImageCheckBox::Register();
+        RegisterPack();
         box->SetEnabled(true);
         box->SetChecked(true);
         box->SetText(QStringLiteral("Case à cocher"));
@@ -505,7 +506,7 @@ private slots:
     // initial font, whatever font the saved check box last painted with.
     void loadingAutoSizeMeasuresWithTheInitialFont()
     {
-        ImageCheckBox::Register();
+        RegisterPack();
         box->SetFont(ColouredFont(kText, -24).get());
         box->SetEnabled(true);
         (void)Shown();

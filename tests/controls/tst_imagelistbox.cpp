@@ -1,4 +1,5 @@
 #include "controls/ImageListBox.h"
+#include "controls/Pack.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
 #include "platform/formfiles/FormWriter.h"
@@ -107,12 +108,14 @@ class TestImageListBox : public QObject {
         QTest::mouseRelease(list, button, {}, p);
     }
 
-    void Wheel(int delta)
+    // Whether the list box took the wheel.
+    bool Wheel(int delta)
     {
         const QPointF at(50, 50);
         QWheelEvent event(at, list->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &event);
+        return event.isAccepted();
     }
 
 private slots:
@@ -723,11 +726,11 @@ private slots:
         MakeTwentyRows();
         Settle();
         PaintCounter paints(list);
-        Wheel(120); // away from the user at the top: nothing to scroll, no repaint
+        QVERIFY(!Wheel(120)); // away from the user at the top: nothing to scroll, no repaint
         Settle();
         QCOMPARE(list->TopIndex(), 0);
         QCOMPARE(paints.count, 0);
-        Wheel(-120);
+        QVERIFY(Wheel(-120));
         QCOMPARE(list->TopIndex(), 3);
         QApplication::setWheelScrollLines(5);
         Wheel(-120);
@@ -742,16 +745,49 @@ private slots:
         Settle();
         const int before = paints.count;
         QVERIFY(before > 0);
-        Wheel(-600);
-        Wheel(-120);
+        QVERIFY(Wheel(-600));
+        QVERIFY(!Wheel(-120));
         Settle();
         QCOMPARE(list->TopIndex(), 12);
         QCOMPARE(paints.count, before + 1);
     }
 
+    // A wheel the list cannot use is left to the window beneath, which a scrolling parent needs.
+    void wheelGoesToTheParentOnlyWhenTheListCannotMove_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("parentGetsIt");
+        QTest::newRow("fewer entries than rows, down") << 3 << 0 << -120 << true;
+        QTest::newRow("fewer entries than rows, up") << 3 << 0 << 120 << true;
+        QTest::newRow("at the first entry, up") << 20 << 0 << 120 << true;
+        QTest::newRow("at the first entry, down") << 20 << 0 << -120 << false;
+        QTest::newRow("at the end, down") << 20 << 12 << -120 << true;
+        QTest::newRow("at the end, up") << 20 << 12 << 120 << false;
+        QTest::newRow("half a notch down, can move") << 20 << 0 << -60 << false;
+        QTest::newRow("half a notch down at the end") << 20 << 12 << -60 << true;
+    }
+
+    void wheelGoesToTheParentOnlyWhenTheListCannotMove()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, top);
+        QFETCH(bool, parentGetsIt);
+        QFETCH(int, delta);
+        MakeTwentyRows();
+        while (list->GetCount() > entries)
+            list->DeleteItem(list->GetCount() - 1);
+        for (int i = 0; i < top; ++i)
+            QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(110, 190));
+        QCOMPARE(list->TopIndex(), top);
+        // An event the list box leaves unaccepted is what Qt hands on to the parent of a real wheel.
+        QCOMPARE(!Wheel(delta), parentGetsIt);
+    }
+
     void registersOnThePalettePagePerso()
     {
-        ImageListBox::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageListBox")), QStringLiteral("Perso"));
     }
 
@@ -781,7 +817,7 @@ private slots:
 
     void formFileRoundTrip()
     {
-        ImageListBox::Register();
+        RegisterPack();
         TListHost source;
         source.SetName(QStringLiteral("Hote"));
         auto* l = new TImageListBox(&source);
@@ -844,7 +880,7 @@ private slots:
 
     void zeroSpacingIsNotWrittenAndReadsBackAsFour()
     {
-        ImageListBox::Register();
+        RegisterPack();
         TListHost source;
         source.SetName(QStringLiteral("Hote"));
         auto* l = new TImageListBox(&source);
@@ -864,7 +900,7 @@ private slots:
 
     void storedSelectionIsRefusedOnAnEmptyList()
     {
-        ImageListBox::Register();
+        RegisterPack();
         TListHost form;
         TFormReader::ReadRootComponent(QStringLiteral("object Hote: TListHost\n"
                                                       "  object LB: TImageListBox\n"

@@ -1,4 +1,5 @@
 #include "controls/ImageStringGrid.h"
+#include "controls/Pack.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
 #include "platform/formfiles/FormWriter.h"
@@ -764,13 +765,13 @@ private slots:
 
     void registersOnThePalettePagePerso()
     {
-        ImageStringGrid::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageStringGrid")), QStringLiteral("Perso"));
     }
 
     void formFileRoundTrip()
     {
-        ImageStringGrid::Register();
+        RegisterPack();
         TGridHost source;
         source.SetName(QStringLiteral("Hote"));
         auto* g = new TImageStringGrid(&source);

@@ -1,4 +1,5 @@
 #include "controls/ImageTrackBar.h"
+#include "controls/Pack.h"
 #include "controls/TrackBarMath.h"
 #include "platform/core/Exception.h"
 #include "platform/formfiles/ComponentRegistry.h"
@@ -249,9 +250,12 @@ private slots:
         QTest::newRow("rail centred above the labels") << "CentredTop" << QList<qint64> {30, 13, 5} << qint64(6);
         QTest::newRow("a negative half truncates up") << "CentredTop" << QList<qint64> {6, 13, 0} << qint64(-3);
         QTest::newRow("automatic height") << "AutoHeight" << QList<qint64> {13, 20} << qint64(37);
-        QTest::newRow("as many steps as pixels") << "LabelsForEveryStep" << QList<qint64> {200, 200} << qint64(1);
-        QTest::newRow("one step more") << "LabelsForEveryStep" << QList<qint64> {201, 200} << qint64(0);
-        QTest::newRow("no width") << "LabelsForEveryStep" << QList<qint64> {1, 0} << qint64(0);
+        QTest::newRow("one step, no middle label") << "LabelsForEveryStep" << QList<qint64> {1} << qint64(1);
+        QTest::newRow("labels at the bound")
+            << "LabelsForEveryStep" << QList<qint64> {TrackBarMath::kMaxMiddleLabels + 1} << qint64(1);
+        QTest::newRow("one label past the bound")
+            << "LabelsForEveryStep" << QList<qint64> {TrackBarMath::kMaxMiddleLabels + 2} << qint64(0);
+        QTest::newRow("2^32 - 1 steps") << "LabelsForEveryStep" << QList<qint64> {4294967295LL} << qint64(0);
     }
 
     void placements()
@@ -275,7 +279,7 @@ private slots:
         else if (what == "AutoHeight")
             result = AutoHeight(int(a(0)), int(a(1)));
         else if (what == "LabelsForEveryStep")
-            result = LabelsForEveryStep(a(0), int(a(1)));
+            result = LabelsForEveryStep(a(0));
         else
             QFAIL("unknown function");
         QCOMPARE(result, expected);
@@ -407,13 +411,20 @@ private slots:
                                         << "" << true;
         QTest::newRow("as many steps as pixels") << QList<int> {0, 60, 1} << 60 << ""
                                                  << "" << true;
-        QTest::newRow("one step more than pixels") << QList<int> {0, 61, 1} << 60 << ""
-                                                   << "" << false;
+        QTest::newRow("more steps than pixels") << QList<int> {0, 61, 1} << 60 << ""
+                                                << "" << true;
+        QTest::newRow("middle labels at the bound")
+            << QList<int> {0, int(TrackBarMath::kMaxMiddleLabels) + 1, 1} << 60 << ""
+            << "" << true;
+        QTest::newRow("one middle label past the bound")
+            << QList<int> {0, int(TrackBarMath::kMaxMiddleLabels) + 2, 1} << 60 << ""
+            << "" << false;
         QTest::newRow("4e9 steps") << QList<int> {-2000000000, 2000000000, 1} << 200 << ""
                                    << "" << false;
     }
 
-    // Every middle label where a step is at least a pixel wide; beyond that the first and last only.
+    // Every middle label up to the bound on their number, however narrow a step; beyond it the
+    // first and last only.
     void labels()
     {
         QFETCH(QList<int>, range);
@@ -636,7 +647,7 @@ private slots:
 
     void registersOnThePalettePagePerso()
     {
-        ImageTrackBar::Register();
+        RegisterPack();
         QCOMPARE(TComponentRegistry::PageOf(QStringLiteral("TImageTrackBar")), QStringLiteral("Perso"));
     }
 
@@ -666,7 +677,7 @@ private slots:
     {
         QFETCH(QList<int>, state);
         QFETCH(bool, enabled);
-        ImageTrackBar::Register();
+        RegisterPack();
         SetRange(bar, state[0], state[1], state[2], state[3]);
         QCOMPARE((QList<int> {bar->Min(), bar->Max(), bar->Pos(), bar->Pas()}), state);
         bar->SetEnabled(enabled);
@@ -718,7 +729,7 @@ private slots:
     {
         QFETCH(QString, properties);
         QFETCH(QList<int>, expected);
-        ImageTrackBar::Register();
+        RegisterPack();
         QString text = QStringLiteral("object Hote: TTrackHost\n  object TB: TImageTrackBar\n");
         for (const QString& line : properties.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             text += QStringLiteral("    ") + line + QLatin1Char('\n');
@@ -732,7 +743,7 @@ private slots:
 
     void loadingWithAutoSizeTakesTheSavedLook()
     {
-        ImageTrackBar::Register();
+        RegisterPack();
         bar->SetLine(SolidPicture(150, 6, kRail).get());
         bar->SetTrack(SolidPicture(12, 18, kThumb).get());
         bar->SetFont(ColouredFont(kLabel, -24).get());

@@ -64,7 +64,7 @@ struct Bar {
         QPainter painter(&image);
         TCanvas canvas(nullptr);
         canvas.BeginPaint(&painter);
-        PictureScrollBar::Paint(&canvas, Pictures(), width, height, count, visible, top, pressed);
+        PictureScrollBar::Paint(&canvas, Pictures(), width, height, count, visible, top, THit(pressed));
         canvas.EndPaint();
         return image;
     }
@@ -480,7 +480,7 @@ private slots:
             QPainter painter(&image);
             TCanvas canvas(nullptr);
             canvas.BeginPaint(&painter);
-            PictureScrollBar::Paint(&canvas, {}, 30, 200, 20, 8, 3, 2);
+            PictureScrollBar::Paint(&canvas, {}, 30, 200, 20, 8, 3, THit::UpArrow);
             canvas.EndPaint();
         }
         QCOMPARE(image, before);

@@ -29,6 +29,14 @@ qm=$(dpkg -L qt6-translations-l10n 2>/dev/null | grep '/qtbase_fr\.qm$' || true)
 [ "$(dirname "$qm")" = "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || dirname "$qm")" ] \
   || fail "qtbase_fr.qm n'est pas dans le dossier de traductions de Qt"
 
+# The Designer plugin, when built, is a package of its own, in the folder where Designer looks.
+designer_deb=$(ls "$tmp"/orvalune-designer-plugin_*.deb 2>/dev/null || true)
+if [ -n "$designer_deb" ]; then
+  dpkg-deb --contents "$designer_deb" \
+    | grep -q " ./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins/designer/liborvalune_designer.so\$" \
+    || fail "le greffon de Designer n'est pas dans le dossier des greffons de Qt"
+fi
+
 # Errors and warnings fail; what lintian only mentions (I:) is explained in the README.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 echo "lintian clean"

@@ -1,0 +1,39 @@
+#pragma once
+// Qt Designer's view of the pack: one custom widget per control of the pack, on the page
+// "Perso", created as Designer asks (a parent widget) and drawn with an outline while designed.
+#include "controls/Pack.h"
+#include <QObject>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+class TPackWidget : public QObject, public QDesignerCustomWidgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(QDesignerCustomWidgetInterface)
+public:
+    TPackWidget(const TPackControl& Control, QObject* Parent);
+
+    QString name() const override;
+    QString group() const override;
+    QString toolTip() const override { return FControl.ToolTip; }
+    QString whatsThis() const override { return FControl.WhatsThis; }
+    QString includeFile() const override { return FControl.Header; }
+    QIcon icon() const override;
+    bool isContainer() const override { return false; }
+    QWidget* createWidget(QWidget* Parent) override;
+    QString domXml() const override;
+
+private:
+    const TPackControl& FControl;
+};
+
+class TPackPlugin : public QObject, public QDesignerCustomWidgetCollectionInterface {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+    Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+public:
+    explicit TPackPlugin(QObject* Parent = nullptr);
+    QList<QDesignerCustomWidgetInterface*> customWidgets() const override { return FWidgets; }
+
+private:
+    QList<QDesignerCustomWidgetInterface*> FWidgets;
+};

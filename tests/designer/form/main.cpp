@@ -1,0 +1,86 @@
+// Shows the window designed in Qt Designer, as uic wrote it, and checks what it draws and that a
+// click reaches Qt code through a signal and the pack's event alike.
+#include "ui_fenetre.h"
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <cstdio>
+
+namespace {
+int failures = 0;
+void Check(bool Ok, const char* What)
+{
+    if (!Ok) {
+        ++failures;
+        std::fprintf(stderr, "ÉCHEC : %s\n", What);
+    }
+}
+
+bool Near(QColor A, QColor B)
+{
+    return std::abs(A.red() - B.red()) <= 2 && std::abs(A.green() - B.green()) <= 2
+           && std::abs(A.blue() - B.blue()) <= 2;
+}
+
+// Whether some pixel of Area is mostly of the colour Dominant picks.
+template <typename Pick>
+bool Shows(const QImage& Image, QRect Area, Pick Dominant)
+{
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if (Dominant(Image.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+void Press(QWidget* Widget, QEvent::Type Type, QPoint At)
+{
+    QMouseEvent event(Type, QPointF(At), QPointF(Widget->mapToGlobal(At)), Qt::LeftButton,
+                      Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &event);
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("background: white"));
+    Ui::Fenetre ui;
+    ui.setupUi(&window);
+
+    TImageListBoxEntry* entry = ui.imageListBox->AddItem();
+    entry->MainText = QStringLiteral("Entrée");
+    entry->IconIndex = 0;
+    for (const QStringList& cells : {QStringList {"Nom", "Taille"}, QStringList {"carte", "12"}})
+        *ui.imageStringGrid->AddRow() = cells;
+    window.show();
+    ui.imageStringGrid->ComputeColWidths();
+    ui.imageStringGrid->Invalidate();
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+
+    Check(ui.imageButton->size() == QSize(30, 20), "le bouton prend la taille de son image");
+    Check(Near(shot.pixelColor(15, 15), QColor(220, 20, 30)), "l'image du bouton");
+    Check(Near(shot.pixelColor(15, 65), QColor(20, 40, 220)), "la case de la case à cocher");
+    Check(Shows(shot, QRect(27, 60, 120, 20),
+                [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }),
+          "le texte vert de la case à cocher");
+    Check(Shows(shot, QRect(12, 90, 1, 40), [](QColor c) { return Near(c, QColor(20, 160, 40)); }), "le rail");
+    Check(Shows(shot, QRect(10, 90, 120, 40), [](QColor c) { return Near(c, QColor(230, 200, 20)); }), "le curseur");
+    Check(ui.imageTrackBar->Pos() == 5 && ui.imageTrackBar->Max() == 10, "la plage de la barre");
+    Check(Near(shot.pixelColor(205, 15), QColor(200, 0, 200)), "l'icône de la liste");
+    Check(Near(shot.pixelColor(330, 15), QColor(90, 90, 90)), "le fond de la ligne");
+    Check(Near(shot.pixelColor(13, 155), QColor(250, 180, 0)), "la rangée fixe");
+    Check(Near(shot.pixelColor(13, 175), QColor(30, 30, 120)), "la rangée normale");
+
+    int heard = 0, events = 0;
+    QObject::connect(ui.imageButton, &TGraphicControl::clicked, [&] { ++heard; });
+    ui.imageButton->SetOnClick(TNotifyEvent([&](TObject*) { ++events; }));
+    Press(ui.imageButton, QEvent::MouseButtonPress, QPoint(5, 5));
+    Press(ui.imageButton, QEvent::MouseButtonRelease, QPoint(5, 5));
+    Check(heard == 1 && events == 1, "un clic donne le signal et l'événement");
+
+    std::printf("fenêtre de Designer : %d échec(s)\n", failures);
+    return failures ? 1 : 0;
+}

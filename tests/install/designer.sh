@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Designer plugin as installed: loaded as Designer loads it, then a window designed with the
+# five controls built by uic against the installed pack and run.
+# Arguments: the build folder, the plugin loader, the designed form's project folder.
+set -euo pipefail
+build=$1 loader=$2 form=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "ÉCHEC : $*" >&2; exit 1; }
+
+root=$tmp/root
+DESTDIR=$root cmake --install "$build" --prefix /usr/local --component Designer >/dev/null
+DESTDIR=$root cmake --install "$build" --prefix /usr/local --component Development >/dev/null
+plugin=$(find "$root/usr/local" -path '*/qt6/plugins/designer/liborvalune_designer.so')
+[ -n "$plugin" ] || fail "le greffon n'est pas sous <préfixe>/<libdir>/qt6/plugins/designer"
+QT_QPA_PLATFORM=offscreen "$loader" "$plugin"
+
+cmake -S "$form" -B "$tmp/form" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr/local" >/dev/null
+cmake --build "$tmp/form" >"$tmp/form.log" || { cat "$tmp/form.log"; fail "la fenêtre de uic ne se construit pas"; }
+QT_QPA_PLATFORM=offscreen "$tmp/form/designed_form"
