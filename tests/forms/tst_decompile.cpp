@@ -1,10 +1,10 @@
+#include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
-#include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
 #include "platform/system/FileMove.h"
-#include "platform/system/Registry.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -104,6 +104,12 @@ QList<TConsoleWindow*> Consoles(QWidget* Main, bool VisibleOnly = true)
     return found;
 }
 
+// A click starts a run and returns; the run is over once its job has gone.
+bool RunsEnd(QWidget* Main)
+{
+    return QTest::qWaitFor([Main] { return Main->findChildren<TDecompileJob*>().isEmpty(); }, 120000);
+}
+
 QString ConsoleText(TConsoleWindow* Console)
 {
     return Console->Text();
@@ -114,6 +120,7 @@ enum class Box { None, StartFailure, MoveFailure, NoResult };
 }
 
 Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(TFileState)
 
 class TestDecompile : public QObject {
     Q_OBJECT
@@ -130,13 +137,6 @@ class TestDecompile : public QObject {
     }
     QString W(const QString& Relative) const { return here + u'/' + Relative; }
     QString RecordFile() const { return W(QStringLiteral("record.txt")); }
-
-    static void StoreVmexPath(const QString& Path)
-    {
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), Path);
-    }
 
     struct RunSeen {
         QList<TestSupport::BoxSeen> Boxes; // error boxes, in order
@@ -174,7 +174,8 @@ class TestDecompile : public QObject {
                            const RunOptions& Options)
     {
         RunSeen seen;
-        StoreVmexPath(VmexPath);
+        // A refused store shows as SettingRead.
+        TestSupport::StoreVmexPath(VmexPath);
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get()))
@@ -233,6 +234,8 @@ class TestDecompile : public QObject {
                 ::close(file);
             }
             QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            if (!RunsEnd(main.get()))
+                qWarning("the run did not end");
             if (saved >= 0) {
                 ::dup2(saved, STDOUT_FILENO);
                 ::close(saved);
@@ -331,75 +334,59 @@ private slots:
         work.reset();
     }
 
-    void planFormsParametersFolderAndResult_data()
+    void planFormsArgumentsFolderAndResult_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("vmex");
-        QTest::addColumn<QString>("parameters");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("result");
 
         QTest::newRow("typical") << "/cartes/niveau.bsp"
                                  << "/outils/vmex/vmex.jar"
-                                 << R"(-jar "/outils/vmex/vmex.jar" "/cartes/niveau.bsp")"
                                  << QStringList {"-jar", "/outils/vmex/vmex.jar", "/cartes/niveau.bsp"}
-                                 << "/outils/vmex/"
+                                 << "/outils/vmex"
                                  << "/cartes/niveau_d.vmf";
-        QTest::newRow("empty decompiler path")
-            << "/cartes/niveau.bsp"
-            << ""
-            << R"(-jar "" "/cartes/niveau.bsp")" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
-            << "/cartes/niveau_d.vmf";
+        QTest::newRow("empty decompiler path") << "/cartes/niveau.bsp"
+                                               << "" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
+                                               << "/cartes/niveau_d.vmf";
         // A relative decompiler path (a hand-edited store) is taken from our folder, once.
         QTest::newRow("decompiler without slash")
             << "/cartes/niveau.bsp"
-            << "vmex.jar"
-            << R"(-jar "/ici/vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
+            << "vmex.jar" << QStringList {"-jar", "/ici/vmex.jar", "/cartes/niveau.bsp"} << "/ici"
             << "/cartes/niveau_d.vmf";
         QTest::newRow("relative decompiler in a folder")
             << "/cartes/niveau.bsp"
-            << "outils/vmex.jar"
-            << R"(-jar "/ici/outils/vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/outils/vmex.jar", "/cartes/niveau.bsp"} << "/ici/outils/"
+            << "outils/vmex.jar" << QStringList {"-jar", "/ici/outils/vmex.jar", "/cartes/niveau.bsp"} << "/ici/outils"
             << "/cartes/niveau_d.vmf";
         QTest::newRow("decompiler path beginning with a dash")
             << "/cartes/niveau.bsp"
-            << "-vmex.jar"
-            << R"(-jar "/ici/-vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/-vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
+            << "-vmex.jar" << QStringList {"-jar", "/ici/-vmex.jar", "/cartes/niveau.bsp"} << "/ici"
             << "/cartes/niveau_d.vmf";
-        QTest::newRow("decompiler at the root")
-            << "/c.bsp"
-            << "/vmex.jar"
-            << R"(-jar "/vmex.jar" "/c.bsp")" << QStringList {"-jar", "/vmex.jar", "/c.bsp"} << "/"
-            << "/c_d.vmf";
+        QTest::newRow("decompiler at the root") << "/c.bsp"
+                                                << "/vmex.jar" << QStringList {"-jar", "/vmex.jar", "/c.bsp"} << "/"
+                                                << "/c_d.vmf";
         QTest::newRow("empty source") << ""
-                                      << "/o/vmex.jar"
-                                      << R"(-jar "/o/vmex.jar" "")" << QStringList {"-jar", "/o/vmex.jar", ""} << "/o/"
+                                      << "/o/vmex.jar" << QStringList {"-jar", "/o/vmex.jar", ""} << "/o"
                                       << "_d.vmf";
         QTest::newRow("relative source") << "cartes/niveau.bsp"
                                          << "/o/vmex.jar"
-                                         << R"(-jar "/o/vmex.jar" "/ici/cartes/niveau.bsp")"
-                                         << QStringList {"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o/"
+                                         << QStringList {"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o"
                                          << "/ici/cartes/niveau_d.vmf";
         const QString longFolder = "/" + QString(150, u'd') + "/" + QString(150, u'e') + "/";
         QTest::newRow("over 255 characters") << longFolder + "carte.bsp" << longFolder + "vmex.jar"
-                                             << "-jar \"" + longFolder + "vmex.jar\" \"" + longFolder + "carte.bsp\""
                                              << QStringList {"-jar", longFolder + "vmex.jar", longFolder + "carte.bsp"}
-                                             << longFolder << longFolder + "carte_d.vmf";
+                                             << longFolder.chopped(1) << longFolder + "carte_d.vmf";
     }
 
-    void planFormsParametersFolderAndResult()
+    void planFormsArgumentsFolderAndResult()
     {
         QFETCH(QString, source);
         QFETCH(QString, vmex);
-        const TDecompileRun run = PlanDecompileRun(source, vmex, QStringLiteral("/ici"));
-        QTEST(run.Parameters, "parameters");
-        QTEST(run.Arguments, "arguments");
-        QTEST(run.WorkingDirectory, "folder");
-        QTEST(run.ResultName, "result");
+        const TDecompilePlan plan = TDecompileJob::Plan({source, QString(), vmex, QStringLiteral("/ici")});
+        QTEST(plan.Arguments, "arguments");
+        QTEST(plan.WorkingDirectory, "folder");
+        QTEST(plan.ResultName, "result");
     }
 
     // Paths use {w} for the work folder; the source, when named, holds Map, the folders "cartes"
@@ -919,7 +906,7 @@ private slots:
     // runs, showing only the output of its own run.
     void aSecondRunTakesTheConsoleAgain()
     {
-        StoreVmexPath(jar);
+        QVERIFY(TestSupport::StoreVmexPath(jar));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
@@ -932,6 +919,7 @@ private slots:
             main->E_Source->SetText(source);
             main->E_Destination->SetText(destination);
             main->IB_DecompilerClick(main.get());
+            QVERIFY(RunsEnd(main.get()));
             QCOMPARE(Consoles(main.get()).size(), 0);
             const QList<TConsoleWindow*> alive = Consoles(main.get(), false);
             QCOMPARE(alive.size(), 1);
@@ -1025,6 +1013,69 @@ private slots:
         QTEST(EndLineText(end), "endLine");
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
+    }
+
+    // What a run judges from the result's state before the start and after the end: a file that
+    // was there and did not change is no result.
+    void judgeTellsAFreshResultFromAStaleOne_data()
+    {
+        QTest::addColumn<TFileState>("before");
+        QTest::addColumn<TFileState>("after");
+        QTest::addColumn<QString>("failure"); // {r}: the result name
+        const QDateTime then = QDateTime::fromSecsSinceEpoch(1700000000);
+        const QString none
+            = QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}");
+        QTest::newRow("nothing before, nothing after") << TFileState() << TFileState() << none;
+        QTest::newRow("new result") << TFileState() << TFileState {true, 10, then} << "";
+        QTest::newRow("stale result left as it was")
+            << TFileState {true, 10, then} << TFileState {true, 10, then} << none;
+        QTest::newRow("stale result rewritten, same size")
+            << TFileState {true, 10, then} << TFileState {true, 10, then.addSecs(1)} << "";
+        QTest::newRow("stale result removed") << TFileState {true, 10, then} << TFileState() << none;
+        QTest::newRow("new empty result")
+            << TFileState() << TFileState {true, 0, then}
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n"
+               "Vous le trouverez ici :\n{r}";
+    }
+    void judgeTellsAFreshResultFromAStaleOne()
+    {
+        QFETCH(TFileState, before);
+        QFETCH(TFileState, after);
+        QFETCH(QString, failure);
+        const QString name = QStringLiteral("/cartes/niveau_d.vmf");
+        QCOMPARE(TDecompileJob::Judge(TDecompilerEnd(), before, after, name),
+                 failure.replace(QStringLiteral("{r}"), name));
+    }
+
+    // Jobs share nothing: two runs at once, each with its own decompiler and console, each
+    // delivering its own map.
+    void twoJobsRunAtOnce()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        std::vector<std::unique_ptr<TDecompileJob>> jobs;
+        int finished = 0;
+        for (const char* name : {"un", "deux"}) {
+            const QString source = W(QStringLiteral("cartes/%1.bsp").arg(QLatin1String(name)));
+            QVERIFY(Write(source, QByteArray("SLOW 3 300\n") + name));
+            jobs.push_back(std::make_unique<TDecompileJob>(
+                TDecompileFields {source, W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name))), jar, here},
+                &owner));
+            connect(jobs.back().get(), &TDecompileJob::Finished, this, [&finished] { ++finished; });
+        }
+        for (const auto& job : jobs)
+            job->Run();
+        QVERIFY(jobs[0]->Running() && jobs[1]->Running());
+        const QList<TConsoleWindow*> consoles = owner.findChildren<TConsoleWindow*>();
+        QCOMPARE(consoles.size(), 2);
+        QVERIFY(consoles[0]->Visible() && consoles[1]->Visible());
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 60000);
+        for (const char* name : {"un", "deux"})
+            QCOMPARE(Read(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
+                     StandInResult(QByteArray("SLOW 3 300\n") + name));
+        QCOMPARE(TestSupport::ReadStandInRecord(RecordFile()).size(), 2);
+        QVERIFY(consoles[0]->Caption() != consoles[1]->Caption());
     }
 
     void moveToAnotherFileSystem()

@@ -1,7 +1,7 @@
 // Choosing the source and the destination through the real dialogs, on real files, by clicking
 // the Ouvrir and Chercher buttons.
 #include "forms/MainForm.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDialogButtonBox>
 #include <QDir>
@@ -43,9 +43,7 @@ private slots:
     void initTestCase()
     {
         // A decompiler location is set, so the window shows without its first-start question.
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(QStringLiteral("/outils/vmex.jar")));
     }
 
     void init()
