@@ -4,11 +4,13 @@
 // Finished; each job has its own decompiler and console, so that several may run at once.
 #include "forms/DecompileOutcome.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
 
+class QTimer;
 class QWidget;
 class TConsoleWindow;
 class TProcess;
@@ -64,7 +66,7 @@ public:
     // Ends the decompiler, as closing its console does; the run then reports as usual.
     void Stop();
     // Ends the decompiler and drops the run without a word, its console closed and a result it
-    // created removed: the program is quitting.
+    // created removed (never one that was there before): the program is quitting.
     void Abandon();
 
     // Between the start and the end of the decompiler.
@@ -81,8 +83,11 @@ public:
     static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
                          const QString& ResultName);
     // Moves the result to the destination unless it lies there already; the failure's text,
-    // or empty.
-    static QString Deliver(const TDecompilePlan& Plan);
+    // or empty. Delivered, when given, is where the result lies once delivered.
+    static QString Deliver(const TDecompilePlan& Plan, QString* Delivered = nullptr);
+
+    // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
+    static QString ElapsedText(qint64 Ms);
 
     // Text is absolute, or relative to Folder; empty stays empty.
     static QString Absolute(const QString& Text, const QString& Folder);
@@ -96,11 +101,15 @@ private:
     void Ended();
     void Report(const QString& Failure);
     void Finish();
+    void ShowElapsed();
 
     TDecompileFields FFields;
     QPointer<QWidget> FConsoleOwner;
     TDecompilePlan FPlan;
     TFileState FBefore;
+    QString FDelivered;
+    QElapsedTimer FClock;
+    QTimer* FTicker = nullptr;
     std::unique_ptr<TProcess> FDecompiler;
     QPointer<TConsoleWindow> FConsole;
     bool FRunning = false;

@@ -79,21 +79,34 @@ void TMainForm::IB_ReduireClick(TObject*)
     Application->Minimize();
 }
 
+void TMainForm::StartIn(TOpenDialog* Dialog, const QString& Folder)
+{
+    if (Dialog->FileName().isEmpty() && !Folder.isEmpty())
+        Dialog->SetFileName(QDir(Folder).absolutePath() + QLatin1Char('/'));
+}
+
 void TMainForm::IB_OuvrirClick(TObject*)
 {
     if (QFileInfo(E_Source->Text()).isFile())
         OpenDialog1->SetFileName(E_Source->Text());
+    StartIn(OpenDialog1, FSettings.SourceFolder());
     if (!OpenDialog1->Execute())
         return;
+    FSettings.SetSourceFolder(QFileInfo(OpenDialog1->FileName()).absolutePath());
     TakeSource(OpenDialog1->FileName());
 }
 
 void TMainForm::TakeSource(const QString& FileName)
 {
+    // A destination the user chose or typed stays; the one proposed for the last source would
+    // send this map's result under the other map's name.
+    const bool proposed = E_Destination->Text().isEmpty() || E_Destination->Text() == FProposedDestination;
     E_Source->SetText(FileName);
     E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
-    if (E_Destination->Text().isEmpty())
+    if (proposed) {
         E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
+        FProposedDestination = E_Destination->Text();
+    }
 }
 
 void TMainForm::OpenSource(const QString& FileName)
@@ -123,15 +136,20 @@ void TMainForm::DropFiles(const QStringList& FileNames)
 void TMainForm::IB_ChercherClick(TObject*)
 {
     SaveDialog1->SetFileName(E_Destination->Text());
+    StartIn(SaveDialog1, FSettings.DestinationFolder());
     if (!SaveDialog1->Execute())
         return;
+    FSettings.SetDestinationFolder(QFileInfo(SaveDialog1->FileName()).absolutePath());
+    FProposedDestination.clear();
     E_Destination->SetText(SaveDialog1->FileName());
     E_Destination->SetText(FileNames::WithExtension(E_Destination->Text(), QStringLiteral("vmf")));
 }
 
 void TMainForm::FormCreate(TObject* Sender)
 {
-    if (!FSettings.Load() || FSettings.HasVmexPath())
+    const bool loaded = FSettings.Load();
+    ShowVmexPath();
+    if (!loaded || FSettings.HasVmexPath())
         return;
     const int answer = ShowMessageBox(
         QStringLiteral("Vous devez définir le décompileur vmex à utiliser pour pouvoir décompiler une carte.\n"
@@ -143,9 +161,19 @@ void TMainForm::FormCreate(TObject* Sender)
 
 void TMainForm::IB_ModifierClick(TObject*)
 {
+    if (!FSettings.VmexPath().isEmpty())
+        StartIn(OpenDialog2, QFileInfo(FSettings.VmexPath()).absolutePath());
     if (!OpenDialog2->Execute())
         return;
     FSettings.SetVmexPath(OpenDialog2->FileName());
+    ShowVmexPath();
+}
+
+void TMainForm::ShowVmexPath()
+{
+    const QString path = FSettings.VmexPath();
+    IB_Modifier->SetHint(path.isEmpty() ? QStringLiteral("Décompileur vmex : non défini")
+                                        : QStringLiteral("Décompileur vmex : ") + path);
 }
 
 void TMainForm::IB_DecompilerClick(TObject*)
@@ -186,6 +214,16 @@ void TMainForm::DecompileFinished(TDecompileJob* Job)
 
 bool TMainForm::CloseQuery()
 {
+    if (FJobs.isEmpty())
+        return true;
+    // Asked once; the window closes when the stopped runs are over.
+    if (FCloseAfterRun)
+        return false;
+    if (ShowMessageBox(QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?"),
+                       QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+        != IDYES)
+        return false;
+    // The run may have ended while the question was up.
     if (FJobs.isEmpty())
         return true;
     FCloseAfterRun = true;

@@ -69,8 +69,15 @@ private:
     void TakeSource(const QString& FileName);
     void WMNCHitTest(TMessage& Message);
     void DecompileFinished(TDecompileJob* Job);
+    // Shows where the decompiler lies on the button that changes it.
+    void ShowVmexPath();
+    // A dialog never used yet starts in Folder.
+    static void StartIn(TOpenDialog* Dialog, const QString& Folder);
 
     TSettings FSettings;
+    // The destination as this window last proposed it from a source: replaced by the next
+    // source's while the user has not changed it.
+    QString FProposedDestination;
     // The runs under way; the window takes no input while there is one.
     QList<TDecompileJob*> FJobs;
     // The console of the last run that succeeded, for the next run.
