@@ -1183,6 +1183,29 @@ private slots:
                  failure.replace(QStringLiteral("{r}"), name));
     }
 
+    // A second map opened without touching the destination: its result goes to its own default
+    // name, and the first map's default name is not written.
+    void secondMapGoesToItsOwnDefault()
+    {
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+        const QString first = W(QStringLiteral("cartes/premiere.bsp"));
+        const QString second = W(QStringLiteral("cartes/seconde.bsp"));
+        QVERIFY(Write(first, "premiere\n") && Write(second, "seconde\n"));
+        std::unique_ptr<TMainForm> main(new TMainForm(Application));
+        main->Show();
+        for (const QString& map : {first, second}) {
+            TestSupport::WhenModal(TestSupport::Choose(map));
+            QTest::mouseClick(main->IB_Ouvrir, Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(TestSupport::AllAnswered());
+        }
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(RunsEnd(main.get()));
+
+        QCOMPARE(Read(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
+        QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/premiere_d.vmf"))));
+        CheckOneStart(second, QFileInfo(jar).absolutePath());
+    }
+
     void elapsedTimeText_data()
     {
         QTest::addColumn<qint64>("ms");

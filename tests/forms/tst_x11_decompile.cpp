@@ -146,9 +146,12 @@ private slots:
         // The console and the cover, and nothing else.
         QCOMPARE(windows.Shown, (QStringList {QStringLiteral("TConsoleWindow: Décompilation de niveau.bsp"),
                                               QStringLiteral("QWidget: ")}));
-        // Once over: no box, no console, one start, the result in place.
-        for (const TConsoleWindow* left : main->findChildren<TConsoleWindow*>())
-            QVERIFY(!left->Visible());
+        // Once over: no box, the console saying where the result is, one start, the result in place.
+        const QList<TConsoleWindow*> left = main->findChildren<TConsoleWindow*>();
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first()->Visible());
+        QCOMPARE(left.first()->Text().split(u'\n').last(),
+                 QStringLiteral("Terminé : ") + work.filePath(QStringLiteral("niveau_d.vmf")));
         QFile record(work.filePath(QStringLiteral("record.txt")));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(record.readAll().count("args="), 1);

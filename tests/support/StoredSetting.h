@@ -2,6 +2,7 @@
 // The program's settings as a test needs them before the main window starts: stored through the
 // program's own settings object, so that a test never spells the store's names itself.
 #include "forms/Settings.h"
+#include "platform/system/Registry.h"
 
 namespace TestSupport {
 
@@ -13,6 +14,16 @@ inline bool StoreVmexPath(const QString& Path)
     settings.SetVmexPath(Path);
     TSettings read;
     return read.Load() && read.HasVmexPath() && read.VmexPath() == Path;
+}
+
+// Whether a version of the program that kept nothing but the decompiler's location still reads
+// Path there: the same key and value, as text.
+inline bool StoredVmexPathReadsAsBefore(const QString& Path)
+{
+    TRegistry registry;
+    const QString name = QStringLiteral("vmex_path");
+    return registry.OpenKey(QStringLiteral("Software\\Orvalune"), false) && registry.ValueExists(name)
+           && registry.ReadString(name) == Path;
 }
 
 }
