@@ -1206,6 +1206,25 @@ private slots:
         CheckOneStart(second, QFileInfo(jar).absolutePath());
     }
 
+    // A move the system refuses for a reason the program does not name itself ends on the
+    // system's own words; the result stays where it was.
+    void refusedMoveEndsOnTheSystemsReason()
+    {
+        const QString result = W(QStringLiteral("niveau_d.vmf"));
+        QVERIFY(Write(result, kMap));
+        TDecompilePlan plan;
+        plan.ResultName = result;
+        plan.Destination = QStringLiteral("/proc/niveau.vmf");
+
+        const QString text = TDecompileJob::Deliver(plan);
+
+        QVERIFY2(text.startsWith(MoveFailureText(plan.Destination, result, QString())), qPrintable(text));
+        const QString cause = text.section(QStringLiteral("\nCause : "), 1);
+        QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
+        QCOMPARE(Read(result), kMap);
+        QVERIFY(!QFileInfo::exists(plan.Destination));
+    }
+
     void elapsedTimeText_data()
     {
         QTest::addColumn<qint64>("ms");
