@@ -695,9 +695,8 @@ void TConsoleWindow::MakeStatusLine()
     });
     line->addWidget(FStatus, 1);
     line->addWidget(FButton);
+    // Within the window's size: the output gives up the room.
     layout()->addWidget(FStatusLine);
-    if (!isVisible())
-        resize(width(), height() + FStatusLine->sizeHint().height());
 }
 
 QString TConsoleWindow::Status() const

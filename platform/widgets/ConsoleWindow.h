@@ -64,8 +64,7 @@ public:
     void Release();
 
     // A line under the output for whoever runs the program shown: a status text and one button,
-    // each hidden while empty. The window grows by that line when it first appears, unless it
-    // is already on screen.
+    // each hidden while empty; the window keeps its size.
     QString Status() const;
     void SetStatus(const QString& Text);
     QString ButtonCaption() const;
