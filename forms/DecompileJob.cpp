@@ -207,6 +207,11 @@ void TDecompileJob::Run(TConsoleWindow* Console)
         Finish();
         return;
     }
+    // Dropped while the question was up: the program is quitting.
+    if (FAbandoned) {
+        Finish();
+        return;
+    }
     FBefore = TFileState::Of(FPlan.ResultName);
     if (!Start()) {
         ShowError(QStringLiteral("Impossible de lancer le décompileur.\n"
