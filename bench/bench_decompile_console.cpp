@@ -12,6 +12,7 @@
 // The stand-in decompiler is the one the tests build; ORVALUNE_STANDIN_JAR may name another.
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchRatio.h"
+#include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/system/Process.h"
 #include "platform/system/Registry.h"
@@ -170,6 +171,11 @@ void BM_DecompileRunWithConsole(benchmark::State& State)
     const auto throughConsole = [&] {
         TQuietStdout quiet;
         main->IB_DecompilerClick(main.get());
+        // The click starts the run; it is over once its job has gone.
+        while (!main->findChildren<TDecompileJob*>().isEmpty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         return QFileInfo(result).size() > 0;
     };
 

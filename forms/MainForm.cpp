@@ -1,55 +1,23 @@
 #include "forms/MainForm.h"
 #include "controls/Pack.h"
 #include "forms/CreditForm.h"
-#include "forms/DecompileOutcome.h"
-#include "forms/DecompileRun.h"
+#include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
 #include "platform/formfiles/ComponentRegistry.h"
-#include "platform/system/FileIdentity.h"
-#include "platform/system/FileMove.h"
-#include "platform/system/Process.h"
-#include "platform/system/Registry.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Mouse.h"
 #include "platform/widgets/StandardClasses.h"
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 TMainForm* MainForm = nullptr;
 
 namespace {
-const QString kSettingKey = QStringLiteral("Software\\Orvalune");
-const QString kSettingValue = QStringLiteral("vmex_path");
-
-// What a result file looked like, to tell a fresh result from one left by an earlier run.
-struct FileState {
-    bool exists = false;
-    qint64 size = 0;
-    QDateTime modified;
-
-    static FileState Of(const QString& path)
-    {
-        const QFileInfo info(path);
-        if (!info.exists())
-            return {};
-        return {true, info.size(), info.lastModified()};
-    }
-    bool operator==(const FileState&) const = default;
-};
-
 void ShowError(const QString& Text)
 {
     ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
-}
-
-QString ConsoleCaption(const QString& Source)
-{
-    const QString map = QFileInfo(Source).fileName();
-    return map.isEmpty() ? QStringLiteral("Décompilation") : QStringLiteral("Décompilation de ") + map;
 }
 }
 
@@ -112,21 +80,34 @@ void TMainForm::IB_ReduireClick(TObject*)
     Application->Minimize();
 }
 
+void TMainForm::StartIn(TOpenDialog* Dialog, const QString& Folder)
+{
+    if (Dialog->FileName().isEmpty() && !Folder.isEmpty())
+        Dialog->SetFileName(QDir(Folder).absolutePath() + QLatin1Char('/'));
+}
+
 void TMainForm::IB_OuvrirClick(TObject*)
 {
     if (QFileInfo(E_Source->Text()).isFile())
         OpenDialog1->SetFileName(E_Source->Text());
+    StartIn(OpenDialog1, FSettings.SourceFolder());
     if (!OpenDialog1->Execute())
         return;
+    FSettings.SetSourceFolder(QFileInfo(OpenDialog1->FileName()).absolutePath());
     TakeSource(OpenDialog1->FileName());
 }
 
 void TMainForm::TakeSource(const QString& FileName)
 {
+    // A destination the user chose or typed stays; the one proposed for the last source would
+    // send this map's result under the other map's name.
+    const bool proposed = E_Destination->Text().isEmpty() || E_Destination->Text() == FProposedDestination;
     E_Source->SetText(FileName);
     E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
-    if (E_Destination->Text().isEmpty())
+    if (proposed) {
         E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
+        FProposedDestination = E_Destination->Text();
+    }
 }
 
 void TMainForm::OpenSource(const QString& FileName)
@@ -156,22 +137,21 @@ void TMainForm::DropFiles(const QStringList& FileNames)
 void TMainForm::IB_ChercherClick(TObject*)
 {
     SaveDialog1->SetFileName(E_Destination->Text());
+    StartIn(SaveDialog1, FSettings.DestinationFolder());
     if (!SaveDialog1->Execute())
         return;
+    FSettings.SetDestinationFolder(QFileInfo(SaveDialog1->FileName()).absolutePath());
+    FProposedDestination.clear();
     E_Destination->SetText(SaveDialog1->FileName());
     E_Destination->SetText(FileNames::WithExtension(E_Destination->Text(), QStringLiteral("vmf")));
 }
 
 void TMainForm::FormCreate(TObject* Sender)
 {
-    TRegistry registry;
-    if (!registry.OpenKey(kSettingKey, true))
+    const bool loaded = FSettings.Load();
+    ShowVmexPath();
+    if (!loaded || FSettings.HasVmexPath())
         return;
-    if (registry.ValueExists(kSettingValue)) {
-        VmexPath = registry.ReadString(kSettingValue);
-        return;
-    }
-    VmexPath.clear();
     const int answer = ShowMessageBox(
         QStringLiteral("Vous devez définir le décompileur vmex à utiliser pour pouvoir décompiler une carte.\n"
                        "Souhaitez vous le définir mainteant ?"),
@@ -182,112 +162,74 @@ void TMainForm::FormCreate(TObject* Sender)
 
 void TMainForm::IB_ModifierClick(TObject*)
 {
+    if (!FSettings.VmexPath().isEmpty())
+        StartIn(OpenDialog2, QFileInfo(FSettings.VmexPath()).absolutePath());
     if (!OpenDialog2->Execute())
         return;
-    const QString chosen = OpenDialog2->FileName();
-    {
-        TRegistry registry;
-        if (registry.OpenKey(kSettingKey, true))
-            registry.WriteString(kSettingValue, chosen);
-    }
-    VmexPath = chosen;
+    FSettings.SetVmexPath(OpenDialog2->FileName());
+    ShowVmexPath();
+}
+
+void TMainForm::ShowVmexPath()
+{
+    const QString path = FSettings.VmexPath();
+    IB_Modifier->SetHint(path.isEmpty() ? QStringLiteral("Décompileur vmex : non défini")
+                                        : QStringLiteral("Décompileur vmex : ") + path);
 }
 
 void TMainForm::IB_DecompilerClick(TObject*)
 {
-    // One run at a time: the window takes no input during a run, and this covers the rest.
-    if (FDecompiler)
+    // One run at a time from this window: it takes no input during a run, and this covers the rest.
+    if (!FJobs.isEmpty())
         return;
-    const QString here = QDir::currentPath();
-    const TDecompileRun run = PlanDecompileRun(E_Source->Text(), VmexPath, here);
-    // An earlier result may be one the user has been working on.
-    if (QFileInfo::exists(run.ResultName)
-        && ShowMessageBox(QStringLiteral("Le fichier résultat existe déjà :\n") + run.ResultName
-                              + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"),
-                          QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
-               != IDYES)
-        return;
-    const FileState before = FileState::Of(run.ResultName);
-
-    TProcess decompiler;
-    if (!decompiler.Start(QStringLiteral("java"), run.Arguments, run.WorkingDirectory)) {
-        ShowError(QStringLiteral("Impossible de lancer le décompileur.\n"
-                                 "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
-        return;
-    }
-    // The decompiler's console belongs to this window; closing it ends the decompiler. The one
-    // of a run that went well serves again.
-    TConsoleWindow* console = FIdleConsole ? FIdleConsole.data() : new TConsoleWindow(this);
+    auto* job = new TDecompileJob({E_Source->Text(), E_Destination->Text(), FSettings.VmexPath(), QDir::currentPath()},
+                                  this, this);
+    connect(job, &TDecompileJob::Finished, this, &TMainForm::DecompileFinished);
+    FJobs << job;
+    // The window is drawn while the decompiler runs, but takes no input, and so queues none; its
+    // button stays down until the run is over.
+    SetEnabled(false);
+    IB_Decompiler->SetDown(true);
+    IB_Decompiler->SetKeepDown(true);
+    TConsoleWindow* console = FIdleConsole;
     FIdleConsole = nullptr;
-    console->Clear();
-    console->SetFreeOnClose(false);
-    console->SetCaption(ConsoleCaption(run.Source));
-    decompiler.SetOnRoom([console](qsizetype Size) { return console->Utf8Room(Size); });
-    decompiler.SetOnOutput([console](QByteArrayView Bytes) { console->WroteUtf8(Bytes.size()); });
-    console->SetOnClose([&decompiler](TObject*) { decompiler.Terminate(); });
-    {
-        // The window is drawn while the decompiler runs, but takes no input, and so queues none.
-        FDecompiler = &decompiler;
-        SetEnabled(false);
-        const auto restore = qScopeGuard([&] {
-            FDecompiler = nullptr;
-            SetEnabled(true);
-            decompiler.SetOnOutput(nullptr);
-            decompiler.SetOnRoom(nullptr);
-            console->SetOnClose(nullptr);
-        });
-        console->Show();
-        decompiler.WaitForExit();
-    }
+    job->Run(console);
+}
 
-    const TDecompilerEnd end {decompiler.StopRequested(), decompiler.Crashed(),
-                              decompiler.Crashed() ? decompiler.ExitSignal() : decompiler.ExitCode(),
-                              TProcess::SignalName(decompiler.ExitSignal())};
-    console->WriteLine(EndLineText(end));
+void TMainForm::DecompileFinished(TDecompileJob* Job)
+{
+    FJobs.removeOne(Job);
+    if (TConsoleWindow* console = Job->IdleConsole())
+        FIdleConsole = console;
+    Job->deleteLater();
+    if (!FJobs.isEmpty())
+        return;
+    SetEnabled(true);
+    IB_Decompiler->SetKeepDown(false);
+    IB_Decompiler->SetDown(false);
     if (FCloseAfterRun) {
         FCloseAfterRun = false;
-        console->Release();
         Close();
-        return;
     }
-
-    const FileState after = FileState::Of(run.ResultName);
-    const TResultState result = !after.exists || after == before ? TResultState::Absent
-                                : after.size == 0                ? TResultState::Empty
-                                                                 : TResultState::Written;
-    QString failure = FailureText(end, result, run.ResultName);
-    if (failure.isEmpty()) {
-        const QString destination = ResolvePath(E_Destination->Text(), here);
-        QString keptCopy;
-        if (!SameFile(destination, run.ResultName) && !MoveFile(run.ResultName, destination, &keptCopy)) {
-            // A result replaced or removed while it was copied leaves the finished copy as all there is.
-            failure = keptCopy.isEmpty()
-                          ? QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                                           "Vous le trouverez donc non pas ici :\n")
-                                + destination + QStringLiteral(" mais là :\n") + run.ResultName
-                          : QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                                           "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se "
-                                           "trouve ici :\n")
-                                + keptCopy;
-        }
-    }
-    if (failure.isEmpty() || !console->Visible()) {
-        console->Hide();
-        FIdleConsole = console;
-    } else {
-        // The decompiler's words stay for the user to read, until the user closes them.
-        console->SetFreeOnClose(true);
-    }
-    if (!failure.isEmpty())
-        ShowError(failure);
 }
 
 bool TMainForm::CloseQuery()
 {
-    if (!FDecompiler)
+    if (FJobs.isEmpty())
+        return true;
+    // Asked once; the window closes when the stopped runs are over.
+    if (FCloseAfterRun)
+        return false;
+    if (ShowMessageBox(QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?"),
+                       QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+        != IDYES)
+        return false;
+    // The run may have ended while the question was up.
+    if (FJobs.isEmpty())
         return true;
     FCloseAfterRun = true;
-    FDecompiler->Terminate();
+    for (TDecompileJob* job : FJobs)
+        job->Abandon();
     return false;
 }
 

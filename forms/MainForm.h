@@ -3,6 +3,7 @@
 // that choose them, run the decompiler, change its location, show the credits, minimize and
 // close, and a drag strip along the top band.
 #include "controls/ImageButton.h"
+#include "forms/Settings.h"
 #include "platform/widgets/Edit.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Form.h"
@@ -12,7 +13,7 @@
 #include <QPointer>
 
 class TConsoleWindow;
-class TProcess;
+class TDecompileJob;
 
 class TMainForm : public TForm {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     // The drag strip: HTCAPTION for 0 <= X < 265 and 0 <= Y < 33, HTCLIENT elsewhere.
     static std::intptr_t HitTestAt(int X, int Y);
 
-    QString VmexPathForTesting() const { return VmexPath; }
+    QString VmexPathForTesting() const { return FSettings.VmexPath(); }
 
     // Open with: the map named on the command line, taken as IB_Ouvrir takes a chosen file; a
     // name that is not an existing file is refused with an error box.
@@ -67,11 +68,19 @@ protected:
 private:
     void TakeSource(const QString& FileName);
     void WMNCHitTest(TMessage& Message);
+    void DecompileFinished(TDecompileJob* Job);
+    // Shows where the decompiler lies on the button that changes it.
+    void ShowVmexPath();
+    // A dialog never used yet starts in Folder.
+    static void StartIn(TOpenDialog* Dialog, const QString& Folder);
 
-    QString VmexPath;
-    // The decompiler while a run waits for it; null between runs.
-    TProcess* FDecompiler = nullptr;
-    // The console of the last run that succeeded, hidden, for the next run.
+    TSettings FSettings;
+    // The destination as this window last proposed it from a source: replaced by the next
+    // source's while the user has not changed it.
+    QString FProposedDestination;
+    // The runs under way; the window takes no input while there is one.
+    QList<TDecompileJob*> FJobs;
+    // The console of the last run that succeeded, for the next run.
     QPointer<TConsoleWindow> FIdleConsole;
     bool FCloseAfterRun = false;
 };

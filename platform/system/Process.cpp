@@ -87,6 +87,7 @@ TProcess::~TProcess()
 {
     FOnOutput = nullptr;
     FOnRoom = nullptr;
+    FOnExit = nullptr;
     if (Running()) {
         SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
@@ -317,4 +318,6 @@ void TProcess::Finished()
     // What the child left running in its group goes with it once it was asked to stop.
     if (FStopRequested)
         SignalGroup(SIGKILL);
+    if (FOnExit)
+        FOnExit();
 }

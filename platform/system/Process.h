@@ -59,6 +59,10 @@ public:
     // read there. The room serves until OnOutput returns.
     using TRoomEvent = std::function<char*(qsizetype Size)>;
     void SetOnRoom(TRoomEvent Value) { FOnRoom = std::move(Value); }
+    // Once the child has ended, however it ends, and all its output has been handed on. The
+    // process object must outlive the call.
+    using TExitEvent = std::function<void()>;
+    void SetOnExit(TExitEvent Value) { FOnExit = std::move(Value); }
 
     // "SIGTERM" for 15; empty for a number the system does not name.
     static QString SignalName(int Signal);
@@ -95,6 +99,7 @@ private:
     QByteArray FBuffer;
     TOutputEvent FOnOutput;
     TRoomEvent FOnRoom;
+    TExitEvent FOnExit;
     qint64 FGroup = 0;
     bool FStopRequested = false;
 };

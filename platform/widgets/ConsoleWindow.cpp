@@ -8,9 +8,12 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
@@ -674,4 +677,48 @@ void TConsoleWindow::closeEvent(QCloseEvent* event)
         GuardHandler(this, [&] { FOnClose(this); });
     if (FFreeOnClose)
         deleteLater();
+}
+
+void TConsoleWindow::MakeStatusLine()
+{
+    if (FStatusLine)
+        return;
+    FStatusLine = new QWidget(this);
+    auto* line = new QHBoxLayout(FStatusLine);
+    FStatus = new QLabel(FStatusLine);
+    FButton = new QPushButton(FStatusLine);
+    FButton->setAutoDefault(false);
+    FButton->hide();
+    QObject::connect(FButton, &QPushButton::clicked, this, [this] {
+        if (FOnButton)
+            GuardHandler(this, [&] { FOnButton(this); });
+    });
+    line->addWidget(FStatus, 1);
+    line->addWidget(FButton);
+    // Within the window's size: the output gives up the room.
+    layout()->addWidget(FStatusLine);
+}
+
+QString TConsoleWindow::Status() const
+{
+    return FStatus ? FStatus->text() : QString();
+}
+
+void TConsoleWindow::SetStatus(const QString& Text)
+{
+    MakeStatusLine();
+    FStatus->setText(Text);
+}
+
+QString TConsoleWindow::ButtonCaption() const
+{
+    return FButton ? FButton->text() : QString();
+}
+
+void TConsoleWindow::SetButton(const QString& Caption, const TNotifyEvent& OnClick)
+{
+    MakeStatusLine();
+    FButton->setText(Caption);
+    FButton->setVisible(!Caption.isEmpty());
+    FOnButton = OnClick;
 }

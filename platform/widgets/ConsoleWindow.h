@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
+class QPushButton;
 class TConsoleView;
 
 class TConsoleWindow : public QWidget, public TObject {
@@ -61,6 +63,13 @@ public:
     // Hides the window and frees it once the events in hand are done.
     void Release();
 
+    // A line under the output for whoever runs the program shown: a status text and one button,
+    // each hidden while empty; the window keeps its size.
+    QString Status() const;
+    void SetStatus(const QString& Text);
+    QString ButtonCaption() const;
+    void SetButton(const QString& Caption, const TNotifyEvent& OnClick);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,9 +98,14 @@ private:
     }
     qsizetype LastLength() const { return FText.size() - FStarts.back(); }
     void PlaceBeside(const QWidget* Other);
+    void MakeStatusLine();
 
     TConsoleView* FView;
     TNotifyEvent FOnClose;
+    QWidget* FStatusLine = nullptr;
+    QLabel* FStatus = nullptr;
+    QPushButton* FButton = nullptr;
+    TNotifyEvent FOnButton;
     int FMaxLines = 10000;
     int FMaxLineLength = 2000;
     bool FFreeOnClose = false;

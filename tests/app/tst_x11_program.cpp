@@ -1,7 +1,7 @@
 // The built program on a real X server: its window where and as it should be, dragged and closed
 // with the real pointer (xdotool, through the XTEST extension), and a start without any display.
 #include "platform/graphics/JpegImage.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QFile>
 #include <QGuiApplication>
@@ -194,9 +194,7 @@ private slots:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty(), "xprop is missing");
         // The decompiler's location is already known, so the program asks nothing at start.
         TestSupport::FreshConfigFolder();
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(QStringLiteral("/x/vmex.jar")));
     }
 
     void cleanup()

@@ -1,7 +1,7 @@
 #include "forms/CreditForm.h"
 #include "forms/MainForm.h"
 #include "platform/graphics/Icon.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -101,9 +101,7 @@ private slots:
     void initTestCase()
     {
         settings = TestSupport::FreshConfigFolder();
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), settings + QStringLiteral("/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(settings + QStringLiteral("/vmex.jar")));
     }
 
     void init()

@@ -1,10 +1,10 @@
+#include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
-#include "forms/DecompileRun.h"
 #include "forms/MainForm.h"
 #include "platform/system/FileMove.h"
-#include "platform/system/Registry.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -37,11 +37,11 @@ QString StartFailureText()
                           "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
 }
 
-QString MoveFailureText(const QString& Destination, const QString& Result)
+QString MoveFailureText(const QString& Destination, const QString& Result, const QString& Cause)
 {
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
-           + Destination + QStringLiteral(" mais là :\n") + Result;
+           + Destination + QStringLiteral(" mais là :\n") + Result + QStringLiteral("\nCause : ") + Cause;
 }
 
 quint32 Crc32(const QByteArray& Data)
@@ -104,16 +104,24 @@ QList<TConsoleWindow*> Consoles(QWidget* Main, bool VisibleOnly = true)
     return found;
 }
 
+// A click starts a run and returns; the run is over once its job has gone.
+bool RunsEnd(QWidget* Main)
+{
+    return QTest::qWaitFor([Main] { return Main->findChildren<TDecompileJob*>().isEmpty(); }, 120000);
+}
+
 QString ConsoleText(TConsoleWindow* Console)
 {
     return Console->Text();
 }
 
-enum class Box { None, StartFailure, MoveFailure, NoResult };
+// Refused: a check before the start said no.
+enum class Box { None, Refused, StartFailure, MoveFailure, NoResult };
 
 }
 
 Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(TFileState)
 
 class TestDecompile : public QObject {
     Q_OBJECT
@@ -131,13 +139,6 @@ class TestDecompile : public QObject {
     QString W(const QString& Relative) const { return here + u'/' + Relative; }
     QString RecordFile() const { return W(QStringLiteral("record.txt")); }
 
-    static void StoreVmexPath(const QString& Path)
-    {
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), Path);
-    }
-
     struct RunSeen {
         QList<TestSupport::BoxSeen> Boxes; // error boxes, in order
         QList<TestSupport::BoxSeen> Questions;
@@ -152,10 +153,12 @@ class TestDecompile : public QObject {
         QString ConsoleText;
         int ConsoleLines = 0;
         int ConsolesAlive = 0; // consoles that exist at all once the run is over
+        QString ConsoleButton;
+        QString ConsoleStatus;
     };
 
     struct RunOptions {
-        // Runs inside the click, once the decompiler has been started; the main window is given.
+        // Runs once the decompiler has been started; the main window is given.
         std::function<void(TMainForm*)> During;
         // How the question about an existing result is answered: a button's text, "Enter",
         // "Escape" or "close".
@@ -174,7 +177,8 @@ class TestDecompile : public QObject {
                            const RunOptions& Options)
     {
         RunSeen seen;
-        StoreVmexPath(VmexPath);
+        // A refused store shows as SettingRead.
+        TestSupport::StoreVmexPath(VmexPath);
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get()))
@@ -205,19 +209,6 @@ class TestDecompile : public QObject {
                 else
                     TestSupport::ClickButton(box, answer);
             });
-        if (Options.During) {
-            TMainForm* window = main.get();
-            QTimer::singleShot(0, [window, During = Options.During] {
-                // Only once the decompiler runs: after any question, with its console shown.
-                if (!QTest::qWaitFor([window] { return !Consoles(window).isEmpty(); }, 20000))
-                    return;
-                During(window);
-                // A failed check must not leave a hung decompiler behind.
-                if (QTest::currentTestFailed())
-                    for (TConsoleWindow* console : Consoles(window))
-                        console->close();
-            });
-        }
         // A loop that runs inside the click means the window was not blocked by the wait.
         auto clicking = std::make_shared<bool>(true);
         auto ranInside = std::make_shared<bool>(false);
@@ -233,6 +224,17 @@ class TestDecompile : public QObject {
                 ::close(file);
             }
             QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            // Once the decompiler runs: after any question, with its console shown.
+            TMainForm* window = main.get();
+            if (Options.During && QTest::qWaitFor([window] { return !Consoles(window).isEmpty(); }, 20000)) {
+                Options.During(window);
+                // A failed check must not leave a hung decompiler behind.
+                if (QTest::currentTestFailed())
+                    for (TConsoleWindow* console : Consoles(window))
+                        console->close();
+            }
+            if (!RunsEnd(main.get()))
+                qWarning("the run did not end");
             if (saved >= 0) {
                 ::dup2(saved, STDOUT_FILENO);
                 ::close(saved);
@@ -255,6 +257,8 @@ class TestDecompile : public QObject {
             seen.ConsoleCaption = left.first()->Caption();
             seen.ConsoleText = ConsoleText(left.first());
             seen.ConsoleLines = left.first()->LineCount();
+            seen.ConsoleButton = left.first()->ButtonCaption();
+            seen.ConsoleStatus = left.first()->Status();
         }
         return seen;
     }
@@ -267,9 +271,13 @@ class TestDecompile : public QObject {
         if (Kind == Box::None) {
             QCOMPARE(Seen.Boxes.size(), 0);
             QVERIFY2(Seen.LoopRanDuringClick, "the event loop stood still while the decompiler ran");
-            // A run that succeeds leaves nothing on screen; its console, if one was needed, waits
-            // hidden for the next.
-            QVERIFY2(!Seen.ConsoleLeft, qPrintable(Seen.ConsoleText));
+            // A run that succeeds leaves its console, which serves the next run, saying where the
+            // result is, with a button to close it.
+            if (Seen.ConsoleLeft) {
+                QVERIFY2(Seen.ConsoleText.split(u'\n').last().startsWith(QStringLiteral("Terminé : ")),
+                         qPrintable(Seen.ConsoleText));
+                QCOMPARE(Seen.ConsoleButton, QStringLiteral("Fermer"));
+            }
             QVERIFY(Seen.ConsolesAlive <= 1);
             return;
         }
@@ -279,7 +287,7 @@ class TestDecompile : public QObject {
         QCOMPARE(box.Icon, int(QMessageBox::Critical));
         QCOMPARE(box.Buttons, QStringList {QStringLiteral("OK")});
         QCOMPARE(box.Text, Text);
-        if (Kind == Box::StartFailure) {
+        if (Kind == Box::StartFailure || Kind == Box::Refused) {
             QVERIFY(!Seen.ConsoleLeft);
             QCOMPARE(Seen.ConsolesAlive, 0);
             return;
@@ -291,6 +299,8 @@ class TestDecompile : public QObject {
         QVERIFY2(last.startsWith(QStringLiteral("Le décompileur s'est terminé avec le code de sortie "))
                      || last.startsWith(QStringLiteral("Le décompileur a été arrêté par le signal ")),
                  qPrintable(last));
+        QCOMPARE(Seen.ConsoleButton, QStringLiteral("Fermer"));
+        QVERIFY2(Seen.ConsoleStatus.startsWith(QStringLiteral("Temps écoulé : ")), qPrintable(Seen.ConsoleStatus));
     }
 
     // The stand-in sees only what follows "-jar <its path>"; that it ran at all shows the path
@@ -331,75 +341,59 @@ private slots:
         work.reset();
     }
 
-    void planFormsParametersFolderAndResult_data()
+    void planFormsArgumentsFolderAndResult_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("vmex");
-        QTest::addColumn<QString>("parameters");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("result");
 
         QTest::newRow("typical") << "/cartes/niveau.bsp"
                                  << "/outils/vmex/vmex.jar"
-                                 << R"(-jar "/outils/vmex/vmex.jar" "/cartes/niveau.bsp")"
                                  << QStringList {"-jar", "/outils/vmex/vmex.jar", "/cartes/niveau.bsp"}
-                                 << "/outils/vmex/"
+                                 << "/outils/vmex"
                                  << "/cartes/niveau_d.vmf";
-        QTest::newRow("empty decompiler path")
-            << "/cartes/niveau.bsp"
-            << ""
-            << R"(-jar "" "/cartes/niveau.bsp")" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
-            << "/cartes/niveau_d.vmf";
+        QTest::newRow("empty decompiler path") << "/cartes/niveau.bsp"
+                                               << "" << QStringList {"-jar", "", "/cartes/niveau.bsp"} << ""
+                                               << "/cartes/niveau_d.vmf";
         // A relative decompiler path (a hand-edited store) is taken from our folder, once.
         QTest::newRow("decompiler without slash")
             << "/cartes/niveau.bsp"
-            << "vmex.jar"
-            << R"(-jar "/ici/vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
+            << "vmex.jar" << QStringList {"-jar", "/ici/vmex.jar", "/cartes/niveau.bsp"} << "/ici"
             << "/cartes/niveau_d.vmf";
         QTest::newRow("relative decompiler in a folder")
             << "/cartes/niveau.bsp"
-            << "outils/vmex.jar"
-            << R"(-jar "/ici/outils/vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/outils/vmex.jar", "/cartes/niveau.bsp"} << "/ici/outils/"
+            << "outils/vmex.jar" << QStringList {"-jar", "/ici/outils/vmex.jar", "/cartes/niveau.bsp"} << "/ici/outils"
             << "/cartes/niveau_d.vmf";
         QTest::newRow("decompiler path beginning with a dash")
             << "/cartes/niveau.bsp"
-            << "-vmex.jar"
-            << R"(-jar "/ici/-vmex.jar" "/cartes/niveau.bsp")"
-            << QStringList {"-jar", "/ici/-vmex.jar", "/cartes/niveau.bsp"} << "/ici/"
+            << "-vmex.jar" << QStringList {"-jar", "/ici/-vmex.jar", "/cartes/niveau.bsp"} << "/ici"
             << "/cartes/niveau_d.vmf";
-        QTest::newRow("decompiler at the root")
-            << "/c.bsp"
-            << "/vmex.jar"
-            << R"(-jar "/vmex.jar" "/c.bsp")" << QStringList {"-jar", "/vmex.jar", "/c.bsp"} << "/"
-            << "/c_d.vmf";
+        QTest::newRow("decompiler at the root") << "/c.bsp"
+                                                << "/vmex.jar" << QStringList {"-jar", "/vmex.jar", "/c.bsp"} << "/"
+                                                << "/c_d.vmf";
         QTest::newRow("empty source") << ""
-                                      << "/o/vmex.jar"
-                                      << R"(-jar "/o/vmex.jar" "")" << QStringList {"-jar", "/o/vmex.jar", ""} << "/o/"
+                                      << "/o/vmex.jar" << QStringList {"-jar", "/o/vmex.jar", ""} << "/o"
                                       << "_d.vmf";
         QTest::newRow("relative source") << "cartes/niveau.bsp"
                                          << "/o/vmex.jar"
-                                         << R"(-jar "/o/vmex.jar" "/ici/cartes/niveau.bsp")"
-                                         << QStringList {"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o/"
+                                         << QStringList {"-jar", "/o/vmex.jar", "/ici/cartes/niveau.bsp"} << "/o"
                                          << "/ici/cartes/niveau_d.vmf";
         const QString longFolder = "/" + QString(150, u'd') + "/" + QString(150, u'e') + "/";
         QTest::newRow("over 255 characters") << longFolder + "carte.bsp" << longFolder + "vmex.jar"
-                                             << "-jar \"" + longFolder + "vmex.jar\" \"" + longFolder + "carte.bsp\""
                                              << QStringList {"-jar", longFolder + "vmex.jar", longFolder + "carte.bsp"}
-                                             << longFolder << longFolder + "carte_d.vmf";
+                                             << longFolder.chopped(1) << longFolder + "carte_d.vmf";
     }
 
-    void planFormsParametersFolderAndResult()
+    void planFormsArgumentsFolderAndResult()
     {
         QFETCH(QString, source);
         QFETCH(QString, vmex);
-        const TDecompileRun run = PlanDecompileRun(source, vmex, QStringLiteral("/ici"));
-        QTEST(run.Parameters, "parameters");
-        QTEST(run.Arguments, "arguments");
-        QTEST(run.WorkingDirectory, "folder");
-        QTEST(run.ResultName, "result");
+        const TDecompilePlan plan = TDecompileJob::Plan({source, QString(), vmex, QStringLiteral("/ici")});
+        QTEST(plan.Arguments, "arguments");
+        QTEST(plan.WorkingDirectory, "folder");
+        QTEST(plan.ResultName, "result");
     }
 
     // Paths use {w} for the work folder; the source, when named, holds Map, the folders "cartes"
@@ -433,14 +427,14 @@ private slots:
                                         << QString();
         QTest::newRow("differs only in letter case")
             << src << kMap << "{w}/cartes/Niveau_d.vmf" << res << false << false << Box::None << true << QString();
-        QTest::newRow("destination exists")
-            << src << kMap << out << res << true << false << Box::MoveFailure << false << QString();
-        QTest::newRow("destination in a missing folder") << src << kMap << "{w}/absent/niveau.vmf" << res << false
-                                                         << false << Box::MoveFailure << false << QString();
-        QTest::newRow("empty destination")
-            << src << kMap << "" << res << false << false << Box::MoveFailure << false << QString();
-        QTest::newRow("empty source") << "" << kMap << out << "_d.vmf" << false << false << Box::NoResult << false
-                                      << failed(1);
+        // For a failed move, failure is the cause the box ends on.
+        QTest::newRow("destination exists") << src << kMap << out << res << true << false << Box::MoveFailure << false
+                                            << "le fichier de destination existe déjà.";
+        QTest::newRow("destination in a missing folder")
+            << src << kMap << "{w}/absent/niveau.vmf" << res << false << false << Box::MoveFailure << false
+            << "le dossier de destination n'existe pas.";
+        QTest::newRow("empty destination") << src << kMap << "" << res << false << false << Box::MoveFailure << false
+                                           << "aucune destination n'est indiquée.";
         QTest::newRow("nothing written") << src << QByteArray("NOTHING\n") << out << res << false << false
                                          << Box::NoResult << false << none;
         QTest::newRow("nothing written, destination is the result")
@@ -504,9 +498,12 @@ private slots:
 
         // A result already there is asked about first; "&Oui" lets the run go on.
         QCOMPARE(seen.Questions.size(), staleResult ? 1 : 0);
-        const QString text = box == Box::MoveFailure ? MoveFailureText(destinationFile, result)
+        const QString text = box == Box::MoveFailure ? MoveFailureText(destinationFile, result, failure)
                                                      : QString(failure).replace(QStringLiteral("{r}"), result);
         CheckBoxes(seen, box, text);
+        if (box == Box::None)
+            QCOMPARE(seen.ConsoleText.split(u'\n').last(),
+                     QStringLiteral("Terminé : ") + (moved ? destinationFile : result));
         if (QTest::currentDataTag() == QLatin1String("empty destination"))
             QCOMPARE(seen.Boxes.first().Text.split(u'\n').value(2), QStringLiteral(" mais là :"));
         CheckOneStart(sourceFile, QFileInfo(jar).absolutePath());
@@ -531,26 +528,77 @@ private slots:
         QVERIFY(!QFileInfo::exists(QFileInfo(jar).absolutePath() + QStringLiteral("/cartes")));
     }
 
-    void startFailureShowsItsBox_data()
+    // What can be known before the start is checked first, each with its own words, and nothing
+    // starts: no decompiler, no console, no file. {w}: the work folder, {jar}: the stand-in.
+    void checksBeforeTheStart_data()
     {
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("vmex");
         QTest::addColumn<bool>("noJava");
-        QTest::newRow("no java on PATH") << "{jar}" << true;
-        QTest::newRow("decompiler folder missing") << "{w}/absent/vmex.jar" << false;
+        QTest::addColumn<QString>("text");
+        const QString map = QStringLiteral("{w}/cartes/niveau.bsp");
+        const QString modifier
+            = QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
+        QTest::newRow("empty source")
+            << ""
+            << "{jar}" << false
+            << "Aucune carte n'est choisie.\nChoisissez le fichier source en cliquant sur [Ouvrir].";
+        QTest::newRow("missing source") << "{w}/cartes/absente.bsp"
+                                        << "{jar}" << false
+                                        << "La carte à décompiler est introuvable :\n{w}/cartes/absente.bsp";
+        QTest::newRow("source is a folder")
+            << "{w}/cartes"
+            << "{jar}" << false << "La carte à décompiler est introuvable :\n{w}/cartes";
+        // A folder where nobody, not even the administrator, can make a file.
+        QTest::newRow("source in a folder nobody can write in")
+            << "/proc/version"
+            << "{jar}" << false
+            << "Le décompileur ne pourra pas écrire son résultat dans le dossier de la carte :\n/proc\n"
+               "Copiez la carte dans un dossier où vous pouvez écrire.";
+        QTest::newRow("no decompiler set")
+            << map << "" << false << "Le décompileur vmex n'est pas défini.\nDéfinissez-le en cliquant sur [Modifier].";
+        QTest::newRow("decompiler missing") << map << "{w}/absent/vmex.jar" << false
+                                            << "Le décompileur est introuvable :\n{w}/absent/vmex.jar\n" + modifier;
+        QTest::newRow("no java on PATH")
+            << map << "{jar}" << true
+            << "Java est introuvable : aucun dossier du PATH ne contient le programme \"java\".\n"
+               "Installez Java pour pouvoir lancer le décompileur.";
+        // The source is checked before the decompiler.
+        QTest::newRow("missing source and no decompiler")
+            << "{w}/cartes/absente.bsp"
+            << "" << true << "La carte à décompiler est introuvable :\n{w}/cartes/absente.bsp";
     }
-
-    void startFailureShowsItsBox()
+    void checksBeforeTheStart()
     {
+        QFETCH(QString, source);
         QFETCH(QString, vmex);
         QFETCH(bool, noJava);
-        vmex = Expand(vmex);
+        QFETCH(QString, text);
         QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         QVERIFY(QDir(here).mkpath(QStringLiteral("bin vide")));
+        const QStringList before = QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden);
         if (noJava)
             qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin vide"))));
 
+        const RunSeen seen = ClickDecompile(Expand(vmex), Expand(source), W(QStringLiteral("sorties/niveau.vmf")));
+        qputenv("PATH", savedPath);
+
+        CheckBoxes(seen, Box::Refused, Expand(text));
+        QVERIFY2(!QFileInfo::exists(RecordFile()), "the decompiler ran");
+        QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
+    // A java that is found but cannot be run: the start itself fails, with its own box.
+    void startFailureShowsItsBox()
+    {
+        QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
+        const QString java = W(QStringLiteral("bin/java"));
+        QVERIFY(Write(java, "#!/nulle/part/interpreteur\n"));
+        QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin"))));
+
         const RunSeen seen
-            = ClickDecompile(vmex, W(QStringLiteral("cartes/niveau.bsp")), W(QStringLiteral("sorties/niveau.vmf")));
+            = ClickDecompile(jar, W(QStringLiteral("cartes/niveau.bsp")), W(QStringLiteral("sorties/niveau.vmf")));
         qputenv("PATH", savedPath);
 
         CheckBoxes(seen, Box::StartFailure, StartFailureText());
@@ -651,6 +699,7 @@ private slots:
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         QString caption, firstSeen;
         bool fixedPitch = false, atEnd = false, resultThen = true;
+        QString statusThen;
         RunOptions options;
         options.During = [&](TMainForm* Main) {
             TConsoleWindow* console = Consoles(Main).first();
@@ -660,6 +709,7 @@ private slots:
             resultThen = QFileInfo::exists(result);
             auto* view = console->findChild<QAbstractScrollArea*>();
             fixedPitch = QFontInfo(view->font()).fixedPitch();
+            statusThen = console->Status();
             atEnd = view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum();
         };
         const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
@@ -669,6 +719,12 @@ private slots:
         QVERIFY2(!resultThen, "the decompiler had already ended");
         QVERIFY(fixedPitch);
         QVERIFY(atEnd);
+        // The time shows from the start and stops at the end; four lines 400 ms apart take more
+        // than a second.
+        QVERIFY2(statusThen.startsWith(QStringLiteral("Temps écoulé : 0:0")), qPrintable(statusThen));
+        QVERIFY2(seen.ConsoleStatus.startsWith(QStringLiteral("Temps écoulé : 0:"))
+                     && seen.ConsoleStatus != QStringLiteral("Temps écoulé : 0:00"),
+                 qPrintable(seen.ConsoleStatus));
         CheckBoxes(seen, Box::None, {});
         QCOMPARE(Read(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
     }
@@ -717,18 +773,23 @@ private slots:
         CheckOneStart(source, QFileInfo(jar).absolutePath());
     }
 
-    // Closing the console ends a decompiler that would never end, gently or for good; the run
-    // then says that it produced nothing and the console is gone, as the user wanted.
+    // Closing the console, or its "Arrêter" button, ends a decompiler that would never end,
+    // gently or for good; the run then says that it produced nothing and the console is gone,
+    // as the user wanted.
     void closingTheConsoleEndsTheDecompiler_data()
     {
         QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("button");
         QTest::addColumn<QString>("status");
-        QTest::newRow("hung") << QByteArray("HANG\n") << "code de sortie 143";
-        QTest::newRow("deaf to SIGTERM") << QByteArray("STUBBORN\n") << "signal 9, SIGKILL";
+        QTest::newRow("hung, window closed") << QByteArray("HANG\n") << false << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM, window closed") << QByteArray("STUBBORN\n") << false << "signal 9, SIGKILL";
+        QTest::newRow("hung, Arrêter") << QByteArray("HANG\n") << true << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM, Arrêter") << QByteArray("STUBBORN\n") << true << "signal 9, SIGKILL";
     }
     void closingTheConsoleEndsTheDecompiler()
     {
         QFETCH(QByteArray, map);
+        QFETCH(bool, button);
         QFETCH(QString, status);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
         QVERIFY(Write(source, map));
@@ -739,7 +800,17 @@ private slots:
             TConsoleWindow* console = Consoles(Main).first();
             QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
             QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
-            closed = console->close();
+            if (!button) {
+                closed = console->close();
+                return;
+            }
+            QPushButton* stop = nullptr;
+            for (QPushButton* each : console->findChildren<QPushButton*>())
+                if (each->isVisible() && each->text() == u"Arrêter")
+                    stop = each;
+            QVERIFY2(stop, "no Arrêter button on screen");
+            QTest::mouseClick(stop, Qt::LeftButton);
+            closed = !console->Visible();
         };
         const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
 
@@ -889,42 +960,83 @@ private slots:
         }
     }
 
-    // Closing the program's window during a run ends the decompiler first; then the window
-    // closes, without a box.
-    void closingTheMainWindowEndsTheDecompilerFirst()
+    // Quitting during a run asks first. "&Oui" ends the decompiler, then the window closes
+    // without another box, and the map's folder is as it was before the run: a result the run
+    // began is removed, one that was there before stays. "&Non" (the default) lets the run go on.
+    void quittingDuringARunAsksFirst_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("resultBefore");
+        QTest::newRow("&Oui, the run had begun a result") << "&Oui" << false;
+        QTest::newRow("&Oui, a result from before") << "&Oui" << true;
+        QTest::newRow("Enter takes the default") << "Enter" << false;
+        QTest::newRow("&Non") << "&Non" << false;
+    }
+    void quittingDuringARunAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, resultBefore);
+        const bool quits = answer == u"&Oui";
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "HANG\n"));
+        QVERIFY(Write(source, quits ? "HANG\n" : "SLOW 3 300\n"));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        const QByteArray mine = "// la carte que je retouche\n";
+        if (resultBefore)
+            QVERIFY(Write(result, mine));
+        const auto folder = [this] {
+            QStringList entries;
+            for (const QFileInfo& each : QDir(W(QStringLiteral("cartes")))
+                                             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                entries << each.fileName() + u'=' + QString::fromUtf8(Read(each.filePath()));
+            return entries;
+        };
+        const QStringList before = folder();
         bool closedAtOnce = true;
         bool stillShown = false;
         RunOptions options;
+        // The question about a result from before is answered "&Oui" as well.
+        options.Answer = answer;
         options.During = [&](TMainForm* Main) {
-            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(Consoles(Main).first()).contains(QStringLiteral("en attente")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(Consoles(Main).first()).contains(QStringLiteral("vmex: ")), 20000);
+            // What the decompiler has written so far, as it would have.
+            if (!resultBefore)
+                QVERIFY(Write(result, "versioninfo\n{\n"));
             closedAtOnce = Main->close();
             stillShown = Main->isVisible();
         };
-        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
+        const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("cartes/niveau_d.vmf")), options);
 
         QVERIFY(!closedAtOnce);
         QVERIFY(stillShown);
-        QVERIFY(!seen.MainVisible);
+        const TestSupport::BoxSeen& question = seen.Questions.last();
+        QCOMPARE(question.Text, QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?"));
+        QCOMPARE(question.Buttons, (QStringList {QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+        QCOMPARE(seen.QuestionDefault, QStringLiteral("&Non"));
         QCOMPARE(seen.Boxes.size(), 0);
-        QVERIFY(!seen.ConsoleLeft);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
         QVERIFY(Ended(records.first().Pid));
+        if (!quits) {
+            QVERIFY(seen.MainVisible);
+            QCOMPARE(Read(result), StandInResult("SLOW 3 300\n"));
+            return;
+        }
+        QVERIFY(!seen.MainVisible);
+        QVERIFY(!seen.ConsoleLeft);
+        QCOMPARE(folder(), before);
     }
 
     // The console of a run that went well serves the next run, emptied: one window however many
     // runs, showing only the output of its own run.
     void aSecondRunTakesTheConsoleAgain()
     {
-        StoreVmexPath(jar);
+        QVERIFY(TestSupport::StoreVmexPath(jar));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
         QList<TConsoleWindow*> seen;
-        for (const char* map : {"SLOW 3 50\n", "SLOW 2 50\n"}) {
+        // The first console is closed with its "Fermer" button; the second run's is left open.
+        for (const char* map : {"SLOW 3 50\n", "SLOW 2 50\n", "SLOW 1 50\n"}) {
             const QString name = QStringLiteral("niveau%1").arg(seen.size());
             const QString source = W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp"));
             const QString destination = W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"));
@@ -932,17 +1044,27 @@ private slots:
             main->E_Source->SetText(source);
             main->E_Destination->SetText(destination);
             main->IB_DecompilerClick(main.get());
-            QCOMPARE(Consoles(main.get()).size(), 0);
+            QVERIFY(RunsEnd(main.get()));
             const QList<TConsoleWindow*> alive = Consoles(main.get(), false);
             QCOMPARE(alive.size(), 1);
-            seen << alive.first();
+            QCOMPARE(Consoles(main.get()).size(), 1);
+            TConsoleWindow* console = alive.first();
+            seen << console;
             QCOMPARE(Read(destination), StandInResult(map));
+            QCOMPARE(ConsoleText(console).split(u'\n').last(), QStringLiteral("Terminé : ") + destination);
+            if (seen.size() == 1) {
+                QPushButton* close = console->findChild<QPushButton*>();
+                QVERIFY(close && close->isVisible());
+                QCOMPARE(close->text(), QStringLiteral("Fermer"));
+                QTest::mouseClick(close, Qt::LeftButton);
+                QVERIFY(!console->Visible());
+            }
         }
-        QCOMPARE(seen.first(), seen.last());
+        QCOMPARE(seen.count(seen.first()), 3);
         const QString text = ConsoleText(seen.last());
-        QVERIFY2(text.contains(QStringLiteral("ligne 2 sur 2")) && !text.contains(QStringLiteral("sur 3")),
+        QVERIFY2(text.contains(QStringLiteral("ligne 1 sur 1")) && !text.contains(QStringLiteral("sur 2")),
                  qPrintable(text));
-        QCOMPARE(seen.last()->Caption(), QStringLiteral("Décompilation de niveau1.bsp"));
+        QCOMPARE(seen.last()->Caption(), QStringLiteral("Décompilation de niveau2.bsp"));
     }
 
     // Much output: all of it reaches our own standard output, while the console keeps only its
@@ -960,7 +1082,9 @@ private slots:
 
         const RunSeen seen = ClickDecompile(jar, source, destination, options);
 
-        CheckBoxes(seen, Box::MoveFailure, MoveFailureText(destination, W(QStringLiteral("cartes/niveau_d.vmf"))));
+        CheckBoxes(seen, Box::MoveFailure,
+                   MoveFailureText(destination, W(QStringLiteral("cartes/niveau_d.vmf")),
+                                   QStringLiteral("le fichier de destination existe déjà.")));
         QVERIFY2(seen.ConsoleLines <= 10001, qPrintable(QString::number(seen.ConsoleLines)));
         const QStringList shown = seen.ConsoleText.split(u'\n');
         QCOMPARE(shown.last(), QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0."));
@@ -1025,6 +1149,128 @@ private slots:
         QTEST(EndLineText(end), "endLine");
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
+    }
+
+    // What a run judges from the result's state before the start and after the end: a file that
+    // was there and did not change is no result.
+    void judgeTellsAFreshResultFromAStaleOne_data()
+    {
+        QTest::addColumn<TFileState>("before");
+        QTest::addColumn<TFileState>("after");
+        QTest::addColumn<QString>("failure"); // {r}: the result name
+        const QDateTime then = QDateTime::fromSecsSinceEpoch(1700000000);
+        const QString none
+            = QStringLiteral("Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}");
+        QTest::newRow("nothing before, nothing after") << TFileState() << TFileState() << none;
+        QTest::newRow("new result") << TFileState() << TFileState {true, 10, then} << "";
+        QTest::newRow("stale result left as it was")
+            << TFileState {true, 10, then} << TFileState {true, 10, then} << none;
+        QTest::newRow("stale result rewritten, same size")
+            << TFileState {true, 10, then} << TFileState {true, 10, then.addSecs(1)} << "";
+        QTest::newRow("stale result removed") << TFileState {true, 10, then} << TFileState() << none;
+        QTest::newRow("new empty result")
+            << TFileState() << TFileState {true, 0, then}
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n"
+               "Vous le trouverez ici :\n{r}";
+    }
+    void judgeTellsAFreshResultFromAStaleOne()
+    {
+        QFETCH(TFileState, before);
+        QFETCH(TFileState, after);
+        QFETCH(QString, failure);
+        const QString name = QStringLiteral("/cartes/niveau_d.vmf");
+        QCOMPARE(TDecompileJob::Judge(TDecompilerEnd(), before, after, name),
+                 failure.replace(QStringLiteral("{r}"), name));
+    }
+
+    // A second map opened without touching the destination: its result goes to its own default
+    // name, and the first map's default name is not written.
+    void secondMapGoesToItsOwnDefault()
+    {
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+        const QString first = W(QStringLiteral("cartes/premiere.bsp"));
+        const QString second = W(QStringLiteral("cartes/seconde.bsp"));
+        QVERIFY(Write(first, "premiere\n") && Write(second, "seconde\n"));
+        std::unique_ptr<TMainForm> main(new TMainForm(Application));
+        main->Show();
+        for (const QString& map : {first, second}) {
+            TestSupport::WhenModal(TestSupport::Choose(map));
+            QTest::mouseClick(main->IB_Ouvrir, Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(TestSupport::AllAnswered());
+        }
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(RunsEnd(main.get()));
+
+        QCOMPARE(Read(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
+        QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/premiere_d.vmf"))));
+        CheckOneStart(second, QFileInfo(jar).absolutePath());
+    }
+
+    // A move the system refuses for a reason the program does not name itself ends on the
+    // system's own words; the result stays where it was.
+    void refusedMoveEndsOnTheSystemsReason()
+    {
+        const QString result = W(QStringLiteral("niveau_d.vmf"));
+        QVERIFY(Write(result, kMap));
+        TDecompilePlan plan;
+        plan.ResultName = result;
+        plan.Destination = QStringLiteral("/proc/niveau.vmf");
+
+        const QString text = TDecompileJob::Deliver(plan);
+
+        QVERIFY2(text.startsWith(MoveFailureText(plan.Destination, result, QString())), qPrintable(text));
+        const QString cause = text.section(QStringLiteral("\nCause : "), 1);
+        QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
+        QCOMPARE(Read(result), kMap);
+        QVERIFY(!QFileInfo::exists(plan.Destination));
+    }
+
+    void elapsedTimeText_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << qint64(0) << "Temps écoulé : 0:00";
+        QTest::newRow("under a second") << qint64(999) << "Temps écoulé : 0:00";
+        QTest::newRow("a minute and five seconds") << qint64(65000) << "Temps écoulé : 1:05";
+        QTest::newRow("last second of the hour") << qint64(3599999) << "Temps écoulé : 59:59";
+        QTest::newRow("an hour and more") << qint64(3661000) << "Temps écoulé : 1:01:01";
+        QTest::newRow("a clock gone back") << qint64(-5000) << "Temps écoulé : 0:00";
+    }
+    void elapsedTimeText()
+    {
+        QFETCH(qint64, ms);
+        QTEST(TDecompileJob::ElapsedText(ms), "text");
+    }
+
+    // Jobs share nothing: two runs at once, each with its own decompiler and console, each
+    // delivering its own map.
+    void twoJobsRunAtOnce()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        std::vector<std::unique_ptr<TDecompileJob>> jobs;
+        int finished = 0;
+        for (const char* name : {"un", "deux"}) {
+            const QString source = W(QStringLiteral("cartes/%1.bsp").arg(QLatin1String(name)));
+            QVERIFY(Write(source, QByteArray("SLOW 3 300\n") + name));
+            jobs.push_back(std::make_unique<TDecompileJob>(
+                TDecompileFields {source, W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name))), jar, here},
+                &owner));
+            connect(jobs.back().get(), &TDecompileJob::Finished, this, [&finished] { ++finished; });
+        }
+        for (const auto& job : jobs)
+            job->Run();
+        QVERIFY(jobs[0]->Running() && jobs[1]->Running());
+        const QList<TConsoleWindow*> consoles = owner.findChildren<TConsoleWindow*>();
+        QCOMPARE(consoles.size(), 2);
+        QVERIFY(consoles[0]->Visible() && consoles[1]->Visible());
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 60000);
+        for (const char* name : {"un", "deux"})
+            QCOMPARE(Read(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
+                     StandInResult(QByteArray("SLOW 3 300\n") + name));
+        QCOMPARE(TestSupport::ReadStandInRecord(RecordFile()).size(), 2);
+        QVERIFY(consoles[0]->Caption() != consoles[1]->Caption());
     }
 
     void moveToAnotherFileSystem()

@@ -1,13 +1,17 @@
 // Choosing the source and the destination through the real dialogs, on real files, by clicking
 // the Ouvrir and Chercher buttons.
 #include "forms/MainForm.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 namespace {
 
@@ -43,9 +47,7 @@ private slots:
     void initTestCase()
     {
         // A decompiler location is set, so the window shows without its first-start question.
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(QStringLiteral("/outils/vmex.jar")));
     }
 
     void init()
@@ -122,15 +124,114 @@ private slots:
         QCOMPARE(FWindows->Shown, QStringList {kOpenWindow});
     }
 
-    void secondSourceKeepsTheDestination()
+    // The destination proposed for one map gives way to the next map's while the user has not
+    // changed it; one the user typed or chose stays.
+    void secondSourceReplacesOnlyTheProposedDestination_data()
     {
+        QTest::addColumn<QString>("between"); // what the user did to the destination in between
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("untouched") << ""
+                                   << "NIVEAU_d.vmf";
+        QTest::newRow("typed") << "typed autre.vmf"
+                               << "autre.vmf";
+        QTest::newRow("typed the same text again") << "typed niveau_d.vmf"
+                                                   << "NIVEAU_d.vmf";
+        QTest::newRow("chosen with Chercher, the same name") << "chosen niveau_d.vmf"
+                                                             << "niveau_d.vmf";
+        QTest::newRow("chosen with Chercher") << "chosen sortie.vmf"
+                                              << "sortie.vmf";
+        QTest::newRow("emptied") << "typed "
+                                 << "NIVEAU_d.vmf";
+    }
+    void secondSourceReplacesOnlyTheProposedDestination()
+    {
+        QFETCH(QString, between);
+        QFETCH(QString, destination);
         TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("niveau.bsp"))));
         ClickOuvrir();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(Destination(), In(QStringLiteral("niveau_d.vmf")));
+        const QString name = between.section(u' ', 1);
+        if (between.startsWith(u"typed")) {
+            auto* edit = FForm->E_Destination->FocusWidget();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keySequence(edit, QKeySequence::SelectAll);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            if (!name.isEmpty())
+                QTest::keyClicks(edit, In(name));
+        } else if (between.startsWith(u"chosen")) {
+            TestSupport::WhenModal(TestSupport::Choose(In(name)));
+            ClickChercher();
+            QVERIFY(TestSupport::AllAnswered());
+        }
         TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("NIVEAU.BSP"))));
         ClickOuvrir();
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(Source(), In(QStringLiteral("NIVEAU.BSP")));
-        QCOMPARE(Destination(), In(QStringLiteral("niveau_d.vmf")));
+        QCOMPARE(Destination(), In(destination));
+    }
+
+    // The folders last chosen in the two dialogs are where they open at the next start, and the
+    // store's one older value reads as before.
+    void lastFoldersAreRemembered()
+    {
+        QVERIFY(QDir().mkpath(In(QStringLiteral("sorties"))));
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("mes.cartes/niveau"))));
+        ClickOuvrir();
+        TestSupport::WhenModal(TestSupport::Choose(In(QStringLiteral("sorties/carte.vmf"))));
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+
+        // The next start, with both fields empty.
+        FForm = std::make_unique<TMainForm>(Application);
+        FForm->Show();
+        TestSupport::DialogSeen open, save;
+        TestSupport::WhenModal(TestSupport::Cancel(&open));
+        ClickOuvrir();
+        TestSupport::WhenModal(TestSupport::Cancel(&save));
+        ClickChercher();
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(open.Directory, In(QStringLiteral("mes.cartes")));
+        QCOMPARE(open.Name, QString());
+        QCOMPARE(save.Directory, In(QStringLiteral("sorties")));
+        QCOMPARE(save.Name, QString());
+        QCOMPARE(Source(), QString());
+        QCOMPARE(Destination(), QString());
+        QVERIFY(TestSupport::StoredVmexPathReadsAsBefore(QStringLiteral("/outils/vmex.jar")));
+    }
+
+    // "Modifier" shows where the decompiler lies, and its dialog opens in that folder.
+    void modifierShowsTheDecompilerAndOpensInItsFolder()
+    {
+        const QString jar = In(QStringLiteral("outils/vmex.jar"));
+        const QString other = In(QStringLiteral("autres/vmex.jar"));
+        QVERIFY(TestSupport::MakeFile(jar) && TestSupport::MakeFile(other));
+        const auto restore = qScopeGuard([] { TestSupport::StoreVmexPath(QStringLiteral("/outils/vmex.jar")); });
+        const auto tip = [this] {
+            QWidget* button = FForm->IB_Modifier;
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(button, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<none>");
+        };
+
+        QVERIFY(TestSupport::StoreVmexPath(QString()));
+        FForm = std::make_unique<TMainForm>(Application);
+        FForm->Show();
+        QCOMPARE(tip(), QStringLiteral("Décompileur vmex : non défini"));
+
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+        FForm = std::make_unique<TMainForm>(Application);
+        FForm->Show();
+        QCOMPARE(tip(), QStringLiteral("Décompileur vmex : ") + jar);
+        TestSupport::DialogSeen seen;
+        TestSupport::WhenModal(TestSupport::Choose(other, &seen));
+        QTest::mouseClick(FForm->IB_Modifier, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Directory, In(QStringLiteral("outils")));
+        QCOMPARE(seen.Name, QString());
+        QCOMPARE(tip(), QStringLiteral("Décompileur vmex : ") + other);
+        QVERIFY(TestSupport::StoredVmexPathReadsAsBefore(other));
+        QToolTip::hideText();
     }
 
     // The dialog is given the source field only when it names an existing file; otherwise it

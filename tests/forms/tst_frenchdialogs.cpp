@@ -1,7 +1,7 @@
 // Qt's own texts in the program's file dialogs speak French, as the rest of the program does:
 // each dialog opened by its button of the real main window, its labels and buttons read.
 #include "forms/MainForm.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -56,9 +56,7 @@ private slots:
     {
         QVERIFY(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(QStringLiteral("/outils/vmex.jar")));
     }
 
     void fileDialogsSpeakFrench_data()

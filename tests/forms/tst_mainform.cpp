@@ -3,7 +3,7 @@
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/JpegImage.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
 #include <QCursor>
@@ -144,9 +144,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::FreshConfigFolder();
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), kStoredVmex);
+        QVERIFY(TestSupport::StoreVmexPath(kStoredVmex));
     }
 
     void init()

@@ -1,7 +1,7 @@
 // Opening a map without the Ouvrir dialog: named on the command line (open with), or dropped
 // on the main window from a file manager, through real drag and drop events with real URLs.
 #include "forms/MainForm.h"
-#include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QDropEvent>
@@ -51,9 +51,7 @@ private slots:
     void initTestCase()
     {
         // A decompiler location is set, so the window shows without its first-start question.
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/outils/vmex.jar"));
+        QVERIFY(TestSupport::StoreVmexPath(QStringLiteral("/outils/vmex.jar")));
     }
 
     void init()

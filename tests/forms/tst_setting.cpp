@@ -2,6 +2,7 @@
 // changes, and how a damaged store is reported, against a settings folder of the test's own.
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractButton>
 #include <QDir>
@@ -315,7 +316,7 @@ private slots:
     void refusedWriteKeepsThePath()
     {
         const QString before = QStringLiteral("/avant/vmex.jar");
-        Store([&](TRegistry& registry) { registry.WriteString(kValueName, before); });
+        QVERIFY(TestSupport::StoreVmexPath(before));
         auto form = Start();
         QCOMPARE(form->VmexPathForTesting(), before);
         form->Show();
@@ -363,7 +364,7 @@ private slots:
             QVERIFY(TestSupport::MakeFile(file));
         QVERIFY(QDir().mkpath(Tools() + QStringLiteral("/anciens")));
         const QString stored = QStringLiteral("/avant/vmex.jar");
-        Store([&](TRegistry& registry) { registry.WriteString(kValueName, stored); });
+        QVERIFY(TestSupport::StoreVmexPath(stored));
         auto form = Start();
         form->Show();
 

@@ -1,9 +1,10 @@
 // A decompile run on a real X server: the main window, covered and uncovered while the
 // decompiler runs, shows its own pixels again at once, and presses of the real pointer on its
 // buttons do nothing; the console shows the decompiler's lines beside it meanwhile.
+#include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
-#include "platform/system/Registry.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -76,9 +77,7 @@ private slots:
         QVERIFY(settings.isValid() && work.isValid());
         qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
         qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(work.filePath(QStringLiteral("record.txt"))));
-        TRegistry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("Software\\Orvalune"), true));
-        registry.WriteString(QStringLiteral("vmex_path"), jar);
+        QVERIFY(TestSupport::StoreVmexPath(jar));
     }
 
     void mainWindowRedrawsAndIgnoresPressesDuringARun()
@@ -136,6 +135,8 @@ private slots:
             shown = window->Text();
         });
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        // The click starts the run and returns; the run is over once its job has gone.
+        QVERIFY(QTest::qWaitFor([&] { return main->findChildren<TDecompileJob*>().isEmpty(); }, 120000));
 
         QCOMPARE(covered.pixel(150, 15), QColor(Qt::magenta).rgb());
         QVERIFY2(!uncovered.isNull() && Differences(uncovered, before) == 0, "the main window was not redrawn");
@@ -145,9 +146,12 @@ private slots:
         // The console and the cover, and nothing else.
         QCOMPARE(windows.Shown, (QStringList {QStringLiteral("TConsoleWindow: Décompilation de niveau.bsp"),
                                               QStringLiteral("QWidget: ")}));
-        // Once over: no box, no console, one start, the result in place.
-        for (const TConsoleWindow* left : main->findChildren<TConsoleWindow*>())
-            QVERIFY(!left->Visible());
+        // Once over: no box, the console saying where the result is, one start, the result in place.
+        const QList<TConsoleWindow*> left = main->findChildren<TConsoleWindow*>();
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first()->Visible());
+        QCOMPARE(left.first()->Text().split(u'\n').last(),
+                 QStringLiteral("Terminé : ") + work.filePath(QStringLiteral("niveau_d.vmf")));
         QFile record(work.filePath(QStringLiteral("record.txt")));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(record.readAll().count("args="), 1);

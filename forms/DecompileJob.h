@@ -1,0 +1,118 @@
+#pragma once
+// One decompile run, from the texts of the fields to the result in place, in named stages:
+// plan, check, start, watch, judge, deliver, report. The window that starts a job listens for
+// Finished; each job has its own decompiler and console, so that several may run at once.
+#include "forms/DecompileOutcome.h"
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QTimer;
+class QWidget;
+class TConsoleWindow;
+class TProcess;
+
+// What a run starts from: the fields as they were at the click.
+struct TDecompileFields {
+    QString Source;
+    QString Destination;
+    QString VmexPath;
+    // Where relative paths are taken from, so that the decompiler (started in its own folder)
+    // and the move afterwards mean the same files.
+    QString CurrentFolder;
+};
+
+// What a run passes to the decompiler and where it expects the result. An empty field stays
+// empty; any other path is absolute.
+struct TDecompilePlan {
+    QString Source;
+    QString ResultName;       // where the decompiler writes, beside the source
+    QString Destination;      // where the user wants the result
+    QString Jar;              // the decompiler
+    QStringList Arguments;    // what "java" receives, one element each
+    QString WorkingDirectory; // the decompiler's folder; empty: ours
+};
+
+// What a file looked like, to tell a fresh result from one left by an earlier run.
+struct TFileState {
+    bool Exists = false;
+    qint64 Size = 0;
+    QDateTime Modified;
+
+    static TFileState Of(const QString& Path);
+    bool operator==(const TFileState&) const = default;
+};
+
+// What is known before the start.
+struct TDecompileCheck {
+    QString Refusal;           // why the run cannot start, as the user is told; empty: it can
+    bool ResultExists = false; // a result lies where the decompiler writes: ask before replacing it
+};
+
+class TDecompileJob : public QObject {
+    Q_OBJECT
+public:
+    // The console is made in ConsoleOwner, beside it, when the run is given none.
+    TDecompileJob(const TDecompileFields& Fields, QWidget* ConsoleOwner, QObject* Parent = nullptr);
+    ~TDecompileJob() override;
+
+    // Plans, checks and starts the run, asking and telling the user what needs it, and returns;
+    // Finished comes when the run is over (before Run returns when it never started). Console,
+    // when given, is a console of an earlier run to serve again.
+    void Run(TConsoleWindow* Console = nullptr);
+    // Ends the decompiler, as closing its console does; the run then reports as usual.
+    void Stop();
+    // Ends the decompiler and drops the run without a word, its console closed and a result it
+    // created removed (never one that was there before): the program is quitting.
+    void Abandon();
+
+    // Between the start and the end of the decompiler.
+    bool Running() const;
+    const TDecompilePlan& RunPlan() const { return FPlan; }
+    // Once the run is over, its console when it may serve the next run; null otherwise.
+    TConsoleWindow* IdleConsole() const;
+
+    // The stages, each usable alone.
+    static TDecompilePlan Plan(const TDecompileFields& Fields);
+    static TDecompileCheck Check(const TDecompilePlan& Plan);
+    // What the user is told of a decompiler that has ended, given the result before the start
+    // and now; empty when the result may be delivered.
+    static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
+                         const QString& ResultName);
+    // Moves the result to the destination unless it lies there already; the failure's text,
+    // or empty. Delivered, when given, is where the result lies once delivered.
+    static QString Deliver(const TDecompilePlan& Plan, QString* Delivered = nullptr);
+
+    // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
+    static QString ElapsedText(qint64 Ms);
+
+    // Text is absolute, or relative to Folder; empty stays empty.
+    static QString Absolute(const QString& Text, const QString& Folder);
+
+signals:
+    void Finished(TDecompileJob* Job);
+
+private:
+    bool Start();
+    void Watch();
+    void Ended();
+    void Report(const QString& Failure);
+    void Finish();
+    void ShowElapsed();
+
+    TDecompileFields FFields;
+    QPointer<QWidget> FConsoleOwner;
+    TDecompilePlan FPlan;
+    TFileState FBefore;
+    QString FDelivered;
+    QElapsedTimer FClock;
+    QTimer* FTicker = nullptr;
+    std::unique_ptr<TProcess> FDecompiler;
+    QPointer<TConsoleWindow> FConsole;
+    bool FRunning = false;
+    bool FAbandoned = false;
+    bool FIdle = false;
+};
