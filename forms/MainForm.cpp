@@ -239,9 +239,7 @@ void TMainForm::IB_DecompilerClick(TObject*)
         decompiler.WaitForExit();
     }
 
-    const TDecompilerEnd end {decompiler.StopRequested(), decompiler.Crashed(),
-                              decompiler.Crashed() ? decompiler.ExitSignal() : decompiler.ExitCode(),
-                              TProcess::SignalName(decompiler.ExitSignal())};
+    const TDecompilerEnd end = decompiler.End();
     console->WriteLine(EndLineText(end));
     if (FCloseAfterRun) {
         FCloseAfterRun = false;
@@ -257,17 +255,18 @@ void TMainForm::IB_DecompilerClick(TObject*)
     QString failure = FailureText(end, result, run.ResultName);
     if (failure.isEmpty()) {
         const QString destination = ResolvePath(E_Destination->Text(), here);
-        QString keptCopy;
-        if (!SameFile(destination, run.ResultName) && !MoveFile(run.ResultName, destination, &keptCopy)) {
+        const TMoveResult moved
+            = SameFile(destination, run.ResultName) ? TMoveResult::Moved : MoveFile(run.ResultName, destination).Result;
+        if (moved != TMoveResult::Moved) {
             // A result replaced or removed while it was copied leaves the finished copy as all there is.
-            failure = keptCopy.isEmpty()
+            failure = moved == TMoveResult::NotMoved
                           ? QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                                            "Vous le trouverez donc non pas ici :\n")
                                 + destination + QStringLiteral(" mais là :\n") + run.ResultName
                           : QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                                            "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se "
                                            "trouve ici :\n")
-                                + keptCopy;
+                                + destination;
         }
     }
     if (failure.isEmpty() || !console->Visible()) {

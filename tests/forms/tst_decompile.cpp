@@ -945,8 +945,8 @@ private slots:
         QCOMPARE(seen.last()->Caption(), QStringLiteral("Décompilation de niveau1.bsp"));
     }
 
-    // Much output: all of it reaches our own standard output, while the console keeps only its
-    // scroll-back, the newest lines, and ends on how the decompiler ended.
+    // Much output: the console keeps only its scroll-back, the newest lines, and ends on how the
+    // decompiler ended; our own standard output, a file here, gets none of it.
     void muchOutputKeepsTheConsoleBounded()
     {
         const int lines = 30000;
@@ -965,63 +965,69 @@ private slots:
         const QStringList shown = seen.ConsoleText.split(u'\n');
         QCOMPARE(shown.last(), QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0."));
         QCOMPARE(shown[shown.size() - 2], QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
-        // Only the decompiler's lines: the test's own messages go to the same place.
-        const QStringList copied = QString::fromUtf8(Read(options.StdoutFile))
-                                       .split(u'\n', Qt::SkipEmptyParts)
-                                       .filter(QRegularExpression(QStringLiteral("^vmex: ")));
-        QCOMPARE(copied.size(), lines);
-        QCOMPARE(copied.first(), QStringLiteral("vmex: ligne 1 sur %1, décompilée").arg(lines));
-        QCOMPARE(copied.last(), QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
+        // The test's own messages may go to the same place.
+        QVERIFY(QFileInfo::exists(options.StdoutFile));
+        QCOMPARE(Read(options.StdoutFile).count("vmex: "), 0);
     }
 
     void endAndFailureTexts_data()
     {
         QTest::addColumn<bool>("stopped");
-        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<bool>("abnormal");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("signalName");
-        QTest::addColumn<int>("result"); // TResultState
+        QTest::addColumn<QString>("description"); // of an abnormal end, briefly
+        QTest::addColumn<QString>("endedBy");     // of an abnormal end, after "arrêté par"
+        QTest::addColumn<int>("result");          // TResultState
         QTest::addColumn<QString>("endLine");
         QTest::addColumn<QString>("failure"); // {r}: the result name
         const int absent = int(TResultState::Absent), empty = int(TResultState::Empty),
                   written = int(TResultState::Written);
         const QString exit0 = QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0.");
-        QTest::newRow("success") << false << false << 0 << "" << written << exit0 << "";
-        QTest::newRow("no result") << false << false << 0 << "" << absent << exit0
+        QTest::newRow("success") << false << false << 0 << ""
+                                 << "" << written << exit0 << "";
+        QTest::newRow("no result") << false << false << 0 << ""
+                                   << "" << absent << exit0
                                    << "Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
         QTest::newRow("empty result")
-            << false << false << 0 << "" << empty << exit0
+            << false << false << 0 << ""
+            << "" << empty << exit0
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n"
                "Vous le trouverez ici :\n{r}";
         QTest::newRow("error code, full-size result")
-            << false << false << 1 << "" << written << "Le décompileur s'est terminé avec le code de sortie 1."
+            << false << false << 1 << ""
+            << "" << written << "Le décompileur s'est terminé avec le code de sortie 1."
             << "Le décompileur a échoué (code de sortie 1).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("error code, empty result")
-            << false << false << 255 << "" << empty << "Le décompileur s'est terminé avec le code de sortie 255."
+            << false << false << 255 << ""
+            << "" << empty << "Le décompileur s'est terminé avec le code de sortie 255."
             << "Le décompileur a échoué (code de sortie 255).\n"
                "Le fichier résultat est vide ; il n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("signal without a name")
-            << false << true << 64 << "" << absent << "Le décompileur a été arrêté par le signal 64."
+            << false << true << 0 << "signal 64"
+            << "le signal 64" << absent << "Le décompileur a été arrêté par le signal 64."
             << "Le décompileur a échoué (signal 64).\nIl n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
         QTest::newRow("stopped, yet exit code 0 and a result")
-            << true << false << 0 << "" << written << exit0
+            << true << false << 0 << ""
+            << "" << written << exit0
             << "Le décompileur a été arrêté avant la fin (code de sortie 0).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("stopped by SIGTERM")
-            << true << true << 15 << "SIGTERM" << absent << "Le décompileur a été arrêté par le signal 15 (SIGTERM)."
+            << true << true << 0 << "signal 15, SIGTERM"
+            << "le signal 15 (SIGTERM)" << absent << "Le décompileur a été arrêté par le signal 15 (SIGTERM)."
             << "Le décompileur a été arrêté avant la fin (signal 15, SIGTERM).\n"
                "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
     }
     void endAndFailureTexts()
     {
         QFETCH(bool, stopped);
-        QFETCH(bool, signalled);
+        QFETCH(bool, abnormal);
         QFETCH(int, code);
-        QFETCH(QString, signalName);
+        QFETCH(QString, description);
+        QFETCH(QString, endedBy);
         QFETCH(int, result);
         QFETCH(QString, failure);
-        const TDecompilerEnd end {stopped, signalled, code, signalName};
+        const TDecompilerEnd end {stopped, abnormal, code, description, endedBy};
         QTEST(EndLineText(end), "endLine");
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
