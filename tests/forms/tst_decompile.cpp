@@ -162,6 +162,8 @@ class TestDecompile : public QObject {
         QString Answer = QStringLiteral("&Oui");
         // Our standard output goes to this file during the click; empty: left alone.
         QString StdoutFile;
+        // Our standard output goes to a pipe that nobody reads during the click.
+        bool StdoutToUnreadPipe = false;
     };
 
     // A fresh main window reading VmexPath from the setting, the two fields filled, then a real
@@ -224,7 +226,13 @@ class TestDecompile : public QObject {
         QTimer::singleShot(0, [clicking, ranInside] { *ranInside = *clicking; });
         {
             int saved = -1;
-            if (!Options.StdoutFile.isEmpty()) {
+            int unread[2] = {-1, -1};
+            if (Options.StdoutToUnreadPipe && ::pipe(unread) == 0) {
+                std::fflush(stdout);
+                saved = ::dup(STDOUT_FILENO);
+                ::dup2(unread[1], STDOUT_FILENO);
+                ::close(unread[1]);
+            } else if (!Options.StdoutFile.isEmpty()) {
                 const int file
                     = ::open(QFile::encodeName(Options.StdoutFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 std::fflush(stdout);
@@ -237,6 +245,8 @@ class TestDecompile : public QObject {
                 ::dup2(saved, STDOUT_FILENO);
                 ::close(saved);
             }
+            if (unread[0] >= 0)
+                ::close(unread[0]);
         }
         *clicking = false;
         QCoreApplication::processEvents();
@@ -718,27 +728,44 @@ private slots:
     }
 
     // Closing the console ends a decompiler that would never end, gently or for good; the run
-    // then says that it produced nothing and the console is gone, as the user wanted.
+    // then says that it produced nothing and the console is gone, as the user wanted. One that
+    // floods while our standard output is a pipe nobody reads is ended all the same: the windows
+    // went on answering meanwhile.
     void closingTheConsoleEndsTheDecompiler_data()
     {
         QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("unreadPipe");
         QTest::addColumn<QString>("status");
-        QTest::newRow("hung") << QByteArray("HANG\n") << "code de sortie 143";
-        QTest::newRow("deaf to SIGTERM") << QByteArray("STUBBORN\n") << "signal 9, SIGKILL";
+        QTest::newRow("hung") << QByteArray("HANG\n") << false << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM") << QByteArray("STUBBORN\n") << false << "signal 9, SIGKILL";
+        QTest::newRow("flooding, our output a pipe nobody reads")
+            << QByteArray("LINES 50000000\n") << true << "code de sortie 143";
     }
     void closingTheConsoleEndsTheDecompiler()
     {
         QFETCH(QByteArray, map);
+        QFETCH(bool, unreadPipe);
         QFETCH(QString, status);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
         QVERIFY(Write(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         bool closed = false;
         RunOptions options;
+        options.StdoutToUnreadPipe = unreadPipe;
         options.During = [&](TMainForm* Main) {
             TConsoleWindow* console = Consoles(Main).first();
-            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
-            QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+            if (unreadPipe) {
+                // Far more than a pipe holds has been said.
+                const auto lastLine = [console] {
+                    const QString text = ConsoleText(console);
+                    const qsizetype at = text.lastIndexOf(QStringLiteral("vmex: ligne "));
+                    return at < 0 ? 0 : text.mid(at + 12).section(u' ', 0, 0).toInt();
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(lastLine() > 100000, 60000);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
+                QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+            }
             closed = console->close();
         };
         const RunSeen seen = ClickDecompile(jar, source, W(QStringLiteral("sorties/niveau.vmf")), options);
