@@ -101,7 +101,8 @@ bool BarePipeRun(const QString& Program, const QStringList& Arguments, const QSt
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Our standard output goes nowhere while this lives: the decompiler's copy is still written.
+// Our standard output goes nowhere while this lives, as under a desktop session: being no
+// terminal, it gets no copy of the decompiler's output.
 class TQuietStdout {
 public:
     TQuietStdout() : FSaved(::dup(STDOUT_FILENO))

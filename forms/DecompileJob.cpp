@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <cerrno>
 
 namespace {
 
@@ -34,8 +33,9 @@ bool CanWriteIn(const QString& Folder)
     return probe.open();
 }
 
-// Why a move failed, as the user is told; Error is what the system said just after it.
-QString MoveFailureCause(const QString& Destination, int Error)
+// Why a move failed, as the user is told: what can be seen of the destination, or else the system's
+// own reason.
+QString MoveFailureCause(const QString& Destination, const QString& SystemReason)
 {
     if (Destination.isEmpty())
         return QStringLiteral("aucune destination n'est indiquée.");
@@ -47,15 +47,9 @@ QString MoveFailureCause(const QString& Destination, int Error)
         return QStringLiteral("le dossier de destination n'existe pas.");
     if (!folder.isWritable())
         return QStringLiteral("le dossier de destination est en lecture seule.");
-    return qt_error_string(Error);
+    return SystemReason;
 }
 
-// The one place that reads how the process ended.
-TDecompilerEnd EndOf(const TProcess& Process)
-{
-    return {Process.StopRequested(), Process.Crashed(), Process.Crashed() ? Process.ExitSignal() : Process.ExitCode(),
-            TProcess::SignalName(Process.ExitSignal())};
-}
 
 }
 
@@ -158,22 +152,21 @@ QString TDecompileJob::Deliver(const TDecompilePlan& Plan, QString* Delivered)
             *Delivered = Plan.ResultName;
         return {};
     }
-    QString keptCopy;
-    if (MoveFile(Plan.ResultName, Plan.Destination, &keptCopy)) {
+    const TMoveOutcome moved = MoveFile(Plan.ResultName, Plan.Destination);
+    if (moved.Result == TMoveResult::Moved) {
         if (Delivered)
             *Delivered = Plan.Destination;
         return {};
     }
-    const int error = errno;
     // A result replaced or removed while it was copied leaves the finished copy as all there is.
-    if (!keptCopy.isEmpty())
+    if (moved.Result == TMoveResult::CopyKept)
         return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                               "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
-               + keptCopy;
+               + Plan.Destination;
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
            + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
-           + MoveFailureCause(Plan.Destination, error);
+           + MoveFailureCause(Plan.Destination, moved.Reason);
 }
 
 QString TDecompileJob::ElapsedText(qint64 Ms)
@@ -294,7 +287,7 @@ void TDecompileJob::Ended()
     FRunning = false;
     FTicker->stop();
     ShowElapsed();
-    const TDecompilerEnd end = EndOf(*FDecompiler);
+    const TDecompilerEnd end = FDecompiler->End();
     FDecompiler->SetOnOutput(nullptr);
     FDecompiler->SetOnRoom(nullptr);
     FDecompiler->SetOnExit(nullptr);

@@ -2,26 +2,22 @@
 
 QString ExitStatusText(const TDecompilerEnd& End)
 {
-    if (!End.Signalled)
-        return QStringLiteral("code de sortie %1").arg(End.Code);
-    if (End.SignalName.isEmpty())
-        return QStringLiteral("signal %1").arg(End.Code);
-    return QStringLiteral("signal %1, %2").arg(End.Code).arg(End.SignalName);
+    if (End.Abnormal)
+        return End.Description;
+    return QStringLiteral("code de sortie %1").arg(End.ExitCode);
 }
 
 QString EndLineText(const TDecompilerEnd& End)
 {
-    if (!End.Signalled)
-        return QStringLiteral("Le décompileur s'est terminé avec le code de sortie %1.").arg(End.Code);
-    if (End.SignalName.isEmpty())
-        return QStringLiteral("Le décompileur a été arrêté par le signal %1.").arg(End.Code);
-    return QStringLiteral("Le décompileur a été arrêté par le signal %1 (%2).").arg(End.Code).arg(End.SignalName);
+    if (End.Abnormal)
+        return QStringLiteral("Le décompileur a été arrêté par %1.").arg(End.EndedBy);
+    return QStringLiteral("Le décompileur s'est terminé avec le code de sortie %1.").arg(End.ExitCode);
 }
 
 QString FailureText(const TDecompilerEnd& End, TResultState Result, const QString& ResultName)
 {
     const QString here = QStringLiteral("Vous le trouverez ici :\n") + ResultName;
-    const bool failed = End.Stopped || End.Signalled || End.Code != 0;
+    const bool failed = End.Stopped || End.Abnormal || End.ExitCode != 0;
     if (!failed) {
         switch (Result) {
         case TResultState::Written: return {};

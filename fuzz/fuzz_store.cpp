@@ -3,6 +3,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Exception.h"
 #include "platform/system/Registry.h"
+#include "platform/system/RegistryStore.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     {
-        QFile Store(Home->path() + QStringLiteral("/Orvalune/") + TRegistry::ValuesFileName);
+        QFile Store(Home->path() + QStringLiteral("/Orvalune/") + RegistryStore::ValuesFileName);
         if (!Store.open(QIODevice::WriteOnly) || Store.write(BytesOf(Data, Size)) != qint64(Size))
             Broken("le fichier de valeurs ne s'écrit pas");
     }

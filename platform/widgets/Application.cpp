@@ -52,14 +52,6 @@ void TApplication::Minimize()
         FMainForm->showMinimized();
 }
 
-void TApplication::Restore()
-{
-    if (FMainForm) {
-        FMainForm->showNormal();
-        FMainForm->raise();
-    }
-}
-
 void TApplication::ShowException(const Exception& E)
 {
     ShowMessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);

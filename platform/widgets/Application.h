@@ -38,7 +38,6 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
     void Minimize();
-    void Restore();
 
     // The standard error box: the error's text, the title as caption, a stop icon, one button.
     void ShowException(const Exception& E);

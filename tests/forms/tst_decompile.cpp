@@ -165,6 +165,8 @@ class TestDecompile : public QObject {
         QString Answer = QStringLiteral("&Oui");
         // Our standard output goes to this file during the click; empty: left alone.
         QString StdoutFile;
+        // Our standard output goes to a pipe that nobody reads during the click.
+        bool StdoutToUnreadPipe = false;
     };
 
     // A fresh main window reading VmexPath from the setting, the two fields filled, then a real
@@ -215,7 +217,13 @@ class TestDecompile : public QObject {
         QTimer::singleShot(0, [clicking, ranInside] { *ranInside = *clicking; });
         {
             int saved = -1;
-            if (!Options.StdoutFile.isEmpty()) {
+            int unread[2] = {-1, -1};
+            if (Options.StdoutToUnreadPipe && ::pipe(unread) == 0) {
+                std::fflush(stdout);
+                saved = ::dup(STDOUT_FILENO);
+                ::dup2(unread[1], STDOUT_FILENO);
+                ::close(unread[1]);
+            } else if (!Options.StdoutFile.isEmpty()) {
                 const int file
                     = ::open(QFile::encodeName(Options.StdoutFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 std::fflush(stdout);
@@ -239,6 +247,8 @@ class TestDecompile : public QObject {
                 ::dup2(saved, STDOUT_FILENO);
                 ::close(saved);
             }
+            if (unread[0] >= 0)
+                ::close(unread[0]);
         }
         *clicking = false;
         QCoreApplication::processEvents();
@@ -775,31 +785,48 @@ private slots:
 
     // Closing the console, or its "Arrêter" button, ends a decompiler that would never end,
     // gently or for good; the run then says that it produced nothing and the console is gone,
-    // as the user wanted.
+    // as the user wanted. One that floods while our standard output is a pipe nobody reads is
+    // ended all the same: the windows went on answering meanwhile.
     void closingTheConsoleEndsTheDecompiler_data()
     {
         QTest::addColumn<QByteArray>("map");
         QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("unreadPipe");
         QTest::addColumn<QString>("status");
-        QTest::newRow("hung, window closed") << QByteArray("HANG\n") << false << "code de sortie 143";
-        QTest::newRow("deaf to SIGTERM, window closed") << QByteArray("STUBBORN\n") << false << "signal 9, SIGKILL";
-        QTest::newRow("hung, Arrêter") << QByteArray("HANG\n") << true << "code de sortie 143";
-        QTest::newRow("deaf to SIGTERM, Arrêter") << QByteArray("STUBBORN\n") << true << "signal 9, SIGKILL";
+        QTest::newRow("hung, window closed") << QByteArray("HANG\n") << false << false << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM, window closed")
+            << QByteArray("STUBBORN\n") << false << false << "signal 9, SIGKILL";
+        QTest::newRow("hung, Arrêter") << QByteArray("HANG\n") << true << false << "code de sortie 143";
+        QTest::newRow("deaf to SIGTERM, Arrêter") << QByteArray("STUBBORN\n") << true << false << "signal 9, SIGKILL";
+        QTest::newRow("flooding, our output a pipe nobody reads")
+            << QByteArray("LINES 50000000\n") << false << true << "code de sortie 143";
     }
     void closingTheConsoleEndsTheDecompiler()
     {
         QFETCH(QByteArray, map);
         QFETCH(bool, button);
+        QFETCH(bool, unreadPipe);
         QFETCH(QString, status);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
         QVERIFY(Write(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         bool closed = false;
         RunOptions options;
+        options.StdoutToUnreadPipe = unreadPipe;
         options.During = [&](TMainForm* Main) {
             TConsoleWindow* console = Consoles(Main).first();
-            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
-            QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+            if (unreadPipe) {
+                // Far more than a pipe holds has been said.
+                const auto lastLine = [console] {
+                    const QString text = ConsoleText(console);
+                    const qsizetype at = text.lastIndexOf(QStringLiteral("vmex: ligne "));
+                    return at < 0 ? 0 : text.mid(at + 12).section(u' ', 0, 0).toInt();
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(lastLine() > 100000, 60000);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
+                QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+            }
             if (!button) {
                 closed = console->close();
                 return;
@@ -1067,8 +1094,8 @@ private slots:
         QCOMPARE(seen.last()->Caption(), QStringLiteral("Décompilation de niveau2.bsp"));
     }
 
-    // Much output: all of it reaches our own standard output, while the console keeps only its
-    // scroll-back, the newest lines, and ends on how the decompiler ended.
+    // Much output: the console keeps only its scroll-back, the newest lines, and ends on how the
+    // decompiler ended; our own standard output, a file here, gets none of it.
     void muchOutputKeepsTheConsoleBounded()
     {
         const int lines = 30000;
@@ -1089,63 +1116,69 @@ private slots:
         const QStringList shown = seen.ConsoleText.split(u'\n');
         QCOMPARE(shown.last(), QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0."));
         QCOMPARE(shown[shown.size() - 2], QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
-        // Only the decompiler's lines: the test's own messages go to the same place.
-        const QStringList copied = QString::fromUtf8(Read(options.StdoutFile))
-                                       .split(u'\n', Qt::SkipEmptyParts)
-                                       .filter(QRegularExpression(QStringLiteral("^vmex: ")));
-        QCOMPARE(copied.size(), lines);
-        QCOMPARE(copied.first(), QStringLiteral("vmex: ligne 1 sur %1, décompilée").arg(lines));
-        QCOMPARE(copied.last(), QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
+        // The test's own messages may go to the same place.
+        QVERIFY(QFileInfo::exists(options.StdoutFile));
+        QCOMPARE(Read(options.StdoutFile).count("vmex: "), 0);
     }
 
     void endAndFailureTexts_data()
     {
         QTest::addColumn<bool>("stopped");
-        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<bool>("abnormal");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("signalName");
-        QTest::addColumn<int>("result"); // TResultState
+        QTest::addColumn<QString>("description"); // of an abnormal end, briefly
+        QTest::addColumn<QString>("endedBy");     // of an abnormal end, after "arrêté par"
+        QTest::addColumn<int>("result");          // TResultState
         QTest::addColumn<QString>("endLine");
         QTest::addColumn<QString>("failure"); // {r}: the result name
         const int absent = int(TResultState::Absent), empty = int(TResultState::Empty),
                   written = int(TResultState::Written);
         const QString exit0 = QStringLiteral("Le décompileur s'est terminé avec le code de sortie 0.");
-        QTest::newRow("success") << false << false << 0 << "" << written << exit0 << "";
-        QTest::newRow("no result") << false << false << 0 << "" << absent << exit0
+        QTest::newRow("success") << false << false << 0 << ""
+                                 << "" << written << exit0 << "";
+        QTest::newRow("no result") << false << false << 0 << ""
+                                   << "" << absent << exit0
                                    << "Le décompileur n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
         QTest::newRow("empty result")
-            << false << false << 0 << "" << empty << exit0
+            << false << false << 0 << ""
+            << "" << empty << exit0
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n"
                "Vous le trouverez ici :\n{r}";
         QTest::newRow("error code, full-size result")
-            << false << false << 1 << "" << written << "Le décompileur s'est terminé avec le code de sortie 1."
+            << false << false << 1 << ""
+            << "" << written << "Le décompileur s'est terminé avec le code de sortie 1."
             << "Le décompileur a échoué (code de sortie 1).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("error code, empty result")
-            << false << false << 255 << "" << empty << "Le décompileur s'est terminé avec le code de sortie 255."
+            << false << false << 255 << ""
+            << "" << empty << "Le décompileur s'est terminé avec le code de sortie 255."
             << "Le décompileur a échoué (code de sortie 255).\n"
                "Le fichier résultat est vide ; il n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("signal without a name")
-            << false << true << 64 << "" << absent << "Le décompileur a été arrêté par le signal 64."
+            << false << true << 0 << "signal 64"
+            << "le signal 64" << absent << "Le décompileur a été arrêté par le signal 64."
             << "Le décompileur a échoué (signal 64).\nIl n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
         QTest::newRow("stopped, yet exit code 0 and a result")
-            << true << false << 0 << "" << written << exit0
+            << true << false << 0 << ""
+            << "" << written << exit0
             << "Le décompileur a été arrêté avant la fin (code de sortie 0).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\nVous le trouverez ici :\n{r}";
         QTest::newRow("stopped by SIGTERM")
-            << true << true << 15 << "SIGTERM" << absent << "Le décompileur a été arrêté par le signal 15 (SIGTERM)."
+            << true << true << 0 << "signal 15, SIGTERM"
+            << "le signal 15 (SIGTERM)" << absent << "Le décompileur a été arrêté par le signal 15 (SIGTERM)."
             << "Le décompileur a été arrêté avant la fin (signal 15, SIGTERM).\n"
                "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
     }
     void endAndFailureTexts()
     {
         QFETCH(bool, stopped);
-        QFETCH(bool, signalled);
+        QFETCH(bool, abnormal);
         QFETCH(int, code);
-        QFETCH(QString, signalName);
+        QFETCH(QString, description);
+        QFETCH(QString, endedBy);
         QFETCH(int, result);
         QFETCH(QString, failure);
-        const TDecompilerEnd end {stopped, signalled, code, signalName};
+        const TDecompilerEnd end {stopped, abnormal, code, description, endedBy};
         QTEST(EndLineText(end), "endLine");
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));

@@ -580,7 +580,8 @@ private slots:
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(278, 16));
         QTRY_VERIFY(main->isMinimized());
         QVERIFY(!Application->Terminated());
-        Application->Restore();
+        // As the taskbar would bring it back.
+        main->showNormal();
         QTRY_VERIFY(!main->isMinimized());
         QVERIFY(main->isVisible());
         QCOMPARE(main->E_Source->Text(), QStringLiteral("/cartes/niveau.bsp"));

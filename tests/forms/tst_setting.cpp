@@ -2,6 +2,8 @@
 // changes, and how a damaged store is reported, against a settings folder of the test's own.
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
+#include "platform/system/RegistryStore.h"
+#include "tests/support/StoreFile.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractButton>
@@ -108,7 +110,7 @@ class TestSetting : public QObject {
     std::unique_ptr<TestSupport::TWindowLog> FWindows;
 
     QString KeyFolder() const { return FConfigHome + QStringLiteral("/Orvalune"); }
-    QString ValuesFile() const { return KeyFolder() + u'/' + TRegistry::ValuesFileName; }
+    QString ValuesFile() const { return KeyFolder() + u'/' + RegistryStore::ValuesFileName; }
     QString Tools() const { return FConfigHome + QStringLiteral("/outils"); }
 
     // The main window as the program makes it: laid out, then its creation handler, not shown.
@@ -246,12 +248,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, expandable);
-        Store([&](TRegistry& registry) {
-            if (expandable)
-                registry.WriteExpandString(kValueName, text);
-            else
-                registry.WriteString(kValueName, text);
-        });
+        if (expandable)
+            QVERIFY(TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_EXPAND_SZ"), text));
+        else
+            Store([&](TRegistry& registry) { registry.WriteString(kValueName, text); });
         auto form = Start();
         QCOMPARE(FWindows->Shown, QStringList());
         QCOMPARE(form->VmexPathForTesting(), text);
@@ -267,12 +267,10 @@ private slots:
     void valueOfAnotherType()
     {
         QFETCH(bool, binary);
-        Store([&](TRegistry& registry) {
-            if (binary)
-                registry.WriteBinaryData(kValueName, QByteArray("/a/vmex.jar"));
-            else
-                registry.WriteInteger(kValueName, 5);
-        });
+        QVERIFY(binary ? TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_BINARY"),
+                                                     QStringLiteral("2f,61,2f,76,6d,65,78,2e,6a,61,72"))
+                       : TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_DWORD"),
+                                                     QStringLiteral("0x00000005")));
         TestSupport::BoxSeen error;
         TestSupport::WhenModal(Acknowledge(&error));
         auto form = Start();

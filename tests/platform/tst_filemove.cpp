@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -63,6 +64,12 @@ bool Hook(TMoveFileStage Stage, const QString& Path)
     case TMoveFileStage::BeforePlacing: return !Plan.FailPlacing;
     }
     return true;
+}
+
+// The system's account of a failure, as the move must give it.
+QString SystemText(int Error)
+{
+    return QString::fromLocal8Bit(std::strerror(Error));
 }
 
 QByteArray Content(int Size)
@@ -289,10 +296,9 @@ private slots:
         if (destinationExists)
             QVERIFY(WriteAll(to, existing));
 
-        errno = 0;
-        QCOMPARE(MoveFile(from, to), moved);
-        if (!moved)
-            QCOMPARE(errno, error);
+        const TMoveOutcome outcome = MoveFile(from, to);
+        QCOMPARE(outcome.Result, moved ? TMoveResult::Moved : TMoveResult::NotMoved);
+        QCOMPARE(outcome.Reason, moved ? QString() : SystemText(error));
 
         if (moved) {
             const QString movedPayload = source == TSource::Folder ? to + QStringLiteral("/carte.bsp") : to;
@@ -321,9 +327,9 @@ private slots:
     {
         QTest::addColumn<TFault>("fault");
         QTest::addColumn<bool>("anonymous");
-        QTest::addColumn<bool>("moved");
-        QTest::addColumn<int>("error");
-        QTest::addColumn<bool>("kept");
+        QTest::addColumn<TMoveResult>("result");
+        QTest::addColumn<int>("error");    // the system's refusal, when the reason is none of ours
+        QTest::addColumn<QString>("ours"); // the reason, when the system refused nothing
         QTest::addColumn<THolds>("source");
         QTest::addColumn<THolds>("destination");
         for (const bool anonymous : {true, false}) {
@@ -331,29 +337,37 @@ private slots:
                 return QTest::newRow(
                     qPrintable(QString::fromLatin1(name) + (anonymous ? " (anonymous copy)" : " (named copy)")));
             };
-            row("short copy") << TFault::ShortCopy << anonymous << false << EIO << false << THolds::Original
+            const TMoveResult moved = TMoveResult::Moved, notMoved = TMoveResult::NotMoved,
+                              kept = TMoveResult::CopyKept;
+            const QString none;
+            row("short copy") << TFault::ShortCopy << anonymous << notMoved << 0
+                              << QStringLiteral("La copie s'est arrêtée avant la fin du fichier") << THolds::Original
                               << THolds::Nothing;
-            row("kernel copy ends early, reading goes on") << TFault::KernelCopyEndsEarly << anonymous << true << 0
-                                                           << false << THolds::Nothing << THolds::Original;
-            row("I/O error mid-copy") << TFault::IoErrorMidCopy << anonymous << false << EIO << false
+            row("kernel copy ends early, reading goes on") << TFault::KernelCopyEndsEarly << anonymous << moved << 0
+                                                           << none << THolds::Nothing << THolds::Original;
+            row("I/O error mid-copy") << TFault::IoErrorMidCopy << anonymous << notMoved << EIO << none
                                       << THolds::Original << THolds::Nothing;
-            row("source written to") << TFault::SourceWrittenTo << anonymous << false << EBUSY << false
-                                     << THolds::Appended << THolds::Nothing;
-            row("source replaced") << TFault::SourceReplaced << anonymous << false << ESTALE << true
+            row("source written to") << TFault::SourceWrittenTo << anonymous << notMoved << 0
+                                     << QStringLiteral("Le fichier a été modifié pendant sa copie") << THolds::Appended
+                                     << THolds::Nothing;
+            row("source replaced") << TFault::SourceReplaced << anonymous << kept << 0
+                                   << QStringLiteral("Le nom du fichier désigne un autre fichier depuis sa copie")
                                    << THolds::Replacement << THolds::Original;
-            row("source removed") << TFault::SourceRemoved << anonymous << false << ENOENT << true << THolds::Nothing
+            row("source removed") << TFault::SourceRemoved << anonymous << kept << 0
+                                  << QStringLiteral("Le fichier a été supprimé pendant sa copie") << THolds::Nothing
                                   << THolds::Original;
-            row("source attributes changed") << TFault::SourceAttributesChanged << anonymous << false << ESTALE << true
+            row("source attributes changed") << TFault::SourceAttributesChanged << anonymous << kept << 0
+                                             << QStringLiteral("Les attributs du fichier ont changé pendant sa copie")
                                              << THolds::Original << THolds::Original;
-            row("destination appears") << TFault::DestinationAppears << anonymous << false << EEXIST << false
+            row("destination appears") << TFault::DestinationAppears << anonymous << notMoved << EEXIST << none
                                        << THolds::Original << THolds::Intruder;
-            row("placing fails") << TFault::PlacingFails << anonymous << false << EIO << false << THolds::Original
+            row("placing fails") << TFault::PlacingFails << anonymous << notMoved << EIO << none << THolds::Original
                                  << THolds::Nothing;
-            row("full file system") << TFault::FullFileSystem << anonymous << false << ENOSPC << false
+            row("full file system") << TFault::FullFileSystem << anonymous << notMoved << ENOSPC << none
                                     << THolds::Original << THolds::Nothing;
-            row("read-only folder") << TFault::ReadOnlyFolder << anonymous << false << EROFS << false
+            row("read-only folder") << TFault::ReadOnlyFolder << anonymous << notMoved << EROFS << none
                                     << THolds::Original << THolds::Nothing;
-            row("killed mid-copy") << TFault::KilledMidCopy << anonymous << false << 0 << false << THolds::Original
+            row("killed mid-copy") << TFault::KilledMidCopy << anonymous << notMoved << 0 << none << THolds::Original
                                    << THolds::Nothing;
         }
     }
@@ -361,9 +375,9 @@ private slots:
     {
         QFETCH(TFault, fault);
         QFETCH(bool, anonymous);
-        QFETCH(bool, moved);
+        QFETCH(TMoveResult, result);
         QFETCH(int, error);
-        QFETCH(bool, kept);
+        QFETCH(QString, ours);
         QFETCH(THolds, source);
         QFETCH(THolds, destination);
 
@@ -443,7 +457,6 @@ private slots:
         case TFault::KilledMidCopy: break;
         }
 
-        QString keptCopy = QStringLiteral("pas encore");
         if (fault == TFault::KilledMidCopy) {
             // The move runs in a child process killed while it copies, as a crash or a power cut would.
             int signal[2];
@@ -471,15 +484,15 @@ private slots:
                 const QString other = FHere->filePath(QStringLiteral("autre.vmf"));
                 QVERIFY(WriteAll(other, "x"));
                 Plan = {};
-                QVERIFY(MoveFile(other, folder + QStringLiteral("/autre.vmf")));
+                QCOMPARE(MoveFile(other, folder + QStringLiteral("/autre.vmf")).Result, TMoveResult::Moved);
                 QVERIFY(QFile::remove(folder + QStringLiteral("/autre.vmf")));
             }
         } else {
-            errno = 0;
-            QCOMPARE(MoveFile(from, to, &keptCopy), moved);
-            if (!moved)
-                QCOMPARE(errno, error);
-            QCOMPARE(keptCopy, kept ? to : QString());
+            const TMoveOutcome outcome = MoveFile(from, to);
+            QCOMPARE(outcome.Result, result);
+            QCOMPARE(outcome.Reason, result == TMoveResult::Moved ? QString()
+                                     : ours.isEmpty()             ? SystemText(error)
+                                                                  : ours);
             if (fault != TFault::FullFileSystem && fault != TFault::ReadOnlyFolder)
                 QCOMPARE(Plan.NamedCopySeen, !anonymous);
         }
@@ -521,7 +534,7 @@ private slots:
         QCOMPARE(::flock(held.handle(), LOCK_EX), 0);
         const QString from = FHere->filePath(QStringLiteral("carte_d.vmf"));
         QVERIFY(WriteAll(from, "carte"));
-        QVERIFY(MoveFile(from, folder + QStringLiteral("/carte.vmf")));
+        QCOMPARE(MoveFile(from, folder + QStringLiteral("/carte.vmf")).Result, TMoveResult::Moved);
         QVERIFY(QFileInfo::exists(live));
         QVERIFY(!QFileInfo::exists(dead));
         QVERIFY(QFileInfo::exists(foreign)); // not a name a move gives
@@ -533,9 +546,9 @@ private slots:
         RequireAcross();
         const QString fifo = FHere->filePath(QStringLiteral("tube"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        errno = 0;
-        QVERIFY(!MoveFile(fifo, FThere->filePath(QStringLiteral("tube"))));
-        QCOMPARE(errno, EXDEV);
+        const TMoveOutcome outcome = MoveFile(fifo, FThere->filePath(QStringLiteral("tube")));
+        QCOMPARE(outcome.Result, TMoveResult::NotMoved);
+        QCOMPARE(outcome.Reason, SystemText(EXDEV));
         QVERIFY(QFileInfo::exists(fifo));
         QVERIFY(!QFileInfo::exists(FThere->filePath(QStringLiteral("tube"))));
     }

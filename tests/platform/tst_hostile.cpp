@@ -11,6 +11,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/system/Registry.h"
+#include "platform/system/RegistryStore.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/StandardClasses.h"
 #include "tests/support/HostileInputs.h"
@@ -137,7 +138,7 @@ class TestHostile : public QObject {
         const QString home = Path(QStringLiteral("config-") + Kind);
         return [home, Kind] {
             QDir().mkpath(home + QStringLiteral("/Orvalune"));
-            const QString values = home + QStringLiteral("/Orvalune/") + TRegistry::ValuesFileName;
+            const QString values = home + QStringLiteral("/Orvalune/") + RegistryStore::ValuesFileName;
             if (Kind == u"fifo")
                 ::mkfifo(QFile::encodeName(values).constData(), 0600);
             else if (Kind == u"zero")

@@ -1,3 +1,4 @@
+#include "platform/system/OutputEcho.h"
 #include "platform/system/Process.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
@@ -9,8 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +39,8 @@ bool Ended(qint64 Pid)
     return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
-// Our standard output or error sent to a file (or a pipe) for as long as this lives.
+// Our standard output or error sent elsewhere for as long as this lives. Checks wait until it
+// is gone: a failure printed meanwhile would be lost.
 class TRedirect {
 public:
     TRedirect(int Fd, int To) : FFd(Fd), FSaved(::dup(Fd))
@@ -42,16 +50,221 @@ public:
     }
     ~TRedirect()
     {
+        ::fflush(nullptr);
         ::dup2(FSaved, FFd);
         ::close(FSaved);
     }
+    TRedirect(const TRedirect&) = delete;
+    TRedirect& operator=(const TRedirect&) = delete;
 
 private:
     int FFd;
     int FSaved;
 };
 
+// A terminal of the test's own: a pseudo-terminal that passes bytes as they are. Its screen side
+// is read by a thread of its own as a terminal window would, or left unread, as a terminal paused
+// with Ctrl+S, until Rescue.
+class TTerminal {
+public:
+    explicit TTerminal(bool Reading)
+    {
+        FScreen = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[128];
+        if (FScreen < 0 || ::grantpt(FScreen) != 0 || ::unlockpt(FScreen) != 0
+            || ::ptsname_r(FScreen, name, sizeof name) != 0)
+            return;
+        FSide = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw {};
+        if (FSide < 0 || ::tcgetattr(FSide, &raw) != 0)
+            return;
+        ::cfmakeraw(&raw);
+        ::tcsetattr(FSide, TCSANOW, &raw);
+        FReading = Reading;
+        FReader = std::thread([this] { Read(); });
+    }
+    ~TTerminal()
+    {
+        Finish();
+        if (FSide >= 0)
+            ::close(FSide);
+        if (FScreen >= 0)
+            ::close(FScreen);
+    }
+    TTerminal(const TTerminal&) = delete;
+    TTerminal& operator=(const TTerminal&) = delete;
+
+    bool Valid() const { return FSide >= 0; }
+    // What a program writes to.
+    int Side() const { return FSide; }
+    // Starts reading an unread terminal: whoever waits on it can go on.
+    void Rescue() { FReading = true; }
+    // Everything the screen side received, once nothing more comes.
+    QByteArray Finish()
+    {
+        FEnding = true;
+        if (FReader.joinable())
+            FReader.join();
+        return FSeen;
+    }
+
+private:
+    void Read()
+    {
+        char buffer[65536];
+        for (;;) {
+            if (!FReading) {
+                if (FEnding)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            pollfd ready {FScreen, POLLIN, 0};
+            const int events = ::poll(&ready, 1, 200);
+            if (events == 0 && FEnding)
+                return;
+            if (events <= 0)
+                continue;
+            const ssize_t got = ::read(FScreen, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            FSeen.append(buffer, got);
+        }
+    }
+
+    int FScreen = -1;
+    int FSide = -1;
+    std::atomic<bool> FReading = false;
+    std::atomic<bool> FEnding = false;
+    QByteArray FSeen; // the reader's until it is joined
+    std::thread FReader;
+};
+
+// Where our standard output goes in a test of the copy.
+enum class TTarget { Terminal, File, Pipe, ClosedPipe };
+
+// A target of each kind, and what reached it in the end.
+class TTargetStream {
+public:
+    TTargetStream(TTarget Kind, const QString& Folder, bool Read = true) : FKind(Kind)
+    {
+        if (Kind == TTarget::Terminal) {
+            FTerminal = std::make_unique<TTerminal>(Read);
+            FWrite = FTerminal->Valid() ? ::dup(FTerminal->Side()) : -1;
+        } else if (Kind == TTarget::File) {
+            FPath = Folder + QStringLiteral("/sortie.txt");
+            FWrite = ::open(QFile::encodeName(FPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        } else {
+            int ends[2];
+            if (::pipe2(ends, O_CLOEXEC) != 0)
+                return;
+            FRead = ends[0];
+            FWrite = ends[1];
+            if (Kind == TTarget::ClosedPipe) {
+                ::close(FRead);
+                FRead = -1;
+            }
+        }
+    }
+    ~TTargetStream()
+    {
+        if (FWrite >= 0)
+            ::close(FWrite);
+        if (FRead >= 0)
+            ::close(FRead);
+    }
+    TTargetStream(const TTargetStream&) = delete;
+    TTargetStream& operator=(const TTargetStream&) = delete;
+
+    bool Valid() const { return FWrite >= 0; }
+    int Fd() const { return FWrite; }
+    // Lets a writer that waits on the target go on: the terminal is read, the pipe emptied.
+    void Rescue()
+    {
+        if (FTerminal)
+            FTerminal->Rescue();
+        if (FRead >= 0) {
+            ::fcntl(FRead, F_SETFL, O_NONBLOCK);
+            char buffer[65536];
+            while (::read(FRead, buffer, sizeof buffer) > 0) {}
+        }
+    }
+    // What reached it; for a pipe, what lies in it unread.
+    QByteArray Received()
+    {
+        if (FTerminal)
+            return FTerminal->Finish();
+        if (FKind == TTarget::File) {
+            QFile file(FPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illisible>");
+        }
+        QByteArray unread;
+        if (FRead >= 0) {
+            ::fcntl(FRead, F_SETFL, O_NONBLOCK);
+            char buffer[65536];
+            ssize_t got;
+            while ((got = ::read(FRead, buffer, sizeof buffer)) > 0)
+                unread.append(buffer, got);
+        }
+        return unread;
+    }
+
+private:
+    TTarget FKind;
+    std::unique_ptr<TTerminal> FTerminal;
+    QString FPath;
+    int FWrite = -1;
+    int FRead = -1;
+};
+
+// Calls Rescue on the target when Done has not come within a minute: a test that would otherwise
+// hang on a blocked write fails instead.
+class TWatchdog {
+public:
+    explicit TWatchdog(TTargetStream& Target)
+        : FThread([this, &Target] {
+              std::unique_lock lock(FMutex);
+              if (!FDone.wait_for(lock, std::chrono::seconds(60), [this] { return FFinished; })) {
+                  FRescued = true;
+                  Target.Rescue();
+              }
+          })
+    {
+    }
+    ~TWatchdog() { Done(); }
+    // Whether it had to step in.
+    bool Done()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FFinished = true;
+        }
+        FDone.notify_all();
+        if (FThread.joinable())
+            FThread.join();
+        return FRescued;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::atomic<bool> FRescued = false;
+    std::thread FThread;
+};
+
+// The stand-in's lines for LINES n, as they reach us.
+QByteArray StandInLines(int First, int Last, int Count)
+{
+    QByteArray lines;
+    for (int i = First; i <= Last; ++i)
+        lines += QStringLiteral("vmex: ligne %1 sur %2, décompilée\n").arg(i).arg(Count).toUtf8();
+    return lines;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TTarget)
 
 class TestProcess : public QObject {
     Q_OBJECT
@@ -60,6 +273,27 @@ private:
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FJar;
     QString RecordPath() const { return FFolder->filePath(QStringLiteral("record.txt")); }
+
+    // The stand-in run on a map whose content steers it.
+    bool StartStandIn(TProcess& Process, const QByteArray& Map)
+    {
+        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
+        return WriteFile(source, Map)
+               && Process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString());
+    }
+    // The process id the stand-in recorded, once it has; 0 when it does not within a while.
+    qint64 StandInPid() const
+    {
+        qint64 pid = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                const auto records = TestSupport::ReadStandInRecord(RecordPath());
+                pid = records.isEmpty() ? 0 : records.last().Pid;
+                return pid > 0;
+            },
+            20000);
+        return pid;
+    }
 
 private slots:
     void initTestCase()
@@ -108,7 +342,7 @@ private slots:
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, FFolder->path()));
         process.WaitForExit();
-        QCOMPARE(process.ExitCode(), emptySource ? 1 : 0);
+        QCOMPARE(process.End().ExitCode, emptySource ? 1 : 0);
 
         const auto records = TestSupport::ReadStandInRecord(RecordPath());
         QCOMPARE(records.size(), 1);
@@ -183,7 +417,7 @@ private slots:
         QTest::newRow("sleeps, then writes") << QByteArray("SLEEP 200\n") << false << 0 << true;
         QTest::newRow("writes nothing") << QByteArray("NOTHING\n") << false << 0 << false;
         QTest::newRow("fails") << QByteArray("FAIL\n") << false << 3 << false;
-        QTest::newRow("killed") << QByteArray("SLEEP 600000\n") << true << -1 << false;
+        QTest::newRow("killed") << QByteArray("SLEEP 600000\n") << true << 0 << false;
     }
     void waitLastsUntilTheChildEnds()
     {
@@ -191,85 +425,231 @@ private slots:
         QFETCH(bool, kill);
         QFETCH(int, exitCode);
         QFETCH(bool, result);
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, map));
 
         TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QVERIFY(StartStandIn(process, map));
         if (kill)
-            QCOMPARE(::kill(pid_t(process.ProcessId()), SIGKILL), 0);
+            QCOMPARE(::kill(pid_t(StandInPid()), SIGKILL), 0);
         process.WaitForExit();
-        QCOMPARE(process.Crashed(), kill);
-        if (!kill)
-            QCOMPARE(process.ExitCode(), exitCode);
+        QVERIFY(!process.Running());
+        const TProcessEnd end = process.End();
+        QCOMPARE(end.Abnormal, kill);
+        QCOMPARE(end.ExitCode, exitCode);
+        QVERIFY(!end.Stopped);
         QCOMPARE(QFileInfo::exists(FFolder->filePath(QStringLiteral("carte_d.vmf"))), result);
     }
 
-    void childWritesToOurStandardError()
+    // However the child ends, the end says so in neutral terms, with the system's description of
+    // an abnormal end.
+    void endsAreDescribed_data()
     {
-        const QString captured = FFolder->filePath(QStringLiteral("stderr.txt"));
-        const int saved = ::dup(STDERR_FILENO);
-        const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(saved >= 0 && file >= 0);
-        ::dup2(file, STDERR_FILENO);
-        ::close(file);
-        {
-            TProcess process;
-            const bool started = process.Start(
-                QStringLiteral("java"),
-                {QStringLiteral("-jar"), FJar, FFolder->filePath(QStringLiteral("absente.bsp"))}, QString());
-            process.WaitForExit();
-            ::dup2(saved, STDERR_FILENO);
-            ::close(saved);
-            QVERIFY(started);
-            QCOMPARE(process.ExitCode(), 1);
-        }
-        QFile output(captured);
-        QVERIFY(output.open(QIODevice::ReadOnly));
-        QVERIFY2(output.readAll().contains("vmex: cannot read"), "the child's error must reach our stderr");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("argument"); // the map's content for java, a script for sh
+        QTest::addColumn<bool>("abnormal");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("endedBy");
+        QTest::newRow("exits with a code") << "sh"
+                                           << "exit 3" << false << 3 << ""
+                                           << "";
+        QTest::newRow("exits with the largest code") << "sh"
+                                                     << "exit 255" << false << 255 << ""
+                                                     << "";
+        QTest::newRow("ended by a named signal") << "java"
+                                                 << "KILLED 9\n"
+                                                 << true << 0 << "signal 9, SIGKILL"
+                                                 << "le signal 9 (SIGKILL)";
+        QTest::newRow("ended by SIGTERM") << "sh"
+                                          << "kill -TERM $$" << true << 0 << "signal 15, SIGTERM"
+                                          << "le signal 15 (SIGTERM)";
+        QTest::newRow("ended by a signal without a name") << "sh"
+                                                          << "kill -64 $$" << true << 0 << "signal 64"
+                                                          << "le signal 64";
+    }
+    void endsAreDescribed()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, argument);
+        TProcess process;
+        if (program == u"java")
+            QVERIFY(StartStandIn(process, argument.toUtf8()));
+        else
+            QVERIFY(process.Start(program, {QStringLiteral("-c"), argument}, QString()));
+        process.WaitForExit();
+        const TProcessEnd end = process.End();
+        QTEST(end.Abnormal, "abnormal");
+        QTEST(end.ExitCode, "exitCode");
+        QTEST(end.Description, "description");
+        QTEST(end.EndedBy, "endedBy");
+        QVERIFY(!end.Stopped);
     }
 
-    // Each line reaches OnOutput while the child still runs, and our own standard output as well.
+    // Each line reaches OnOutput while the child still runs, and a terminal on our standard
+    // output as well.
     void outputComesAsItComes()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "SLOW 3 400\n"));
-        const QString captured = FFolder->filePath(QStringLiteral("stdout.txt"));
-        const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(file >= 0);
+        TTerminal terminal(true);
+        QVERIFY(terminal.Valid());
         QByteArray seen;
         QByteArrayList whileRunning;
+        bool started = false;
+        TProcessEnd end;
         {
-            TRedirect redirect(STDOUT_FILENO, file);
-            ::close(file);
+            TRedirect redirect(STDOUT_FILENO, terminal.Side());
             TProcess process;
             process.SetOnOutput([&](QByteArrayView Bytes) {
                 seen += Bytes;
                 if (process.Running())
                     whileRunning << Bytes.toByteArray();
             });
-            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+            started = StartStandIn(process, "SLOW 3 400\n");
             process.WaitForExit();
-            QCOMPARE(process.ExitCode(), 0);
+            end = process.End();
         }
-        const QString expected = QStringLiteral("vmex: ligne 1 sur 3, décompilée\nvmex: ligne 2 sur 3, décompilée\n"
-                                                "vmex: ligne 3 sur 3, décompilée\n");
-        QCOMPARE(QString::fromUtf8(seen), expected);
+        QVERIFY(started);
+        QCOMPARE(end.ExitCode, 0);
+        const QByteArray expected = StandInLines(1, 3, 3);
+        QCOMPARE(seen, expected);
         // The lines came 400 ms apart: at least the first two came in pieces of their own.
         QVERIFY2(whileRunning.size() >= 2, whileRunning.join('|').constData());
         QVERIFY(whileRunning.first().startsWith("vmex: ligne 1 "));
-        QFile output(captured);
-        QVERIFY(output.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(output.readAll()), expected);
+        QCOMPARE(terminal.Finish(), expected);
+    }
+
+    // The child's output and error are copied to ours only where a person may watch them, a
+    // terminal, and each to its own; a file or a pipe gets nothing, and OnOutput gets everything.
+    void outputIsCopiedOnlyToATerminal_data()
+    {
+        QTest::addColumn<int>("stream"); // ours that the target stands for
+        QTest::addColumn<TTarget>("target");
+        QTest::addColumn<QByteArray>("copied");
+        const QByteArray out = "sortie 1\nsortie 2 é\n", err = "erreur\n";
+        QTest::newRow("output to a terminal") << STDOUT_FILENO << TTarget::Terminal << out;
+        QTest::newRow("error to a terminal") << STDERR_FILENO << TTarget::Terminal << err;
+        QTest::newRow("output to a file") << STDOUT_FILENO << TTarget::File << QByteArray();
+        QTest::newRow("error to a file") << STDERR_FILENO << TTarget::File << QByteArray();
+        QTest::newRow("output to a pipe") << STDOUT_FILENO << TTarget::Pipe << QByteArray();
+        // Nothing is written there, so no broken pipe can end us.
+        QTest::newRow("output to a pipe whose reader left") << STDOUT_FILENO << TTarget::ClosedPipe << QByteArray();
+    }
+    void outputIsCopiedOnlyToATerminal()
+    {
+        QFETCH(int, stream);
+        QFETCH(TTarget, target);
+        TTargetStream to(target, FFolder->path());
+        QVERIFY(to.Valid());
+        QByteArray seen;
+        bool started = false;
+        TProcessEnd end;
+        {
+            TRedirect redirect(stream, to.Fd());
+            TProcess process;
+            process.SetOnOutput([&](QByteArrayView Bytes) { seen += Bytes; });
+            started
+                = process.Start(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("printf 'sortie 1\\n'; printf 'erreur\\n' >&2; "
+                                                                      "printf 'sortie 2 \\303\\251\\n'")},
+                                QString());
+            process.WaitForExit();
+            end = process.End();
+        }
+        QVERIFY(started);
+        QCOMPARE(end.ExitCode, 0);
+        QCOMPARE(seen.size(), qsizetype(strlen("sortie 1\nerreur\nsortie 2 é\n")));
+        QTEST(to.Received(), "copied");
+    }
+
+    // A child that floods: a terminal gets the first TOutputEcho::Limit bytes and one line saying
+    // the rest is not copied; a file gets nothing, however much comes; OnOutput gets all of it.
+    void floodIsCopiedUpToItsBound_data()
+    {
+        QTest::addColumn<TTarget>("target");
+        QTest::newRow("terminal") << TTarget::Terminal;
+        QTest::newRow("file") << TTarget::File;
+    }
+    void floodIsCopiedUpToItsBound()
+    {
+        QFETCH(TTarget, target);
+        const int lines = 100000; // over 3 MiB
+        const QByteArray all = StandInLines(1, lines, lines);
+        QVERIFY(all.size() > 3 * TOutputEcho::Limit);
+        TTargetStream to(target, FFolder->path());
+        QVERIFY(to.Valid());
+        qsizetype seen = 0;
+        bool started = false;
+        TProcessEnd end;
+        {
+            TRedirect redirect(STDOUT_FILENO, to.Fd());
+            TProcess process;
+            process.SetOnOutput([&](QByteArrayView Bytes) { seen += Bytes.size(); });
+            started = StartStandIn(process, QByteArray("LINES ") + QByteArray::number(lines) + '\n');
+            process.WaitForExit();
+            end = process.End();
+        }
+        QVERIFY(started);
+        QCOMPARE(end.ExitCode, 0);
+        QCOMPARE(seen, all.size());
+        const QByteArray copied = to.Received();
+        if (target == TTarget::File) {
+            QCOMPARE(copied.size(), 0);
+            return;
+        }
+        // What the terminal could not take at once is dropped, so only the start is sure to be whole.
+        const QByteArray notice = "Orvalune : la suite des messages n'est plus recopiée ici (1 Mo au plus).\n";
+        QVERIFY2(copied.size() <= TOutputEcho::Limit + 1 + notice.size(), QByteArray::number(copied.size()));
+        QVERIFY(copied.startsWith("vmex: ligne 1 sur 100000, décompilée\n"));
+        QVERIFY2(copied.endsWith('\n' + notice), copied.right(200).constData());
+        QCOMPARE(copied.count(notice), 1);
+    }
+
+    // A reader that does not read, a pipe nobody empties or a terminal paused, holds nothing up:
+    // the event loop keeps running during the wait, and stopping ends the child as usual.
+    void readerThatDoesNotReadHoldsNothingUp_data()
+    {
+        QTest::addColumn<TTarget>("target");
+        QTest::newRow("pipe nobody reads") << TTarget::Pipe;
+        QTest::newRow("terminal nobody reads") << TTarget::Terminal;
+    }
+    void readerThatDoesNotReadHoldsNothingUp()
+    {
+        QFETCH(TTarget, target);
+        TTargetStream to(target, FFolder->path(), false);
+        QVERIFY(to.Valid());
+        qsizetype seen = 0;
+        int ticksWhileRunning = 0;
+        bool started = false;
+        bool rescued = false;
+        TProcessEnd end;
+        {
+            TWatchdog watchdog(to);
+            TRedirect redirect(STDOUT_FILENO, to.Fd());
+            TProcess process;
+            // As the console's closing would: once well past what any pipe or terminal holds.
+            process.SetOnOutput([&](QByteArrayView Bytes) {
+                seen += Bytes.size();
+                if (seen > 2 * TOutputEcho::Limit && !process.StopRequested())
+                    process.Terminate(500);
+            });
+            QTimer ticks;
+            QObject::connect(&ticks, &QTimer::timeout, [&] { ticksWhileRunning += process.Running(); });
+            ticks.start(5);
+            started = StartStandIn(process, "LINES 50000000\n");
+            process.WaitForExit();
+            end = process.End();
+            rescued = watchdog.Done();
+        }
+        QVERIFY(started);
+        QVERIFY2(!rescued, "the wait stood still until the reader read");
+        QVERIFY(end.Stopped);
+        QVERIFY(seen > 2 * TOutputEcho::Limit);
+        QVERIFY(ticksWhileRunning > 0);
     }
 
     // Timers and posted events run during the wait: windows stay drawn.
     void waitRunsTheEventLoop()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "SLEEP 800\n"));
         TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QVERIFY(StartStandIn(process, "SLEEP 800\n"));
         int ticks = 0;
         bool runningAtTick = false;
         QTimer timer;
@@ -285,11 +665,10 @@ private slots:
 
     void childLeadsAGroupOfItsOwn()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "HANG\n"));
         TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-        const pid_t pid = pid_t(process.ProcessId());
+        QVERIFY(StartStandIn(process, "HANG\n"));
+        const pid_t pid = pid_t(StandInPid());
+        QVERIFY(pid > 0);
         QCOMPARE(::getpgid(pid), pid);
         QCOMPARE(::getsid(pid), pid);
         QVERIFY(::getsid(pid) != ::getsid(0));
@@ -297,34 +676,34 @@ private slots:
         process.WaitForExit();
     }
 
-    // Closing: SIGTERM first, SIGKILL after the grace for a child deaf to it; the stop is noted.
+    // Stopping: asked first, ended for good after the grace for a child deaf to the asking; the
+    // stop is noted.
     void terminateEndsTheChild_data()
     {
         QTest::addColumn<QByteArray>("map");
-        QTest::addColumn<bool>("signalled");
-        QTest::addColumn<int>("status"); // exit code, or signal
-        QTest::newRow("hung: leaves on SIGTERM") << QByteArray("HANG\n") << false << 128 + SIGTERM;
-        QTest::newRow("deaf to SIGTERM: killed") << QByteArray("STUBBORN\n") << true << int(SIGKILL);
+        QTest::addColumn<bool>("abnormal");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("hung: leaves when asked") << QByteArray("HANG\n") << false << 128 + SIGTERM << "";
+        QTest::newRow("deaf to the asking: killed") << QByteArray("STUBBORN\n") << true << 0 << "signal 9, SIGKILL";
     }
     void terminateEndsTheChild()
     {
         QFETCH(QByteArray, map);
-        QFETCH(bool, signalled);
-        QFETCH(int, status);
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, map));
         TProcess process;
         QByteArray output;
         process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QVERIFY(StartStandIn(process, map));
         QTRY_VERIFY_WITH_TIMEOUT(output.contains("en attente"), 20000);
         QVERIFY(!process.StopRequested());
         process.Terminate(500);
         process.WaitForExit();
         QVERIFY(process.StopRequested());
-        QCOMPARE(process.Crashed(), signalled);
-        QCOMPARE(signalled ? process.ExitSignal() : process.ExitCode(), status);
-        QCOMPARE(process.ExitCode() == 0, signalled);
+        const TProcessEnd end = process.End();
+        QVERIFY(end.Stopped);
+        QTEST(end.Abnormal, "abnormal");
+        QTEST(end.ExitCode, "exitCode");
+        QTEST(end.Description, "description");
     }
 
     // Terminate reaches what the child started too, and only once it ran.
@@ -349,79 +728,44 @@ private slots:
 
     void terminateAfterTheEndIsNoStop()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "NOTHING\n"));
         TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
+        QVERIFY(StartStandIn(process, "NOTHING\n"));
         process.WaitForExit();
         process.Terminate();
         QVERIFY(!process.StopRequested());
-        QCOMPARE(process.ExitCode(), 0);
-    }
-
-    void signalIsReportedAsSuch()
-    {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "KILLED 9\n"));
-        TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-        process.WaitForExit();
-        QVERIFY(process.Crashed());
-        QCOMPARE(process.ExitSignal(), 9);
-        QCOMPARE(process.ExitCode(), 0);
-        QVERIFY(!process.StopRequested());
-        QCOMPARE(TProcess::SignalName(9), QStringLiteral("SIGKILL"));
-        QCOMPARE(TProcess::SignalName(15), QStringLiteral("SIGTERM"));
-        QCOMPARE(TProcess::SignalName(0), QString());
-        QCOMPARE(TProcess::SignalName(1000), QString());
-    }
-
-    // A reader that went away must not take us with it (SIGPIPE), and the child still runs to its end.
-    void closedStandardOutputIsSurvived()
-    {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "LINES 2000\n"));
-        int ends[2];
-        QVERIFY(::pipe(ends) == 0);
-        ::close(ends[0]);
-        qsizetype received = 0;
-        {
-            TRedirect redirect(STDOUT_FILENO, ends[1]);
-            ::close(ends[1]);
-            TProcess process;
-            process.SetOnOutput([&](QByteArrayView Bytes) { received += Bytes.size(); });
-            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-            process.WaitForExit();
-            QCOMPARE(process.ExitCode(), 0);
-        }
-        QVERIFY(received > 2000 * 30);
-        QVERIFY(QFileInfo::exists(FFolder->filePath(QStringLiteral("carte_d.vmf"))));
+        QVERIFY(!process.End().Stopped);
+        QCOMPARE(process.End().ExitCode, 0);
     }
 
     void destroyingEndsAHungChild()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "STUBBORN\n"));
         qint64 pid = 0;
         {
             TProcess process;
-            QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-            pid = process.ProcessId();
+            QVERIFY(StartStandIn(process, "STUBBORN\n"));
+            pid = StandInPid();
         }
+        QVERIFY(pid > 0);
         QVERIFY(Ended(pid));
     }
 
     // Last: once the application has been told to quit, no event loop runs again in this program.
     void quittingDuringTheWaitEndsTheChildFirst()
     {
-        const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(source, "HANG\n"));
         TProcess process;
-        QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString()));
-        QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        QByteArray output;
+        process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
+        QVERIFY(StartStandIn(process, "HANG\n"));
+        // Once the child listens: a virtual machine still starting may die of the asking instead.
+        QTimer quit;
+        QObject::connect(&quit, &QTimer::timeout, [&] {
+            if (output.contains("en attente"))
+                QCoreApplication::exit(0);
+        });
+        quit.start(20);
         process.WaitForExit();
         QVERIFY(!process.Running());
-        QCOMPARE(process.ExitCode(), 128 + SIGTERM);
+        QCOMPARE(process.End().ExitCode, 128 + SIGTERM);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Limits.h"
 #include "platform/system/Registry.h"
+#include "platform/system/RegistryStore.h"
+#include "tests/support/StoreFile.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -86,46 +88,53 @@ private slots:
         QCOMPARE(reader.ReadString(QStringLiteral("autre")), QStringLiteral("voisin"));
     }
 
+    // Texts as the program writes them, and expandable texts as another program leaves them.
     void textTypesReadAsStored_data()
     {
-        QTest::addColumn<bool>("expandable");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("type");   // empty: written by WriteString
+        QTest::addColumn<QString>("stored"); // as given to WriteString, or as the file spells it
         QTest::addColumn<QString>("read");
-        QTest::newRow("text ends at NUL") << false << QString("avant") + QChar(0) + "après"
+        QTest::newRow("text ends at NUL") << "" << QString("avant") + QChar(0) + "après"
                                           << "avant";
-        QTest::newRow("expandable not expanded") << true << "%HOME%\\vmex.jar;$HOME/x"
+        QTest::newRow("expandable not expanded") << "REG_EXPAND_SZ"
+                                                 << "%HOME%\\\\vmex.jar;$HOME/x"
                                                  << "%HOME%\\vmex.jar;$HOME/x";
-        QTest::newRow("expandable ends at NUL") << true << QString(QChar(0)) + "reste"
+        QTest::newRow("expandable ends at NUL") << "REG_EXPAND_SZ"
+                                                << "\\0reste"
                                                 << "";
     }
     void textTypesReadAsStored()
     {
-        QFETCH(bool, expandable);
+        QFETCH(QString, type);
         QFETCH(QString, stored);
         QFETCH(QString, read);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        if (expandable)
-            registry.WriteExpandString(QStringLiteral("vmex_path"), stored);
-        else
+        if (type.isEmpty())
             registry.WriteString(QStringLiteral("vmex_path"), stored);
+        else
+            QVERIFY(TestSupport::AddStoredValue(KeyFolder(), QStringLiteral("vmex_path"), type, stored));
         QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), read);
     }
 
     void otherTypesAreRefusedWithTheLibraryText_data()
     {
-        QTest::addColumn<std::function<void(TRegistry&)>>("write");
-        QTest::newRow("integer") << std::function<void(TRegistry&)>(
-            [](TRegistry& r) { r.WriteInteger("vmex_path", 42); });
-        QTest::newRow("binary") << std::function<void(TRegistry&)>(
-            [](TRegistry& r) { r.WriteBinaryData("vmex_path", QByteArray("\x00\x01", 2)); });
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("integer") << "REG_DWORD"
+                                 << "0x0000002a";
+        QTest::newRow("binary") << "REG_BINARY"
+                                << "00,01";
+        QTest::newRow("no type") << "REG_NONE"
+                                 << "";
     }
     void otherTypesAreRefusedWithTheLibraryText()
     {
-        QFETCH(std::function<void(TRegistry&)>, write);
+        QFETCH(QString, type);
+        QFETCH(QString, data);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        write(registry);
+        QVERIFY(TestSupport::AddStoredValue(KeyFolder(), QStringLiteral("vmex_path"), type, data));
         QVERIFY(registry.ValueExists(QStringLiteral("vmex_path")));
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
                  QStringLiteral("Type de données incorrect pour 'vmex_path'"));
@@ -153,7 +162,7 @@ private slots:
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("second"));
         QVERIFY(registry.ValueExists(QStringLiteral("VMEX_PATH")));
         QCOMPARE(registry.ReadString(QStringLiteral("VMEX_PATH")), QStringLiteral("second"));
-        QFile values(KeyFolder() + u'/' + TRegistry::ValuesFileName);
+        QFile values(KeyFolder() + u'/' + RegistryStore::ValuesFileName);
         QVERIFY(values.open(QIODevice::ReadOnly));
         QCOMPARE(values.readAll().count("second"), 1);
     }
@@ -189,10 +198,9 @@ private slots:
         QVERIFY(!registry.OpenKey(key, false));
         QVERIFY(!QFileInfo::exists(expected));
         QVERIFY(registry.OpenKey(key, true));
-        QCOMPARE(registry.CurrentPath(), expected);
         QVERIFY(QFileInfo(expected).isDir());
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar"));
-        QVERIFY(QFileInfo(expected + u'/' + TRegistry::ValuesFileName).isFile());
+        QVERIFY(QFileInfo(expected + u'/' + RegistryStore::ValuesFileName).isFile());
 
         TRegistry again;
         QVERIFY(again.OpenKey(key, false));
@@ -219,8 +227,9 @@ private slots:
         }
         TRegistry registry;
         QVERIFY(!registry.OpenKey(key, true));
-        QCOMPARE(registry.CurrentPath(), QString());
         QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
+        QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
+                 QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
     }
 
     // A store that cannot be read, or must not be, is a refused read: never a hang, never a read
@@ -239,7 +248,7 @@ private slots:
         QFETCH(QString, kind);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        const QString values = KeyFolder() + u'/' + TRegistry::ValuesFileName;
+        const QString values = KeyFolder() + u'/' + RegistryStore::ValuesFileName;
         const QByteArray path = QFile::encodeName(values);
         if (kind == u"folder")
             QVERIFY(QDir().mkdir(values)); // tests run as root, which no permission stops
@@ -270,7 +279,7 @@ private slots:
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar"));
-        QFile file(KeyFolder() + u'/' + TRegistry::ValuesFileName);
+        QFile file(KeyFolder() + u'/' + RegistryStore::ValuesFileName);
         QVERIFY(file.open(QIODevice::Append));
         const QByteArray filler = "# " + QByteArray(Limits::StoreBytes - file.size() - 3, 'x') + '\n';
         QCOMPARE(file.write(filler), filler.size());
@@ -295,7 +304,7 @@ private slots:
             QFile file(KeyFolder());
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else {
-            QVERIFY(QDir().mkdir(KeyFolder() + u'/' + TRegistry::ValuesFileName));
+            QVERIFY(QDir().mkdir(KeyFolder() + u'/' + RegistryStore::ValuesFileName));
         }
         QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
                  QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
@@ -328,7 +337,7 @@ private slots:
         QCOMPARE(torn, 0);
         // No temporary file is left beside the values.
         QCOMPARE(QDir(KeyFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".txt"),
-                 QStringList {TRegistry::ValuesFileName});
+                 QStringList {RegistryStore::ValuesFileName});
     }
 
     // Writers killed at any moment of a write leave the old store or the new, never a torn one, and
@@ -342,7 +351,7 @@ private slots:
             QVERIFY(writer.OpenKey(Key, true));
             writer.WriteString(QStringLiteral("vmex_path"), first);
         }
-        const QString values = KeyFolder() + u'/' + TRegistry::ValuesFileName;
+        const QString values = KeyFolder() + u'/' + RegistryStore::ValuesFileName;
         const auto strays = [this] {
             return QDir(KeyFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         };
@@ -381,7 +390,7 @@ private slots:
             QVERIFY(read == first || read == second);
             leftovers += strays().size() > 2;
             reader.WriteString(QStringLiteral("autre"), QString::number(round));
-            QCOMPARE(strays(), QStringList({QStringLiteral("registre.lock"), TRegistry::ValuesFileName}));
+            QCOMPARE(strays(), QStringList({QStringLiteral("registre.lock"), RegistryStore::ValuesFileName}));
         }
         qInfo("rounds that left a pending store before the next write: %d of 12", leftovers);
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Limits.h"
 #include "platform/core/WriteAll.h"
+#include "platform/system/RegistryStore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@
 
 // One line per value: name=TYPE:data. Names and texts are escaped so that any text, line feeds and
 // NULs included, reads back exactly; everything else in the file is kept as it is.
-const QString TRegistry::ValuesFileName = QStringLiteral("registre.txt");
+const QString RegistryStore::ValuesFileName = QStringLiteral("registre.txt");
 
 namespace {
 
@@ -26,17 +27,10 @@ const QString LockFileName = QStringLiteral("registre.lock");
 const QByteArray Header = "# Valeurs d'une cl\xc3\xa9 : nom=type:donn\xc3\xa9"
                           "e, une par ligne\n";
 
-QString TypeTag(TRegDataType Type)
-{
-    switch (Type) {
-    case rdString: return QStringLiteral("REG_SZ");
-    case rdExpandString: return QStringLiteral("REG_EXPAND_SZ");
-    case rdInteger: return QStringLiteral("REG_DWORD");
-    case rdBinary: return QStringLiteral("REG_BINARY");
-    case rdUnknown: break;
-    }
-    return QStringLiteral("REG_NONE");
-}
+// The type tags of text values. A value of another type (REG_DWORD, REG_BINARY ...) is kept as
+// it is, and reading it as text is refused.
+const QString TextTag = QStringLiteral("REG_SZ");
+const QString ExpandableTextTag = QStringLiteral("REG_EXPAND_SZ");
 
 QString Hex(char16_t Unit, int Digits)
 {
@@ -189,7 +183,7 @@ private:
 };
 
 // The name a new store bears between its writing and its renaming over the old one.
-const QByteArray PendingPrefix = QFile::encodeName(TRegistry::ValuesFileName) + ".nouveau-";
+const QByteArray PendingPrefix = QFile::encodeName(RegistryStore::ValuesFileName) + ".nouveau-";
 constexpr size_t PendingSuffixLength = 6;
 
 bool SyncFolder(int Folder)
@@ -222,7 +216,7 @@ bool ReplaceStore(const QString& Folder, const QByteArray& Data)
     const int folder = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
-    const QByteArray finalName = QFile::encodeName(TRegistry::ValuesFileName);
+    const QByteArray finalName = QFile::encodeName(RegistryStore::ValuesFileName);
     QByteArray pending;
     int out = -1;
     const auto finish = [&](bool Done) {
@@ -270,6 +264,42 @@ bool ReplaceStore(const QString& Folder, const QByteArray& Data)
     return finish(SyncFolder(folder));
 }
 
+QString ValuesFilePath(const QString& Folder)
+{
+    return Folder + u'/' + RegistryStore::ValuesFileName;
+}
+
+// Sets one value of the key in Folder, keeping every other.
+void WriteValue(const QString& Folder, const QString& Name, const QString& TypeTag, const QString& Payload)
+{
+    const auto refused = [&Name] {
+        return ERegistryException(QStringLiteral("Echec à la définition des données pour '%1'").arg(Name));
+    };
+    if (Folder.isEmpty())
+        throw refused();
+    TWriterLock lock(Folder + u'/' + LockFileName);
+    QList<QByteArray> lines;
+    // Without the current values a rewrite would lose them.
+    if (!lock.Held() || !LoadLines(ValuesFilePath(Folder), lines))
+        throw refused();
+
+    TValueLine existing;
+    const qsizetype index = FindValue(lines, Name, existing);
+    // A value keeps the letter case of the name it was created with, as in the registry.
+    const QString storedName = index >= 0 ? existing.Name : Name;
+    const QByteArray line = (Escape(storedName, true) + u'=' + TypeTag + u':' + Payload).toUtf8();
+    if (index >= 0)
+        lines[index] = line;
+    else
+        lines.append(line);
+
+    QByteArray data = lines.isEmpty() || !lines.first().startsWith('#') ? Header : QByteArray();
+    for (const QByteArray& each : lines)
+        data += each + '\n';
+    if (!ReplaceStore(Folder, data))
+        throw refused();
+}
+
 } // namespace
 
 TRegistry::TRegistry() = default;
@@ -279,7 +309,7 @@ TRegistry::~TRegistry()
     CloseKey();
 }
 
-QString TRegistry::RootPath()
+QString RegistryStore::RootPath()
 {
     // A relative or empty XDG_CONFIG_HOME counts as unset.
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -298,34 +328,30 @@ bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
         if (part == u"." || part == u".." || part.contains(u'/') || part.contains(QChar(u'\0')))
             return false;
 
-    const QString path = parts.isEmpty() ? RootPath() : RootPath() + u'/' + parts.join(u'/');
+    const QString root = RegistryStore::RootPath();
+    const QString path = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
     if (!QFileInfo(path).isDir() && !(CanCreate && QDir().mkpath(path)))
         return false;
     // The key is opened with full access, as the program asks for.
     if (!QFileInfo(path).isDir() || ::access(QFile::encodeName(path).constData(), R_OK | W_OK | X_OK) != 0)
         return false;
-    FCurrentPath = path;
+    FOpenKey = path;
     return true;
 }
 
 void TRegistry::CloseKey()
 {
-    FCurrentPath.clear();
-}
-
-QString TRegistry::ValuesFilePath() const
-{
-    return FCurrentPath + u'/' + ValuesFileName;
+    FOpenKey.clear();
 }
 
 bool TRegistry::ValueExists(const QString& Name)
 {
-    if (FCurrentPath.isEmpty())
+    if (FOpenKey.isEmpty())
         return false;
     QList<QByteArray> lines;
     // A store that is there but cannot be read is a refused read, not a missing value: the
     // program would otherwise ask again for a setting it already has.
-    if (!LoadLines(ValuesFilePath(), lines))
+    if (!LoadLines(ValuesFilePath(FOpenKey), lines))
         throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
     TValueLine value;
     return FindValue(lines, Name, value) >= 0;
@@ -333,15 +359,15 @@ bool TRegistry::ValueExists(const QString& Name)
 
 QString TRegistry::ReadString(const QString& Name)
 {
-    if (FCurrentPath.isEmpty())
+    if (FOpenKey.isEmpty())
         return QString();
     QList<QByteArray> lines;
-    if (!LoadLines(ValuesFilePath(), lines))
+    if (!LoadLines(ValuesFilePath(FOpenKey), lines))
         throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
     TValueLine value;
     if (FindValue(lines, Name, value) < 0)
         return QString();
-    if (value.Type != TypeTag(rdString) && value.Type != TypeTag(rdExpandString))
+    if (value.Type != TextTag && value.Type != ExpandableTextTag)
         throw ERegistryException(QStringLiteral("Type de données incorrect pour '%1'").arg(Name));
     const QString text = Unescape(value.Payload);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
@@ -350,50 +376,5 @@ QString TRegistry::ReadString(const QString& Name)
 
 void TRegistry::WriteString(const QString& Name, const QString& Value)
 {
-    WriteValue(Name, rdString, Escape(Value, false));
-}
-
-void TRegistry::WriteExpandString(const QString& Name, const QString& Value)
-{
-    WriteValue(Name, rdExpandString, Escape(Value, false));
-}
-
-void TRegistry::WriteInteger(const QString& Name, int Value)
-{
-    WriteValue(Name, rdInteger, QStringLiteral("0x") + QString::number(uint(Value), 16).rightJustified(8, u'0'));
-}
-
-void TRegistry::WriteBinaryData(const QString& Name, const QByteArray& Value)
-{
-    WriteValue(Name, rdBinary, QString::fromLatin1(Value.toHex(',')));
-}
-
-void TRegistry::WriteValue(const QString& Name, TRegDataType Type, const QString& Payload)
-{
-    const auto refused = [&Name] {
-        return ERegistryException(QStringLiteral("Echec à la définition des données pour '%1'").arg(Name));
-    };
-    if (FCurrentPath.isEmpty())
-        throw refused();
-    TWriterLock lock(FCurrentPath + u'/' + LockFileName);
-    QList<QByteArray> lines;
-    // Without the current values a rewrite would lose them.
-    if (!lock.Held() || !LoadLines(ValuesFilePath(), lines))
-        throw refused();
-
-    TValueLine existing;
-    const qsizetype index = FindValue(lines, Name, existing);
-    // A value keeps the letter case of the name it was created with, as in the registry.
-    const QString storedName = index >= 0 ? existing.Name : Name;
-    const QByteArray line = (Escape(storedName, true) + u'=' + TypeTag(Type) + u':' + Payload).toUtf8();
-    if (index >= 0)
-        lines[index] = line;
-    else
-        lines.append(line);
-
-    QByteArray data = lines.isEmpty() || !lines.first().startsWith('#') ? Header : QByteArray();
-    for (const QByteArray& each : lines)
-        data += each + '\n';
-    if (!ReplaceStore(FCurrentPath, data))
-        throw refused();
+    WriteValue(FOpenKey, Name, TextTag, Escape(Value, false));
 }

@@ -260,10 +260,17 @@ ssize_t CopyChunk(int In, int Out, size_t Size, TCopyMethod& Method, std::unique
     }
 }
 
+// Why a move failed where the system refused nothing: the checks of our own.
+const QString SourceChanged = QStringLiteral("Le fichier a été modifié pendant sa copie");
+const QString SourceRemoved = QStringLiteral("Le fichier a été supprimé pendant sa copie");
+const QString SourceReplaced = QStringLiteral("Le nom du fichier désigne un autre fichier depuis sa copie");
+const QString SourceAttributesChanged = QStringLiteral("Les attributs du fichier ont changé pendant sa copie");
+const QString CopyEndedShort = QStringLiteral("La copie s'est arrêtée avant la fin du fichier");
+
 // Copies exactly the Opened size of the source. A method that sees the end early hands over to a
 // slower one (some file systems end a kernel copy short); when a plain read sees it too, the copy
-// is short and fails: EBUSY when the source changed meanwhile, else EIO.
-bool CopyWhole(int In, int Out, const struct stat& Opened, const QByteArray& CopyPath)
+// is short and fails, and Reason says whether the source changed meanwhile.
+bool CopyWhole(int In, int Out, const struct stat& Opened, const QByteArray& CopyPath, QString& Reason)
 {
     TCopyMethod method = TCopyMethod::KernelRange;
     std::unique_ptr<char[]> buffer;
@@ -279,7 +286,8 @@ bool CopyWhole(int In, int Out, const struct stat& Opened, const QByteArray& Cop
                 method = method == TCopyMethod::KernelRange ? TCopyMethod::SendFile : TCopyMethod::ReadWrite;
                 continue;
             }
-            return FailWith(ContentChanged(In, Opened) ? EBUSY : EIO);
+            Reason = ContentChanged(In, Opened) ? SourceChanged : CopyEndedShort;
+            return false;
         }
         done += copied;
         if (!HookAllows(TMoveFileStage::ChunkCopied, CopyPath))
@@ -291,7 +299,9 @@ bool CopyWhole(int In, int Out, const struct stat& Opened, const QByteArray& Cop
 // Copies into a new file in the destination's folder, makes it durable, then gives it the
 // destination's name without replacing anything; the source goes last, and only when its name
 // still holds the file copied, so every failure leaves at least one whole file and nothing else.
-bool MoveAcross(const QByteArray& From, const QByteArray& To, QString* KeptCopy)
+// Reason is set where the failure is no refusal of the system's (errno says why otherwise); Kept
+// when the finished copy stays at the destination.
+bool MoveAcross(const QByteArray& From, const QByteArray& To, QString& Reason, bool& Kept)
 {
     // Everything about the source comes from the one descriptor the copy reads: a name checked
     // first and opened afterwards could be another file by then. O_NONBLOCK: a FIFO must not hang.
@@ -318,14 +328,17 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString* KeptCopy)
             ::unlink(copyPath.constData());
         copy.Out.Reset();
     };
+    const auto changed = [&](const auto& Undo) {
+        Undo();
+        Reason = SourceChanged;
+        return false;
+    };
     const int out = copy.Out.Get();
-    if (!CopyWhole(in.Get(), out, opened, copyPath))
+    if (!CopyWhole(in.Get(), out, opened, copyPath, Reason))
         return Fail(discardCopy);
     // A copy of a file that changed while it was read may mix two versions of it.
-    if (ContentChanged(in.Get(), opened)) {
-        discardCopy();
-        return FailWith(EBUSY);
-    }
+    if (ContentChanged(in.Get(), opened))
+        return changed(discardCopy);
     const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
     struct stat copied;
     if (::fchmod(out, opened.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0
@@ -352,42 +365,48 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString* KeptCopy)
 
     // The source's name may now hold another file, or none; the copy is then all there is of the
     // file that was moved, and it stays where it was asked to go.
-    const auto keep = [&](int Cause) {
-        if (KeptCopy)
-            *KeptCopy = QFile::decodeName(To);
-        return FailWith(Cause);
+    const auto keep = [&](const QString& Why) {
+        Kept = true;
+        Reason = Why;
+        return false;
     };
     struct stat named;
     if (::lstat(From.constData(), &named) != 0)
-        return errno == ENOENT ? keep(ENOENT) : Fail(withdraw);
+        return errno == ENOENT ? keep(SourceRemoved) : Fail(withdraw);
     if (!SameFile(named, opened))
-        return keep(ESTALE);
+        return keep(SourceReplaced);
     // Written to after the check above: the source holds newer data than the copy.
-    if (ContentChanged(in.Get(), opened)) {
-        withdraw();
-        return FailWith(EBUSY);
-    }
+    if (ContentChanged(in.Get(), opened))
+        return changed(withdraw);
     struct stat now;
     if (::fstat(in.Get(), &now) != 0 || !SameTime(now.st_ctim, opened.st_ctim))
-        return keep(ESTALE);
+        return keep(SourceAttributesChanged);
     if (::unlink(From.constData()) != 0)
         return Fail(withdraw);
     return true;
 }
 
+QString SystemReason(int Cause)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(::strerror_r(Cause, buffer, sizeof buffer));
+}
+
 } // namespace
 
-bool MoveFile(const QString& From, const QString& To, QString* KeptCopy)
+TMoveOutcome MoveFile(const QString& From, const QString& To)
 {
-    if (KeptCopy)
-        KeptCopy->clear();
     if (From.isEmpty() || To.isEmpty())
-        return FailWith(ENOENT);
+        return {TMoveResult::NotMoved, SystemReason(ENOENT)};
     const QByteArray from = QFile::encodeName(From);
     const QByteArray to = QFile::encodeName(To);
     if (RenameWithoutReplace(from, to))
-        return true;
+        return {TMoveResult::Moved, {}};
     if (errno != EXDEV)
-        return false;
-    return MoveAcross(from, to, KeptCopy);
+        return {TMoveResult::NotMoved, SystemReason(errno)};
+    QString reason;
+    bool kept = false;
+    if (MoveAcross(from, to, reason, kept))
+        return {TMoveResult::Moved, {}};
+    return {kept ? TMoveResult::CopyKept : TMoveResult::NotMoved, reason.isEmpty() ? SystemReason(errno) : reason};
 }

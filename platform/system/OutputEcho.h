@@ -1,0 +1,42 @@
+#pragma once
+// A copy of a child's output on one of our own standard streams, for a person watching it there.
+// It is made only where that stream is a terminal: a file would keep all of it, and a pipe that
+// nobody reads would hold us up. It never waits: what the terminal cannot take at once is
+// dropped. Past Limit bytes it ends, with one line saying so (tried again with each later write
+// until the terminal has taken it).
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QtGlobal>
+
+enum class TStandardStream { Output, Error };
+
+class TOutputEcho {
+public:
+    static constexpr qsizetype Limit = qsizetype(1) << 20;
+
+    // Takes the stream as it is now, a terminal or not.
+    explicit TOutputEcho(TStandardStream Stream);
+    ~TOutputEcho();
+    TOutputEcho(const TOutputEcho&) = delete;
+    TOutputEcho& operator=(const TOutputEcho&) = delete;
+
+    void Write(QByteArrayView Bytes);
+
+private:
+    // The system's side: a handle of our own on the stream's terminal, and writes that take what
+    // the terminal takes at once (-1 once the terminal is gone).
+    static constexpr qintptr NoTerminal = -1;
+    static qintptr OpenTerminal(TStandardStream Stream);
+    static qsizetype WriteAtOnce(qintptr Terminal, const char* Data, qsizetype Size);
+    static void CloseTerminal(qintptr Terminal);
+
+    void Send(QByteArrayView Bytes);
+    void SendNotice();
+    void End();
+
+    qintptr FTerminal = NoTerminal;
+    qsizetype FCopied = 0;
+    bool FAtLineStart = true;
+    // What the terminal has yet to take of the line that ends the copy.
+    QByteArray FNotice;
+};

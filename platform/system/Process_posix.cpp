@@ -1,0 +1,361 @@
+#include "platform/system/Process.h"
+#include "platform/system/OutputEcho.h"
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+QString ExecutableAt(const QString& Path)
+{
+    const QFileInfo file(Path);
+    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+}
+
+// "SIGTERM" for 15; empty for a number the system does not name.
+QString SignalName(int Signal)
+{
+    const char* name = Signal > 0 ? ::sigabbrev_np(Signal) : nullptr;
+    return name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString();
+}
+
+// How long output waits in its pipe before it is taken, at most (less when it comes fast); and
+// how big a pipe we ask for, so that a child that writes fast is not held up meanwhile.
+constexpr int kPaceMs = 20;
+constexpr int kPipeBytes = 1 << 20;
+constexpr qsizetype kChunk = 256 * 1024;
+
+} // namespace
+
+// The child leads a process group of its own, so that what it starts is signalled with it.
+class TProcess::TChild {
+public:
+    explicit TChild(TProcess& Owner);
+    ~TChild();
+
+    bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory);
+    void WaitForExit();
+    void Terminate(int GraceMs);
+    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
+    bool StopRequested() const { return FStopRequested; }
+    TProcessEnd End() const;
+
+private:
+    // One of the child's two output channels: the pipe's end we read, and its copy for a person.
+    struct TOutput {
+        int Fd = -1;
+        TStandardStream Stream = TStandardStream::Output;
+        std::optional<TOutputEcho> Echo;
+        std::unique_ptr<QSocketNotifier> Notifier;
+        qsizetype PipeBytes = 0;
+        // Since the last batch was taken, to know how fast output comes.
+        QElapsedTimer SinceRead;
+    };
+
+    // Returns the number of bytes taken.
+    qsizetype Read(TOutput& Output, qsizetype Limit);
+    // Takes a batch, then waits before the next one as long as the pipe may fill a quarter.
+    void ReadBatch(TOutput& Output);
+    void Close(TOutput& Output);
+    void SignalGroup(int Signal) const;
+    void Finished();
+
+    TProcess& FOwner;
+    QProcess FProcess;
+    QTimer FKillTimer;
+    QTimer FPaceTimer;
+    TOutput FOutputs[2];
+    // Reused for every read, so that a steady flow of output allocates nothing.
+    QByteArray FBuffer;
+    qint64 FGroup = 0;
+    bool FStopRequested = false;
+};
+
+TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
+{
+    FProcess.setInputChannelMode(QProcess::ManagedInputChannel);
+    FProcess.setStandardInputFile(QProcess::nullDevice());
+    // The child's output goes to pipes of our own (see Start); Qt's channels stay empty.
+    FProcess.setStandardOutputFile(QProcess::nullDevice());
+    FProcess.setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(&FProcess, &QProcess::finished, &FProcess, [this] { Finished(); });
+    FKillTimer.setSingleShot(true);
+    QObject::connect(&FKillTimer, &QTimer::timeout, &FKillTimer, [this] {
+        if (Running())
+            SignalGroup(SIGKILL);
+    });
+    FPaceTimer.setSingleShot(true);
+    FPaceTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FPaceTimer, &QTimer::timeout, &FPaceTimer, [this] {
+        // Those not waited for are the ones whose output keeps coming.
+        for (TOutput& output : FOutputs)
+            if (output.Fd >= 0 && !output.Notifier->isEnabled())
+                ReadBatch(output);
+    });
+    FOutputs[0].Stream = TStandardStream::Output;
+    FOutputs[1].Stream = TStandardStream::Error;
+}
+
+TProcess::TChild::~TChild()
+{
+    if (Running()) {
+        SignalGroup(SIGKILL);
+        FProcess.waitForFinished(-1);
+    }
+    FProcess.disconnect();
+    for (TOutput& output : FOutputs) {
+        Close(output);
+        output.Notifier.reset();
+    }
+}
+
+bool TProcess::TChild::Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory)
+{
+    if (Running())
+        return false;
+    FProcess.setProgram(Executable);
+    FProcess.setArguments(Arguments);
+    FProcess.setWorkingDirectory(WorkingDirectory);
+    FProcess.setProcessEnvironment(ChildEnvironment(QProcessEnvironment::systemEnvironment()));
+    for (TOutput& output : FOutputs) {
+        Close(output);
+        output.Notifier.reset();
+    }
+    int pipes[2][2];
+    if (::pipe2(pipes[0], O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(pipes[1], O_CLOEXEC) != 0) {
+        ::close(pipes[0][0]);
+        ::close(pipes[0][1]);
+        return false;
+    }
+    // In the child, before it runs the program: its output into our pipes, a session and group
+    // of its own, so that the whole group can be ended and our terminal's signals do not reach
+    // it, and death with its parent.
+    const pid_t parent = ::getpid();
+    const int out = pipes[0][1], err = pipes[1][1];
+    FProcess.setChildProcessModifier([parent, out, err] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    FStopRequested = false;
+    FGroup = 0;
+    FProcess.start();
+    const bool started = FProcess.waitForStarted(-1);
+    for (int i = 0; i < 2; ++i) {
+        ::close(pipes[i][1]);
+        TOutput& output = FOutputs[i];
+        output.Fd = pipes[i][0];
+        ::fcntl(output.Fd, F_SETFL, ::fcntl(output.Fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(output.Fd, F_SETPIPE_SZ, kPipeBytes);
+        output.Notifier = std::make_unique<QSocketNotifier>(output.Fd, QSocketNotifier::Read);
+        output.PipeBytes = std::max(1, ::fcntl(output.Fd, F_GETPIPE_SZ));
+        output.SinceRead.invalidate();
+        output.Echo.emplace(output.Stream);
+        QObject::connect(output.Notifier.get(), &QSocketNotifier::activated, output.Notifier.get(),
+                         [this, &output] { ReadBatch(output); });
+    }
+    if (!started) {
+        for (TOutput& output : FOutputs)
+            Close(output);
+        return false;
+    }
+    FGroup = FProcess.processId();
+    return true;
+}
+
+void TProcess::TChild::WaitForExit()
+{
+    if (!Running())
+        return;
+    QEventLoop loop;
+    QObject::connect(&FProcess, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!Running())
+        return;
+    // The loop was ended from outside: the application is quitting, and no other loop will run.
+    SignalGroup(SIGTERM);
+    if (!FProcess.waitForFinished(2000)) {
+        SignalGroup(SIGKILL);
+        FProcess.waitForFinished(-1);
+    }
+}
+
+void TProcess::TChild::Terminate(int GraceMs)
+{
+    if (!Running())
+        return;
+    FStopRequested = true;
+    SignalGroup(SIGTERM);
+    FKillTimer.start(GraceMs);
+}
+
+TProcessEnd TProcess::TChild::End() const
+{
+    TProcessEnd end;
+    end.Stopped = FStopRequested;
+    end.Abnormal = FProcess.exitStatus() == QProcess::CrashExit;
+    if (!end.Abnormal) {
+        end.ExitCode = FProcess.exitCode();
+        return end;
+    }
+    // Qt keeps the signal number as the exit code of a child that a signal ended.
+    const int signal = FProcess.exitCode();
+    const QString name = SignalName(signal);
+    end.Description = name.isEmpty() ? QStringLiteral("signal %1").arg(signal)
+                                     : QStringLiteral("signal %1, %2").arg(signal).arg(name);
+    end.EndedBy = name.isEmpty() ? QStringLiteral("le signal %1").arg(signal)
+                                 : QStringLiteral("le signal %1 (%2)").arg(signal).arg(name);
+    return end;
+}
+
+void TProcess::TChild::ReadBatch(TOutput& Output)
+{
+    const qint64 since = Output.SinceRead.isValid() ? Output.SinceRead.nsecsElapsed() : qint64(kPaceMs) * 1000000;
+    Output.SinceRead.start();
+    const qsizetype taken = Read(Output, 4 * kPipeBytes);
+    if (Output.Fd < 0)
+        return;
+    // Nothing came: the next output is waited for. Output keeps coming: it is taken at the
+    // next pace, read then without waiting to be told.
+    Output.Notifier->setEnabled(taken == 0);
+    if (taken == 0)
+        return;
+    // Whatever comes next waits a little, to be taken with what follows it; at the pace it came
+    // so far, the pipe fills a quarter meanwhile at most.
+    const qint64 quarterNs = since * (Output.PipeBytes / 4) / taken;
+    const int waitMs = int(std::clamp<qint64>(quarterNs / 1000000, 1, kPaceMs));
+    if (!FPaceTimer.isActive() || FPaceTimer.remainingTime() > waitMs)
+        FPaceTimer.start(waitMs);
+}
+
+qsizetype TProcess::TChild::Read(TOutput& Output, qsizetype Limit)
+{
+    qsizetype taken = 0;
+    if (Output.Fd < 0)
+        return taken;
+    if (FBuffer.size() != kChunk)
+        FBuffer.resize(kChunk);
+    const TOutputEvent& onOutput = FOwner.FOnOutput;
+    const TRoomEvent& onRoom = FOwner.FOnRoom;
+    while (taken < Limit) {
+        char* room = onRoom && onOutput ? onRoom(kChunk) : FBuffer.data();
+        const ssize_t n = ::read(Output.Fd, room, size_t(kChunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0 || errno != EAGAIN)
+                Close(Output);
+            return taken;
+        }
+        taken += n;
+        if (Output.Echo)
+            Output.Echo->Write(QByteArrayView(room, n));
+        if (onOutput)
+            onOutput(QByteArrayView(room, n));
+        // Less than asked for: the pipe was empty then. What came since waits for the next
+        // batch, rather than being chased a few bytes at a time.
+        if (n < kChunk)
+            break;
+    }
+    return taken;
+}
+
+void TProcess::TChild::Close(TOutput& Output)
+{
+    // The notifier may be the one whose signal runs now: it is only switched off here, and goes
+    // with the next start or with this object.
+    if (Output.Notifier)
+        Output.Notifier->setEnabled(false);
+    if (Output.Fd >= 0)
+        ::close(Output.Fd);
+    Output.Fd = -1;
+    Output.Echo.reset();
+}
+
+void TProcess::TChild::SignalGroup(int Signal) const
+{
+    if (FGroup > 0)
+        ::kill(-pid_t(FGroup), Signal);
+}
+
+void TProcess::TChild::Finished()
+{
+    // What the child wrote before it ended is all in the pipes now; what something it left
+    // behind might still write is not waited for.
+    for (TOutput& output : FOutputs) {
+        Read(output, 4 * kPipeBytes);
+        Close(output);
+    }
+    FPaceTimer.stop();
+    FKillTimer.stop();
+    // What the child left running in its group goes with it once it was asked to stop.
+    if (FStopRequested)
+        SignalGroup(SIGKILL);
+    if (FOwner.FOnExit)
+        FOwner.FOnExit();
+}
+
+TProcess::TProcess() : FChild(std::make_unique<TChild>(*this))
+{
+}
+
+TProcess::~TProcess()
+{
+    FOnOutput = nullptr;
+    FOnRoom = nullptr;
+    FOnExit = nullptr;
+    FChild.reset();
+}
+
+bool TProcess::Start(const QString& Program, const QStringList& Arguments, const QString& WorkingDirectory)
+{
+    if (FChild->Running())
+        return false;
+    // Resolved here so that the search is PATH only and a missing program is a plain failed start.
+    const QString executable = Program.contains(u'/') ? ExecutableAt(Program)
+                               : Program.isEmpty()    ? QString()
+                                                      : QStandardPaths::findExecutable(Program);
+    return !executable.isEmpty() && FChild->Start(executable, Arguments, WorkingDirectory);
+}
+
+void TProcess::WaitForExit()
+{
+    FChild->WaitForExit();
+}
+
+void TProcess::Terminate(int GraceMs)
+{
+    FChild->Terminate(GraceMs);
+}
+
+bool TProcess::Running() const
+{
+    return FChild->Running();
+}
+
+bool TProcess::StopRequested() const
+{
+    return FChild->StopRequested();
+}
+
+TProcessEnd TProcess::End() const
+{
+    return FChild->End();
+}
