@@ -1,6 +1,7 @@
 #include "platform/widgets/ConsolePlacement.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -58,20 +59,22 @@ TConsolePlace PlaceConsole(const QRect& Screen, const QRect& Owner, const QMargi
         return QRect(QPoint(room.right() + 1 - Frame.width(), y), Frame);
     };
 
+    // Whole lines first: a side that shows every column wanted beats one that shows more cells
+    // in narrower rows.
     TConsolePlace best;
-    qint64 bestCells = 0;
+    std::pair<bool, qint64> bestScore {false, 0};
     for (const Side side : {Below, Above, Right, Left}) {
         const QRect room = rooms[side].intersected(Screen);
         if (room.isEmpty())
             continue;
         const QSize shown = CellsIn(room.size(), FrameMargins, Cells);
-        const qint64 cells = qint64(shown.width()) * shown.height();
-        if (shown.width() < Cells.LeastColumns || shown.height() < Cells.LeastRows || cells <= bestCells)
+        const std::pair<bool, qint64> score {shown.width() == Cells.Columns, qint64(shown.width()) * shown.height()};
+        if (shown.width() < Cells.LeastColumns || shown.height() < Cells.LeastRows || score <= bestScore)
             continue;
-        bestCells = cells;
+        bestScore = score;
         best = {placeOn(side, FrameSize(Cells, shown, FrameMargins)), shown.width(), shown.height()};
     }
-    if (bestCells > 0)
+    if (bestScore.second > 0)
         return best;
 
     // No side has room: the least cells (fewer where the screen is smaller still), where they

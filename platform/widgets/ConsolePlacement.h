@@ -32,8 +32,9 @@ struct TConsolePlace {
 QSize ConsoleClientSize(const TConsoleCells& Cells, int Columns, int Rows);
 
 // Below, above, right or left of Owner (its frame), Gap pixels away, within Screen (the screen's
-// available area): the side that shows the most cells, the first of them on a tie, centred on
-// the owner along that side. When no side has room for the least cells, the console shows the
+// available area): of the sides that show every column wanted, the one that shows the most rows,
+// else the side that shows the most cells; the first of them on a tie; centred on the owner along
+// that side. When no side has room for the least cells, the console shows the
 // least and goes where it covers the least of the owner. FrameMargins are what the window system
 // adds around the client area.
 TConsolePlace PlaceConsole(const QRect& Screen, const QRect& Owner, const QMargins& FrameMargins,

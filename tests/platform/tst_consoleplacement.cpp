@@ -109,17 +109,23 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("1920x1080, owner high: all of it below")
             << QRect(0, 0, 1920, 1080) << QRect(800, 100, 320, 182) << QRect(556, 290, 809, 479) << 100 << 25;
-        // Below or above: 441 px, 22 rows of 100 columns; right: 792 px, 97 columns of 25 rows.
-        QTest::newRow("1920x1080, owner centred: right of it")
-            << QRect(0, 0, 1920, 1080) << QRect(800, 449, 320, 182) << QRect(1128, 301, 786, 479) << 97 << 25;
+        // Below or above: 441 px, 22 rows of 100 columns; right: 792 px, 97 columns of 25 rows,
+        // more cells in lines cut shorter.
+        QTest::newRow("1920x1080, owner centred: fewer rows below")
+            << QRect(0, 0, 1920, 1080) << QRect(800, 449, 320, 182) << QRect(556, 639, 809, 428) << 100 << 22;
         // Below: 301 px, 14 rows of 100 columns; right: 472 px, 56 columns of 25 rows; the same
         // number of cells, and below comes first.
         QTest::newRow("1280x800, owner centred: fewer rows below")
             << QRect(0, 0, 1280, 800) << QRect(480, 309, 320, 182) << QRect(236, 499, 809, 292) << 100 << 14;
         QTest::newRow("1024x768, owner at the top: all of it below")
             << QRect(0, 0, 1024, 768) << QRect(352, 0, 320, 182) << QRect(108, 190, 809, 479) << 100 << 25;
-        QTest::newRow("1024x768, owner low on the left: right of it")
-            << QRect(0, 0, 1024, 768) << QRect(0, 300, 320, 182) << QRect(328, 152, 693, 479) << 85 << 25;
+        // Below: 13 rows; above: 14 rows, pushed right onto the screen; right: 85 columns.
+        QTest::newRow("1024x768, owner low on the left: fewer rows above")
+            << QRect(0, 0, 1024, 768) << QRect(0, 300, 320, 182) << QRect(0, 0, 809, 292) << 100 << 14;
+        // Too narrow for every column anywhere: the side with the most cells; above shows 14 rows
+        // of 98 columns, right 25 rows of 56, kept on the screen.
+        QTest::newRow("800x600, owner low on the left: right of it")
+            << QRect(0, 0, 800, 600) << QRect(0, 300, 320, 182) << QRect(328, 121, 468, 479) << 56 << 25;
     }
     void workedExamples()
     {
