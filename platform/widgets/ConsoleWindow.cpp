@@ -1,82 +1,32 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/core/HandlerGuard.h"
-#include <QAbstractScrollArea>
-#include <QClipboard>
+#include "platform/widgets/ConsolePlacement.h"
+#include "platform/widgets/ConsoleView.h"
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QElapsedTimer>
-#include <QFontDatabase>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QRawFont>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QtAlgorithms>
+#include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <utility>
 
 namespace {
-constexpr int kColumns = 100;
-constexpr int kRows = 25;
-constexpr int kMargin = 4;
 constexpr int kTabStop = 8;
-// Output may come in many pieces a second: what comes after a quiet while shows after a short
-// wait, so that the pieces of a line are drawn together; while output keeps coming, it is taken
-// into lines and drawn at most every kSteadyRefreshMs, which still reads as a flowing console,
-// and when more than a screenful came since the last time, every kFloodRefreshMs: lines that
-// fly by faster than they can be read need not be drawn as often.
-constexpr int kFirstRefreshMs = 20;
-constexpr int kSteadyRefreshMs = 100;
-constexpr int kFloodRefreshMs = 250;
 // Written text waiting for the next refresh is cut to the lines that can stay beyond this many
 // bytes, so that it cannot grow with the output.
 constexpr qsizetype kPendingLimit = 4 << 20;
-constexpr int kFillBand = 64;
-const QColor kBackground(0, 0, 0);
-const QColor kForeground(204, 204, 204);
-const QColor kScrollGroove(40, 40, 40);
-const QColor kScrollHandle(96, 96, 96);
-const QColor kScrollHandleHeld(150, 150, 150);
-
-// Fills in bands: the raster engine hands a taller fill to its thread pool, whose wake-ups cost
-// more than the fill itself, the more so while the decompiler keeps the processors busy.
-void FillInBands(QPainter& Painter, const QRect& Area, const QColor& Color)
-{
-    for (int y = Area.top(); y <= Area.bottom(); y += kFillBand)
-        Painter.fillRect(QRect(Area.left(), y, Area.width(), std::min(kFillBand, Area.bottom() + 1 - y)), Color);
-}
+// What a window manager's frame adds, until the console's own is known: a title bar and thin
+// borders, on the generous side.
+constexpr QMargins kLikelyFrame(6, 40, 6, 6);
 
 // The first character at or after From below a space (a line end, a tab...), or Size.
 qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
 {
-    qsizetype i = From;
-#if defined(__SSE2__)
-    const __m128i spaceLess1 = _mm_set1_epi16(0x1F);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= Size; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
-        // Zero exactly where a character is at most 0x1F, whatever its upper bits.
-        const __m128i above = _mm_subs_epu16(chars, spaceLess1);
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(above, zero));
-        if (mask)
-            return i + __builtin_ctz(unsigned(mask)) / 2;
-    }
-#endif
-    for (; i < Size; ++i)
+    for (qsizetype i = From; i < Size; ++i)
         if (Text[i].unicode() < 0x20)
             return i;
     return Size;
@@ -86,293 +36,13 @@ qsizetype FirstControl(const QChar* Text, qsizetype From, qsizetype Size)
 // line feeds than that. A line feed byte is never part of another UTF-8 character.
 qsizetype StartOfLastLines(QByteArrayView Text, qsizetype Lines)
 {
-    const char* text = Text.data();
-    qsizetype i = Text.size();
     qsizetype found = 0;
-#if defined(__SSE2__)
-    // Sixty-four bytes at a time while the line wanted is not among them.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const auto feeds = [&](qsizetype At) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + At));
-        return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))));
-    };
-    while (i >= 64) {
-        const quint64 mask = feeds(i - 64) | feeds(i - 48) << 16 | feeds(i - 32) << 32 | feeds(i - 16) << 48;
-        const qsizetype count = qPopulationCount(mask);
-        if (found + count >= Lines)
-            break;
-        found += count;
-        i -= 64;
-    }
-#endif
-    while (i > 0) {
-        --i;
-        if (text[i] == '\n' && ++found == Lines)
-            return i + 1;
-    }
+    for (qsizetype i = Text.size(); i > 0; --i)
+        if (Text[i - 1] == '\n' && ++found == Lines)
+            return i;
     return 0;
 }
 }
-
-// A flat, dark scroll bar that goes with the console, drawn over the style's own parts so that
-// the mouse finds them where they show.
-class TConsoleScrollBar : public QScrollBar {
-public:
-    TConsoleScrollBar() : QScrollBar(Qt::Vertical) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        FillInBands(painter, rect(), kScrollGroove);
-        const auto part = [&](QStyle::SubControl Part) {
-            return style()->subControlRect(QStyle::CC_ScrollBar, &option, Part, this);
-        };
-        const bool enabled = maximum() > minimum() && isEnabled();
-        const QColor arrow = enabled ? kForeground : kScrollHandle;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(arrow);
-        for (const QStyle::SubControl line : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
-            const QRectF box = part(line);
-            if (box.isEmpty())
-                continue;
-            const qreal half = std::min(box.width(), box.height()) / 4;
-            const QPointF centre = box.center();
-            const qreal tip = line == QStyle::SC_ScrollBarSubLine ? -half : half;
-            const QPointF points[] = {{centre.x() - half, centre.y() - tip / 2},
-                                      {centre.x() + half, centre.y() - tip / 2},
-                                      {centre.x(), centre.y() + tip / 2}};
-            painter.drawPolygon(points, 3);
-        }
-        if (enabled) {
-            const bool held = isSliderDown() || (option.activeSubControls & QStyle::SC_ScrollBarSlider);
-            FillInBands(painter, part(QStyle::SC_ScrollBarSlider).adjusted(2, 0, -2, 0),
-                        held ? kScrollHandleHeld : kScrollHandle);
-        }
-    }
-};
-
-// Draws the window's lines, only those in sight, one cell per character of the fixed-width
-// font, each line over as many rows as the width needs. Rows are counted as lines come and go,
-// so a line costs the same however many there are.
-class TConsoleView : public QAbstractScrollArea {
-public:
-    explicit TConsoleView(TConsoleWindow* Console) : QAbstractScrollArea(Console), FConsole(Console)
-    {
-        setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBar(new TConsoleScrollBar);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setFocusPolicy(Qt::StrongFocus);
-        viewport()->setAutoFillBackground(false);
-        // Every pixel is drawn by paintEvent: nothing beneath needs drawing first.
-        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-        Measure();
-        FRepaint.setSingleShot(true);
-        QObject::connect(&FRepaint, &QTimer::timeout, this, [this] {
-            // Hidden, the output waits, cut to what can stay, until it is shown or asked for.
-            if (!FConsole->isVisible())
-                return;
-            FLastRefresh.start();
-            const qint64 before = FLinesEnded;
-            // What this takes needs no refresh of its own: it is drawn below. The next one is
-            // timed by what comes next, at the pace that suits what came this time.
-            FRefreshing = true;
-            FConsole->Flush();
-            FRefreshing = false;
-            FRefreshMs = FLinesEnded - before > VisibleRows() ? kFloodRefreshMs : kSteadyRefreshMs;
-            viewport()->update();
-        });
-    }
-
-    qreal CellWidth() const { return FCellWidth; }
-    int LineHeight() const { return FLineHeight; }
-
-    // The number of rows a line of that length takes.
-    qint64 RowsOf(qsizetype Length) const { return std::max<qint64>(1, (Length + FColumns - 1) / FColumns); }
-    void LineAdded(qsizetype Length) { FRows += RowsOf(Length); }
-    void LineRemoved(qsizetype Length) { FRows -= RowsOf(Length); }
-    void LinesCleared() { FRows = 0; }
-    // Counts every line ended, however many are kept.
-    void LineEnded() { ++FLinesEnded; }
-
-    // After lines changed: the scroll range, the view kept at the end if it was there; drawn
-    // at the next refresh.
-    void Changed(bool Following)
-    {
-        QScrollBar* bar = verticalScrollBar();
-        FFollowing = true;
-        bar->setRange(0, int(std::max<qint64>(0, FRows - VisibleRows())));
-        bar->setPageStep(VisibleRows());
-        if (Following)
-            bar->setValue(bar->maximum());
-        FFollowing = false;
-        // Hidden, it is drawn whole when shown.
-        if (isVisible())
-            Refresh();
-    }
-    // Takes what was written into lines and draws them, soon, with what else comes meanwhile.
-    void Refresh()
-    {
-        if (FRefreshing || FRepaint.isActive())
-            return;
-        const qint64 sinceLast = FLastRefresh.isValid() ? FLastRefresh.elapsed() : FRefreshMs;
-        FRepaint.start(int(std::max<qint64>(kFirstRefreshMs, FRefreshMs - sinceLast)));
-    }
-    bool AtEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
-
-protected:
-    // The user's scrolling shows at once; following the output waits for the next repaint.
-    void scrollContentsBy(int, int) override
-    {
-        if (!FFollowing)
-            viewport()->update();
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QAbstractScrollArea::resizeEvent(event);
-        const bool following = AtEnd();
-        const int columns = std::max(1, int((viewport()->width() - 2 * kMargin) / FCellWidth));
-        if (columns != FColumns) {
-            FColumns = columns;
-            FRows = 0;
-            for (qsizetype i = 0; i < FConsole->Lines(); ++i)
-                FRows += RowsOf(FConsole->Line(i).size());
-        }
-        Changed(following);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(viewport());
-        // In bands: the raster engine hands a taller fill to its thread pool, whose wake-ups cost
-        // more than the fill itself, the more so while the decompiler keeps the processors busy.
-        const QRect area = viewport()->rect();
-        for (int y = area.top(); y <= area.bottom(); y += kFillBand)
-            painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillBand, area.bottom() + 1 - y)),
-                             kBackground);
-        painter.setPen(kForeground);
-        painter.setFont(font());
-        const TConsoleWindow& console = *FConsole;
-        const qsizetype lines = console.Lines();
-        // The line and the row within it at the top of the view, found from the nearer end.
-        const qint64 top = verticalScrollBar()->value();
-        qsizetype index = 0;
-        qint64 rowInLine = 0;
-        if (top < FRows / 2) {
-            qint64 row = 0;
-            while (index < lines && row + RowsOf(console.Line(index).size()) <= top)
-                row += RowsOf(console.Line(index++).size());
-            rowInLine = top - row;
-        } else {
-            qint64 row = FRows;
-            index = lines;
-            while (index > 0 && row > top)
-                row -= RowsOf(console.Line(--index).size());
-            rowInLine = top - row;
-        }
-        const int ascent = QFontMetrics(font()).ascent();
-        for (int y = kMargin; y < viewport()->height() && index < lines; y += FLineHeight) {
-            const QStringView line = console.Line(index);
-            DrawRow(painter, QPointF(kMargin, y + ascent), line.mid(rowInLine * FColumns, FColumns));
-            if (++rowInLine >= RowsOf(line.size())) {
-                rowInLine = 0;
-                ++index;
-            }
-        }
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        QScrollBar* bar = verticalScrollBar();
-        if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
-            CopyAll();
-        else if (event->key() == Qt::Key_Home && event->modifiers() & Qt::ControlModifier)
-            bar->setValue(bar->minimum());
-        else if (event->key() == Qt::Key_End && event->modifiers() & Qt::ControlModifier)
-            bar->setValue(bar->maximum());
-        else
-            QAbstractScrollArea::keyPressEvent(event);
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Copier tout"), this, [this] { CopyAll(); });
-        menu.exec(event->globalPos());
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        QAbstractScrollArea::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            Measure();
-    }
-
-private:
-    int VisibleRows() const { return std::max(1, (viewport()->height() - 2 * kMargin) / FLineHeight); }
-    // Text of characters that take one cell each and that the font has goes out as glyphs
-    // placed cell by cell, as the text layout would place them, without looking for them every
-    // time; other text goes through the text layout, for the fonts that stand in and for the
-    // marks that join.
-    void DrawRow(QPainter& Painter, const QPointF& Baseline, QStringView Row)
-    {
-        const auto plain = [](QChar c) {
-            const char16_t u = c.unicode();
-            return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300 && u != 0xAD);
-        };
-        int count = int(Row.size());
-        FGlyphs.resize(count);
-        if (!FRawFont.isValid() || !std::all_of(Row.begin(), Row.end(), plain)
-            || !FRawFont.glyphIndexesForChars(Row.data(), count, FGlyphs.data(), &count) || count != Row.size()
-            || std::find(FGlyphs.begin(), FGlyphs.begin() + count, 0u) != FGlyphs.begin() + count) {
-            Painter.drawText(Baseline, Row.toString());
-            return;
-        }
-        while (FPositions.size() < size_t(count))
-            FPositions.emplace_back(qreal(FPositions.size()) * FCellWidth, 0);
-        QGlyphRun run;
-        run.setRawFont(FRawFont);
-        run.setRawData(FGlyphs.data(), FPositions.data(), count);
-        Painter.drawGlyphRun(Baseline, run);
-    }
-
-    void Measure()
-    {
-        const QFontMetrics metrics(font());
-        // Fractional: a hundred cells of a font drawn at 7.2 pixels are not 700 pixels wide.
-        FCellWidth = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
-        FLineHeight = std::max(1, metrics.lineSpacing());
-        FRawFont = QRawFont::fromFont(font());
-        FPositions.clear();
-    }
-    void CopyAll()
-    {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(FConsole->Text());
-    }
-
-    TConsoleWindow* FConsole;
-    QTimer FRepaint;
-    QElapsedTimer FLastRefresh;
-    int FRefreshMs = kSteadyRefreshMs;
-    qint64 FLinesEnded = 0;
-    bool FFollowing = false;
-    bool FRefreshing = false;
-    qreal FCellWidth = 8;
-    QRawFont FRawFont;
-    std::vector<quint32> FGlyphs;
-    // Where each cell of a row begins.
-    std::vector<QPointF> FPositions;
-    int FLineHeight = 16;
-    int FColumns = kColumns;
-    qint64 FRows = 1;
-};
 
 TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FView(new TConsoleView(this))
 {
@@ -380,8 +50,7 @@ TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FVi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FView);
-    resize(int(std::ceil(FView->CellWidth() * kColumns)) + 2 * kMargin + FView->verticalScrollBar()->sizeHint().width(),
-           FView->LineHeight() * kRows + 2 * kMargin);
+    resize(ConsoleClientSize(Cells(), TConsoleCells().Columns, TConsoleCells().Rows));
 }
 
 TConsoleWindow::~TConsoleWindow() = default;
@@ -459,7 +128,6 @@ void TConsoleWindow::Flush()
         // All the lines held go: a line feed ends the one in progress, and the character that
         // was cut at its end, if any; the lines that stay are all in what waits.
         FCarriageReturn = false;
-        FView->LineEnded();
         EmptyLines();
         FDecoder.resetState();
         FPendingRestarts = false;
@@ -535,7 +203,6 @@ void TConsoleWindow::EndLine()
         DropFirstLine();
     FStarts.push_back(FText.size());
     FView->LineAdded(0);
-    FView->LineEnded();
 }
 
 void TConsoleWindow::RestartLine()
@@ -621,46 +288,56 @@ void TConsoleWindow::Show()
 {
     // What was written before shows in the first paint.
     Flush();
-    if (!FPlaced) {
-        FPlaced = true;
-        if (parentWidget())
-            PlaceBeside(parentWidget()->window());
-    }
+    if (!isVisible() && parentWidget())
+        PlaceBeside(parentWidget()->window());
     show();
     raise();
     activateWindow();
 }
+
+TConsoleCells TConsoleWindow::Cells() const
+{
+    TConsoleCells cells;
+    cells.CellWidth = FView->CellWidth();
+    cells.LineHeight = FView->LineHeight();
+    cells.Padding = FView->Padding();
+    return cells;
+}
+
+QMargins TConsoleWindow::FrameMargins() const
+{
+    const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return known.isNull() ? kLikelyFrame : known;
+}
+
 void TConsoleWindow::PlaceBeside(const QWidget* Other)
 {
-    // Below the other window, else above, right or left of it: the first place that covers
-    // the least of it once kept on the screen.
     QScreen* screen = Other->screen() ? Other->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect other = Other->frameGeometry();
-    const QSize mine = frameGeometry().size().expandedTo(size());
-    const int gap = 8;
-    const QPoint centred(other.center().x() - mine.width() / 2, other.center().y() - mine.height() / 2);
-    const QPoint candidates[] = {
-        {centred.x(), other.bottom() + 1 + gap},
-        {centred.x(), other.top() - gap - mine.height()},
-        {other.right() + 1 + gap, centred.y()},
-        {other.left() - gap - mine.width(), centred.y()},
-    };
-    QPoint best;
-    qint64 leastCovered = -1;
-    for (const QPoint& wanted : candidates) {
-        const QPoint kept(std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - mine.width())),
-                          std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - mine.height())));
-        const QRect covered = QRect(kept, mine).intersected(other);
-        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
-        if (leastCovered < 0 || size < leastCovered) {
-            leastCovered = size;
-            best = kept;
+    FOwnerWindow = Other;
+    FPlacedWithFrame = FrameMargins();
+    const TConsolePlace place
+        = PlaceConsole(screen->availableGeometry(), Other->frameGeometry(), FPlacedWithFrame, Cells());
+    resize(place.Frame.size().shrunkBy(FPlacedWithFrame));
+    move(place.Frame.topLeft());
+}
+
+bool TConsoleWindow::event(QEvent* event)
+{
+    // Once shown, the window manager tells the frame it gave: when it is not the one guessed,
+    // the console is placed again with it, once.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FOwnerWindow && isVisible()) {
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (!known.isNull()) {
+            const QPointer<const QWidget> owner = std::exchange(FOwnerWindow, nullptr);
+            if (known != FPlacedWithFrame) {
+                PlaceBeside(owner);
+                FOwnerWindow = nullptr;
+            }
         }
     }
-    move(best);
+    return QWidget::event(event);
 }
 
 void TConsoleWindow::Release()

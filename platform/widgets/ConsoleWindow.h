@@ -8,18 +8,24 @@
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
 #include <QByteArrayView>
+#include <QMargins>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QWidget>
 #include <vector>
 
 class QLabel;
 class QPushButton;
+struct TConsoleCells;
+
 class TConsoleView;
 
 class TConsoleWindow : public QWidget, public TObject {
     Q_OBJECT
 public:
-    // Belongs to Owner, stays above it, and is placed beside it when first shown.
+    // Belongs to Owner, stays above it, and is placed beside it whenever it is shown from hidden:
+    // never over it and wholly on the screen, with fewer rows where the screen has no room for
+    // all (ConsolePlacement.h).
     explicit TConsoleWindow(QWidget* Owner);
     ~TConsoleWindow() override;
     QString ClassName() const override { return QStringLiteral("TConsoleWindow"); }
@@ -71,6 +77,7 @@ public:
     void SetButton(const QString& Caption, const TNotifyEvent& OnClick);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -97,6 +104,9 @@ private:
         return QStringView(FText).sliced(FStarts[at], end - FStarts[at]);
     }
     qsizetype LastLength() const { return FText.size() - FStarts.back(); }
+    TConsoleCells Cells() const;
+    // The window manager's frame around the console, or a likely one until it is known.
+    QMargins FrameMargins() const;
     void PlaceBeside(const QWidget* Other);
     void MakeStatusLine();
 
@@ -109,7 +119,9 @@ private:
     int FMaxLines = 10000;
     int FMaxLineLength = 2000;
     bool FFreeOnClose = false;
-    bool FPlaced = false;
+    // The window placed beside until the frame is known, and the frame it was placed with.
+    QPointer<const QWidget> FOwnerWindow;
+    QMargins FPlacedWithFrame;
     // The lines held, one after the other in one room, the oldest from FStarts[FFirst] on: no
     // line costs a room of its own, and the room of lines gone serves those to come. Never
     // empty: the last line is the one in progress and ends where the text does.

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -718,7 +718,9 @@ private slots:
             firstSeen = ConsoleText(console);
             resultThen = QFileInfo::exists(result);
             auto* view = console->findChild<QAbstractScrollArea*>();
-            fixedPitch = QFontInfo(view->font()).fixedPitch();
+            const QFontMetricsF cells(view->font());
+            fixedPitch = cells.horizontalAdvance(u'i') == cells.horizontalAdvance(u'M')
+                         && cells.horizontalAdvance(u'.') == cells.horizontalAdvance(u'W');
             statusThen = console->Status();
             atEnd = view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum();
         };

@@ -33,7 +33,8 @@ enum class Reply { ClickYes, ClickNo, PressEnter, PressEscape, CloseWindow };
 // The question as it stood on the screen.
 struct QuestionSeen {
     TestSupport::BoxSeen Box;
-    QStringList ButtonsLeftToRight;
+    // Each button as "<text>: <role>"; their order on the screen is the desktop's.
+    QStringList ButtonRoles;
     QString DefaultButton;
     bool Centred = false;
     bool MainWindowVisible = false;
@@ -57,11 +58,8 @@ std::function<void(QWidget*)> Answer(Reply How, QuestionSeen* Seen)
     return [How, Seen](QWidget* Modal) {
         Seen->Box = TestSupport::Describe(Modal);
         if (auto* box = qobject_cast<QMessageBox*>(Modal)) {
-            QList<QAbstractButton*> buttons = box->buttons();
-            std::sort(buttons.begin(), buttons.end(),
-                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
-            for (QAbstractButton* button : buttons)
-                Seen->ButtonsLeftToRight << button->text();
+            for (QAbstractButton* button : box->buttons())
+                Seen->ButtonRoles << QStringLiteral("%1: %2").arg(button->text()).arg(int(box->buttonRole(button)));
             if (box->defaultButton())
                 Seen->DefaultButton = box->defaultButton()->text();
             const QPoint offset = box->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
@@ -131,7 +129,8 @@ class TestSetting : public QObject {
         QCOMPARE(Seen.Box.Title, QStringLiteral("Information"));
         QCOMPARE(Seen.Box.Text, kQuestion);
         QCOMPARE(Seen.Box.Icon, int(QMessageBox::Information));
-        QCOMPARE(Seen.ButtonsLeftToRight, QStringList({QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+        QCOMPARE(Seen.ButtonRoles, QStringList({QStringLiteral("&Oui: %1").arg(int(QMessageBox::YesRole)),
+                                                QStringLiteral("&Non: %1").arg(int(QMessageBox::NoRole))}));
         QCOMPARE(Seen.DefaultButton, QStringLiteral("&Oui"));
         QVERIFY(Seen.Centred);
         QCOMPARE(Seen.LinesShown, 2);

@@ -1,6 +1,7 @@
 // A decompile run on a real X server: the main window, covered and uncovered while the
 // decompiler runs, shows its own pixels again at once, and presses of the real pointer on its
-// buttons do nothing; the console shows the decompiler's lines beside it meanwhile.
+// buttons do nothing; the console shows the decompiler's lines beside it meanwhile, on a screen of
+// 1024 x 768.
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/widgets/ConsoleWindow.h"
@@ -142,7 +143,9 @@ private slots:
         QVERIFY2(!uncovered.isNull() && Differences(uncovered, before) == 0, "the main window was not redrawn");
         QVERIFY(pressed);
         QVERIFY2(!shown.contains(QStringLiteral("ligne 8 sur 8")), "the decompiler had ended already");
+        // Beside the main window on the smallest of the common screens, wholly on it.
         QVERIFY(!console.intersects(main->frameGeometry()));
+        QVERIFY(main->screen()->availableGeometry().contains(console));
         // The console and the cover, and nothing else.
         QCOMPARE(windows.Shown, (QStringList {QStringLiteral("TConsoleWindow: Décompilation de niveau.bsp"),
                                               QStringLiteral("QWidget: ")}));
@@ -159,5 +162,5 @@ private slots:
     }
 };
 
-ORVALUNE_TEST_MAIN(TestX11Decompile)
+ORVALUNE_TEST_MAIN_ON_SCREEN(TestX11Decompile, QSize(1024, 768))
 #include "tst_x11_decompile.moc"

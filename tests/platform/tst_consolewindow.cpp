@@ -3,9 +3,9 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/TestSupport.h"
 #include <QAbstractScrollArea>
-#include <QFontInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -227,21 +227,26 @@ private slots:
         QCOMPARE(other->Text(), QStringLiteral("ligne\nfin"));
     }
 
-    // A fixed-width font, light text on black, beside its owner rather than over it.
+    // Light text on black, every character in a cell of the same width: a row of the narrowest
+    // and a row of the widest characters end in the same cell, on the screen as in the font's
+    // measures.
     void looksLikeAConsole()
     {
-        owner->show();
-        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
         auto* console = new TConsoleWindow(owner.get());
         console->SetCaption(QStringLiteral("Décompilation de niveau.bsp"));
-        console->Write(QStringLiteral("MMMMMMMMMMMMMMMMMMMM\n"));
+        const int cells = 30;
+        console->Write(QString(cells, u'i') + u'\n' + QString(cells, u'M') + u'\n' + QString(cells, u'.'));
         console->Show();
         QVERIFY(QTest::qWaitForWindowExposed(console));
         QCOMPARE(console->windowTitle(), QStringLiteral("Décompilation de niveau.bsp"));
         QVERIFY(console->isWindow());
-        QVERIFY(QFontInfo(View(console)->font()).fixedPitch());
-        QVERIFY(!console->frameGeometry().intersects(owner->frameGeometry()));
-        QVERIFY(console->width() >= 80 * QFontMetrics(View(console)->font()).horizontalAdvance(u'M'));
+
+        const QFontMetricsF metrics(View(console)->font());
+        const qreal cell = metrics.horizontalAdvance(u'M');
+        for (char16_t c = 0x20; c < 0x17F; ++c)
+            if (c < 0x7F || c >= 0xA0)
+                QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(QChar(c)), cell),
+                         qPrintable(QStringLiteral("'%1' is not as wide as 'M'").arg(QChar(c))));
 
         const QImage shown = TestSupport::Grab(View(console)->viewport());
         int dark = 0, light = 0;
@@ -253,6 +258,53 @@ private slots:
             }
         QVERIFY2(dark > shown.width() * shown.height() / 2, "the background is not black");
         QVERIFY2(light > 50, "no text shows");
+        // The last inked column of each row lies in the row's last cell.
+        const int pitch = QFontMetrics(View(console)->font()).lineSpacing();
+        for (int row = 0; row < 3; ++row) {
+            int last = -1;
+            for (int y = 4 + row * pitch; y < 4 + (row + 1) * pitch; ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (qGray(shown.pixel(x, y)) > 60)
+                        last = std::max(last, x);
+            QVERIFY2(last >= 4 + (cells - 1) * cell && last <= 4 + cells * cell + 1,
+                     qPrintable(QStringLiteral("row %1 ends at %2, its last cell at %3")
+                                    .arg(row)
+                                    .arg(last)
+                                    .arg(4 + (cells - 1) * cell)));
+        }
+    }
+
+    // Beside its owner wherever the owner is, never over it, and wholly on the screen, however
+    // little room the owner leaves; shown again after the owner moved, beside it again.
+    void placedBesideItsOwner_data()
+    {
+        QTest::addColumn<QPoint>("ownerAt");
+        QTest::newRow("near the top") << QPoint(240, 40);
+        QTest::newRow("centred") << QPoint(240, 209);
+        QTest::newRow("bottom right") << QPoint(480, 418);
+        QTest::newRow("left, low") << QPoint(0, 300);
+    }
+    void placedBesideItsOwner()
+    {
+        QFETCH(QPoint, ownerAt);
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        const QRect screen = owner->screen()->availableGeometry();
+        auto* console = new TConsoleWindow(owner.get());
+        for (const QPoint& at : {ownerAt, QPoint(screen.width() - 320, screen.height() - 182) - ownerAt}) {
+            owner->move(at);
+            console->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(console));
+            const QRect frame = console->frameGeometry();
+            QVERIFY2(!frame.intersects(owner->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                               .arg(frame.x())
+                                                                               .arg(frame.y())
+                                                                               .arg(frame.width())
+                                                                               .arg(frame.height())));
+            QVERIFY(screen.contains(frame));
+            QVERIFY(View(console)->verticalScrollBar()->pageStep() >= 5);
+            console->Hide();
+        }
     }
 
     // Each row shows as the text layout draws it, whether its characters are plain ones or ones

@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestX11Form)
+ORVALUNE_TEST_MAIN(TestX11Form)
 #include "tst_x11_form.moc"

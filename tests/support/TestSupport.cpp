@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/support/TestEnvironment.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -29,13 +30,7 @@ TPrivateHome::TPrivateHome()
     if (!mkdtemp(folder.data()))
         std::abort();
     FPath = privateHome = QFile::decodeName(folder);
-    qputenv("HOME", folder);
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QByteArray path = folder + '/' + QByteArray(variable).toLower();
-        if (!QDir().mkpath(QFile::decodeName(path)))
-            std::abort();
-        qputenv(variable, path);
-    }
+    SetOwnEnvironment(FPath);
 }
 
 TPrivateHome::~TPrivateHome()

@@ -3,6 +3,7 @@
 // modal boxes and dialogs that a handler opens.
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/Application.h"
+#include "tests/support/PrivateDisplay.h"
 #include <QImage>
 #include <QString>
 #include <QTest>
@@ -13,15 +14,18 @@ class QWidget;
 
 namespace TestSupport {
 
-// A home of the test program's own: HOME and the XDG folders point into a new temporary folder,
-// set before the application starts so that nothing reads or writes the real ones; the folder
-// goes at exit. Every test main holds one.
+// A home and an environment of the test program's own (TestEnvironment.h): HOME and the XDG
+// folders point into a new temporary folder, which holds the font configuration too, set before
+// the application starts so that nothing reads or writes the real ones and nothing of the
+// machine's desktop reaches the test; the folder goes at exit. Every test main holds one.
 class TPrivateHome {
 public:
     TPrivateHome();
     ~TPrivateHome();
     TPrivateHome(const TPrivateHome&) = delete;
     TPrivateHome& operator=(const TPrivateHome&) = delete;
+
+    QString Path() const { return FPath; }
 
 private:
     QString FPath;
@@ -34,11 +38,14 @@ QString FreshConfigFolder();
 
 }
 
-// Runs the test object under TQtApplication and TApplication, as the program runs.
-#define ORVALUNE_TEST_MAIN(TestObject)                                                                                 \
+// Runs the test object under TQtApplication and TApplication, as the program runs; on a real X
+// server, one of its own with a screen of Width x Height.
+#define ORVALUNE_TEST_MAIN(TestObject) ORVALUNE_TEST_MAIN_ON_SCREEN(TestObject, TestSupport::kTestScreen)
+#define ORVALUNE_TEST_MAIN_ON_SCREEN(TestObject, Screen)                                                               \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         const TestSupport::TPrivateHome home;                                                                          \
+        const TestSupport::TPrivateDisplay display(Screen, home.Path());                                               \
         TQtApplication qtApp(argc, argv);                                                                              \
         TApplication app;                                                                                              \
         app.SetTitle(QStringLiteral("Orvalune"));                                                                      \
