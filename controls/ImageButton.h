@@ -55,11 +55,6 @@ public:
     // Test seam: makes the next construction fail at picture number N (0 down, 1 up, 2 disabled).
     static void FailPictureCreationForTesting(int PictureIndex) { FailAt = PictureIndex; }
 
-    const TGraphic* PictureToDraw() const override
-    {
-        return (FEnabled ? StatePicture() : PictureDisabled())->Graphic();
-    }
-
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -347,30 +347,22 @@ private slots:
     }
 
     // A picture built into the program knows its size at once and decodes, to the same pixels,
-    // only when first drawn, or ahead of that on the worker; a copy made before then shares the
-    // one decoding.
+    // only when first drawn; a copy made before then decodes on its own.
     void builtInJpegDecodesWhenFirstDrawn_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("ahead");
         const QList<QColor> Colours {QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
                                      QColor(240, 240, 240)};
-        for (const bool ahead : {false, true}) {
-            const char* const when = ahead ? " ahead" : "";
-            QTest::addRow("baseline%s", when) << EncodeJpeg(Quarters(77, 35, Colours)) << QSize(77, 35) << ahead;
-            QTest::addRow("progressive%s", when)
-                << EncodeJpeg(Quarters(64, 48, Colours), {true, false}) << QSize(64, 48) << ahead;
-            QTest::addRow("grayscale%s", when)
-                << EncodeJpeg(Quarters(48, 32, Colours), {false, true}) << QSize(48, 32) << ahead;
-        }
+        QTest::newRow("baseline") << EncodeJpeg(Quarters(77, 35, Colours)) << QSize(77, 35);
+        QTest::newRow("progressive") << EncodeJpeg(Quarters(64, 48, Colours), {true, false}) << QSize(64, 48);
+        QTest::newRow("grayscale") << EncodeJpeg(Quarters(48, 32, Colours), {false, true}) << QSize(48, 32);
     }
 
     void builtInJpegDecodesWhenFirstDrawn()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
-        QFETCH(bool, ahead);
         TJPEGImage Loaded;
         Loaded.LoadFromData(bytes);
 
@@ -384,8 +376,6 @@ private slots:
         QCOMPARE(Picture.Data(), bytes);
         TPicture Copy;
         Copy.Assign(&Picture);
-        if (ahead)
-            Jpeg->DecodeAhead();
 
         const QImage Expected = DrawnOnto(Loaded, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1});
         QCOMPARE(DrawnOnto(*Jpeg, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
@@ -393,29 +383,6 @@ private slots:
         // The screen's own layout, which is drawn without a conversion.
         QCOMPARE(Jpeg->Image().format(), QImage::Format_RGB32);
         QCOMPARE(DrawnOnto(*Copy.Graphic(), size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
-        QCOMPARE(dynamic_cast<const TJPEGImage&>(*Copy.Graphic()).Image().cacheKey(), Jpeg->Image().cacheKey());
-    }
-
-    // Pictures handed to the worker and dropped before it reaches them, or while it decodes
-    // them, cost nothing and break nothing; one that does not decode after all draws nothing.
-    void jpegDecodedAheadMayBeDroppedOrFail()
-    {
-        const QByteArray Bytes = EncodeJpeg(Quarters(320, 182, {Qt::red, Qt::green, Qt::blue, Qt::white}));
-        for (int I = 0; I < 40; ++I) {
-            TJPEGImage Dropped;
-            Dropped.LoadFromBuiltInData(Bytes);
-            Dropped.DecodeAhead();
-        }
-        TJPEGImage Truncated;
-        Truncated.LoadFromBuiltInData(Bytes.left(Bytes.size() - 200));
-        Truncated.DecodeAhead();
-        QVERIFY(Truncated.Image().isNull());
-        TJPEGImage Kept;
-        Kept.LoadFromBuiltInData(Bytes);
-        Kept.DecodeAhead();
-        Kept.DecodeAhead();
-        QCOMPARE(Kept.Image().size(), QSize(320, 182));
-        QVERIFY(Near(Kept.Image().pixel(240, 140), QColor(Qt::white).rgb(), 8));
     }
 
     // What the headers show is refused at once, as from any file; a fault further in, which the
