@@ -75,16 +75,7 @@ void TApplication::HandleException(TObject*)
     }
 }
 
-namespace {
-// Before the application connects to the window system, which then goes on alongside.
-int& ReadingFontConfiguration(int& argc)
-{
-    TFont::StartReadingConfiguration();
-    return argc;
-}
-}
-
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(ReadingFontConfiguration(argc), argv)
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     TFont::RegisterDesignFaces();
     // Without them Qt speaks English, which is no reason not to start.
