@@ -6,12 +6,18 @@
 // total time over the baseline's, "ratio_median" the median of each pair's ratio (steadier on a
 // busy machine), "memory_ratio" the median of each pair's ratio of peak resident memory.
 //
-// ORVALUNE_STARTUP_RUNS sets the number of pairs (60 by default).
+// ORVALUNE_STARTUP_RUNS sets the number of pairs (60 by default); ORVALUNE_STARTUP_APP names the
+// program to time in place of this build's. ORVALUNE_STARTUP_VARIANT names
+// another build of the program (with or without some change), started in turn with the two others:
+// "variant_ratio_median" is then its median ratio to the baseline, "ours_over_variant_median" the
+// median of this build's time over the variant's, so that a change is judged against the spread of
+// the very same run.
 #include "bench/BenchRatio.h"
 #include "platform/system/Registry.h"
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
@@ -107,8 +113,13 @@ void BM_StartUpToFirstFrame(benchmark::State& State)
                          int16_t(screen->height_in_pixels - 1));
         xcb_flush(keeper);
     }
-    const char* programs[2] = {ORVALUNE_APP_PATH, ORVALUNE_BASELINE_PATH};
-    // Once each first, untimed: both then start from the same warm file cache.
+    const QByteArray variant = qgetenv("ORVALUNE_STARTUP_VARIANT");
+    const QByteArray app = qEnvironmentVariableIsEmpty("ORVALUNE_STARTUP_APP") ? QByteArray(ORVALUNE_APP_PATH)
+                                                                               : qgetenv("ORVALUNE_STARTUP_APP");
+    std::vector<const char*> programs = {app.constData(), ORVALUNE_BASELINE_PATH};
+    if (!variant.isEmpty())
+        programs.push_back(variant.constData());
+    // Once each first, untimed: all then start from the same warm file cache.
     for (const char* program : programs) {
         TStart ignored;
         if (!TimedStart(program, ignored)) {
@@ -118,16 +129,23 @@ void BM_StartUpToFirstFrame(benchmark::State& State)
     }
 
     double oursTotal = 0, baselineTotal = 0;
-    std::vector<double> ratios, memoryRatios, oursPeaks, baselinePeaks;
-    bool oursFirst = true;
+    std::vector<double> ratios, memoryRatios, oursPeaks, baselinePeaks, variantRatios, oursOverVariant;
+    size_t first = 0;
     for (auto _ : State) {
-        TStart ours, baseline;
+        // Each program goes first in turn.
+        TStart starts[3];
         bool done = true;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool oursNow = (turn == 0) == oursFirst;
-            done = TimedStart(programs[oursNow ? 0 : 1], oursNow ? ours : baseline) && done;
+        for (size_t turn = 0; turn < programs.size(); ++turn) {
+            const size_t which = (first + turn) % programs.size();
+            done = TimedStart(programs[which], starts[which]) && done;
         }
-        oursFirst = !oursFirst;
+        first = (first + 1) % programs.size();
+        const TStart& ours = starts[0];
+        const TStart& baseline = starts[1];
+        if (programs.size() > 2) {
+            variantRatios.push_back(starts[2].Seconds / baseline.Seconds);
+            oursOverVariant.push_back(ours.Seconds / starts[2].Seconds);
+        }
         if (!done) {
             State.SkipWithError("a start did not report its first frame");
             return;
@@ -144,6 +162,14 @@ void BM_StartUpToFirstFrame(benchmark::State& State)
     State.counters["ours_peak_kib"] = BenchRatio::Median(oursPeaks);
     State.counters["baseline_peak_kib"] = BenchRatio::Median(baselinePeaks);
     State.counters["memory_ratio"] = BenchRatio::Median(memoryRatios);
+    if (!variantRatios.empty()) {
+        State.counters["variant_ratio_median"] = BenchRatio::Median(variantRatios);
+        State.counters["ours_over_variant_median"] = BenchRatio::Median(oursOverVariant);
+        // The spread of the pairs: their middle half lies between these.
+        std::sort(oursOverVariant.begin(), oursOverVariant.end());
+        State.counters["ours_over_variant_q1"] = oursOverVariant[oursOverVariant.size() / 4];
+        State.counters["ours_over_variant_q3"] = oursOverVariant[oursOverVariant.size() * 3 / 4];
+    }
     State.SetLabel("the program against a bare Qt window, to the first frame");
 }
 

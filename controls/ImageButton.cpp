@@ -87,7 +87,8 @@ void TImageButton::SetEnabled(bool Value)
 
 void TImageButton::Paint()
 {
-    Canvas()->Draw(0, 0, PictureToDraw());
+    const TPicture* picture = FEnabled ? StatePicture() : PictureDisabled();
+    Canvas()->Draw(0, 0, picture->Graphic());
 }
 
 void TImageButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

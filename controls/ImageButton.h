@@ -60,11 +60,6 @@ public:
     bool Enabled() const override { return FEnabled; }
     void SetEnabled(bool Value) override;
 
-    const TGraphic* PictureToDraw() const override
-    {
-        return (FEnabled ? StatePicture() : PictureDisabled())->Graphic();
-    }
-
     // The views' readers and writers, each going through the published property's own.
     QPixmap pictureDown() const { return PixmapOf(PictureDown()); }
     void setPictureDown(const QPixmap& Value) { SetPictureDown(PictureOf(Value).get()); }

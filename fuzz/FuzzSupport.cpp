@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 QByteArray BytesOf(const uint8_t* Data, size_t Size)
 {
@@ -20,6 +21,25 @@ void StartGuiApplication(bool Widgets)
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = Widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv);
+}
+
+namespace {
+double ProcessorSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+}
+
+TTimeBudget::TTimeBudget() : FStart(ProcessorSeconds())
+{
+}
+
+TTimeBudget::~TTimeBudget()
+{
+    if (ProcessorSeconds() - FStart > 2.0)
+        Broken("plus de 2 s de calcul pour une entrée");
 }
 
 void Broken(const char* What)

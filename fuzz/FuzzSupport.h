@@ -10,3 +10,16 @@ QByteArray BytesOf(const uint8_t* Data, size_t Size);
 void StartGuiApplication(bool Widgets);
 // Stops the run as a crash does, so that libFuzzer keeps the input: a property the reader broke.
 [[noreturn]] void Broken(const char* What);
+
+// Held for the reading of one input: an input that took more than 2 s of processor time is broken.
+// Processor time, not the clock's: a machine busy with other work does not make a reader slow.
+class TTimeBudget {
+public:
+    TTimeBudget();
+    ~TTimeBudget();
+    TTimeBudget(const TTimeBudget&) = delete;
+    TTimeBudget& operator=(const TTimeBudget&) = delete;
+
+private:
+    double FStart;
+};

@@ -144,6 +144,11 @@ int main(int argc, char** argv)
                                  "    Font.Height = 2147483647"))
             .toUtf8());
     Put("fuzz_formfile", "repro-picture-dev-zero.txt", PictureFileForm(QStringLiteral("/dev/zero")).toUtf8());
+    Put("fuzz_formfile", "repro-hex-picture.txt", HexPictureForm(4096).toUtf8());
+    Put("fuzz_formfile", "repro-hex-odd-digits.txt",
+        "object Fiche: TForm\n  object I: TImage\n    Picture = TBitmap {424D0}\n  end\nend\n");
+    Put("fuzz_formfile", "repro-blank-lines.txt", FloodedForm(2000, QString()).toUtf8());
+    Put("fuzz_formfile", "repro-comment-lines.txt", FloodedForm(500, QStringLiteral("// remarque")).toUtf8());
 
     const QImage Photo = Picture(24, 16);
     Put("fuzz_jpeg", "seed-baseline.jpg", EncodeJpeg(Photo));
@@ -161,10 +166,22 @@ int main(int argc, char** argv)
     Put("fuzz_png", "seed-alpha.png", Encoded(Picture(8, 6), "PNG"));
     Put("fuzz_png", "seed-grey.png", Encoded(Picture(8, 6).convertToFormat(QImage::Format_Grayscale8), "PNG"));
     Put("fuzz_png", "repro-100000x100000.png", PngClaiming(100000, 100000));
+    Put("fuzz_png", "seed-palette-interlaced.png",
+        PngOfKind(9, 7, 4, 3, true, QByteArray("\0\0\0\xff\0\0\0\xff\0\0\0\xff", 12), QByteArray("\x80", 1)));
+    Put("fuzz_png", "seed-grey16-interlaced.png", PngOfKind(9, 7, 16, 0, true));
+    Put("fuzz_png", "seed-rgb-transparent.png", PngOfKind(9, 7, 8, 2, false, {}, QByteArray("\0\0\0\x07\0\x0f", 6)));
+    Put("fuzz_png", "repro-text-claiming-2GiB.png", PngChunkClaiming("tEXt", 0x7fffffff));
+    Put("fuzz_png", "repro-ztxt-claiming-2GiB.png", PngChunkClaiming("zTXt", 0x7fffffff));
+    Put("fuzz_png", "repro-iccp-claiming-2GiB.png", PngChunkClaiming("iCCP", 0x7fffffff));
+    Put("fuzz_png", "repro-unknown-claiming-1.2GiB.png", PngChunkClaiming("zzZz", 0x4ccccccd));
+    Put("fuzz_png", "repro-ztxt-inflating-1MiB.png", PngCompressedChunk("zTXt", 1 << 20));
+    Put("fuzz_png", "repro-16384x1024-64bit-no-data.png", PngWithoutPixels(16384, 1024, 16, 6, false));
+    Put("fuzz_png", "repro-4096x4096-48bit-interlaced-no-data.png", PngWithoutPixels(4096, 4096, 16, 2, true));
 
     Put("fuzz_icon", "seed-dib-and-png.ico", Icon({Dib32(), Encoded(Picture(32, 32), "PNG")}));
     Put("fuzz_icon", "repro-one-image-1000-entries.ico", IconOfOneImage(1000, 1024));
     Put("fuzz_icon", "repro-beyond-the-pixels.ico", Icon({LargestPng(false), LargestPng(true)}));
+    Put("fuzz_icon", "repro-png-text-claiming-2GiB.ico", IconHolding(PngChunkClaiming("tEXt", 0x7fffffff)));
 
     Put("fuzz_store", "seed-values.txt",
         "# Valeurs d'une cl\xc3\xa9 : nom=type:donn\xc3\xa9"

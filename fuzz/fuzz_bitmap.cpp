@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    const TTimeBudget Budget;
     TBitmap Bitmap;
     if (!Loaded(Bitmap, &TGraphic::LoadFromData, Data, Size))
         return 0;

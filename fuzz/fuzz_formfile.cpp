@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    const TTimeBudget Budget;
     TForm Form(nullptr);
     try {
         TFormReader::ReadRootComponent(QString::fromUtf8(BytesOf(Data, Size)), &Form, Folder);

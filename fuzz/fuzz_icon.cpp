@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    const TTimeBudget Budget;
     TIcon Icon;
     try {
         Icon.LoadFromData(BytesOf(Data, Size));

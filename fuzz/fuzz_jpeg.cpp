@@ -22,6 +22,7 @@ void BuiltIn(const uint8_t* Data, size_t Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    const TTimeBudget Budget;
     BuiltIn(Data, Size);
     TJPEGImage Image;
     if (!Loaded(Image, &TGraphic::LoadFromData, Data, Size))

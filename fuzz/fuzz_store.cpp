@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    const TTimeBudget Budget;
     {
         QFile Store(Home->path() + QStringLiteral("/Orvalune/") + RegistryStore::ValuesFileName);
         if (!Store.open(QIODevice::WriteOnly) || Store.write(BytesOf(Data, Size)) != qint64(Size))

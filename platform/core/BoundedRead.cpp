@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,24 +30,29 @@ TReadStatus ReadResource(const QString& FileName, qint64 MaxBytes, QByteArray& D
     return ReadUpTo(file, MaxBytes, Data);
 }
 
-} // namespace
-
-TReadStatus ReadRegularFile(const QString& FileName, qint64 MaxBytes, QByteArray& Data)
+// Reads FileName as ReadRegularFile does, handing each step read to Take, which holds at most
+// Step bytes at a time; the size it had when opened is given first (a hint only).
+TReadStatus ReadInSteps(const QString& FileName, qint64 MaxBytes, const std::function<void(qint64)>& SizeHint,
+                        const std::function<void(const char*, qsizetype)>& Take)
 {
-    Data.clear();
     if (FileName.isEmpty())
         return TReadStatus::Missing;
-    if (IsResource(FileName))
-        return ReadResource(FileName, MaxBytes, Data);
+    if (IsResource(FileName)) {
+        QByteArray data;
+        const TReadStatus status = ReadResource(FileName, MaxBytes, data);
+        if (status == TReadStatus::Read) {
+            SizeHint(data.size());
+            Take(data.constData(), data.size());
+        }
+        return status;
+    }
     // O_NONBLOCK: opening a FIFO waits for a writer otherwise. Nothing is read before fstat has
     // said the file is a regular one, whatever its name pointed at.
     const int handle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0)
         return errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    const auto done = [handle, &Data](TReadStatus Status) {
+    const auto done = [handle](TReadStatus Status) {
         ::close(handle);
-        if (Status != TReadStatus::Read)
-            Data.clear();
         return Status;
     };
     struct stat info;
@@ -55,45 +62,82 @@ TReadStatus ReadRegularFile(const QString& FileName, qint64 MaxBytes, QByteArray
         return done(TReadStatus::NotRegular);
     if (info.st_size > MaxBytes)
         return done(TReadStatus::TooLarge);
+    SizeHint(info.st_size);
     // The size is a hint only: the file may grow while it is read, and it is read to its end.
-    Data.reserve(qsizetype(info.st_size));
+    QByteArray buffer(qsizetype(std::min<qint64>(Step, MaxBytes + 1)), Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
-        const qint64 room = MaxBytes - Data.size();
-        const qsizetype wanted = qsizetype(std::min(room + 1, std::max<qint64>(Step, info.st_size - Data.size())));
-        const qsizetype before = Data.size();
-        Data.resize(before + wanted);
-        const ssize_t got = ::read(handle, Data.data() + before, size_t(wanted));
-        if (got < 0 && errno == EINTR) {
-            Data.resize(before);
+        const ssize_t got = ::read(handle, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0)
             return done(TReadStatus::Failed);
-        Data.resize(before + got);
         if (got == 0)
             return done(TReadStatus::Read);
-        if (Data.size() > MaxBytes)
+        total += got;
+        if (total > MaxBytes)
             return done(TReadStatus::TooLarge);
+        Take(buffer.constData(), qsizetype(got));
     }
+}
+
+QString Shown(const QString& FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+// Raises the French error of a read that did not succeed.
+void RaiseFor(TReadStatus Status, const QString& FileName, qint64 MaxBytes)
+{
+    switch (Status) {
+    case TReadStatus::Read: return;
+    case TReadStatus::Missing:
+    case TReadStatus::Failed: break;
+    case TReadStatus::NotRegular:
+        throw EStreamError(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire").arg(Shown(FileName)));
+    case TReadStatus::TooLarge:
+        throw EStreamError(QStringLiteral("Le fichier %1 dépasse la taille permise (%2 octets au plus)")
+                               .arg(Shown(FileName))
+                               .arg(MaxBytes));
+    }
+    if (!QFile::exists(FileName))
+        throw EStreamError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(Shown(FileName)));
+    throw EStreamError(QStringLiteral("Impossible de lire le fichier %1").arg(Shown(FileName)));
+}
+
+} // namespace
+
+TReadStatus ReadRegularFile(const QString& FileName, qint64 MaxBytes, QByteArray& Data)
+{
+    Data.clear();
+    const TReadStatus status = ReadInSteps(
+        FileName, MaxBytes, [&Data](qint64 Size) { Data.reserve(qsizetype(Size)); },
+        [&Data](const char* Bytes, qsizetype Count) { Data.append(Bytes, Count); });
+    if (status != TReadStatus::Read)
+        Data.clear();
+    return status;
 }
 
 QByteArray ReadWholeFile(const QString& FileName, qint64 MaxBytes)
 {
     QByteArray data;
-    const QString shown = QDir::toNativeSeparators(FileName);
-    switch (ReadRegularFile(FileName, MaxBytes, data)) {
-    case TReadStatus::Read: return data;
-    case TReadStatus::Missing:
-    case TReadStatus::Failed: break;
-    case TReadStatus::NotRegular:
-        throw EStreamError(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire").arg(shown));
-    case TReadStatus::TooLarge:
-        throw EStreamError(
-            QStringLiteral("Le fichier %1 dépasse la taille permise (%2 octets au plus)").arg(shown).arg(MaxBytes));
-    }
-    if (!QFile::exists(FileName))
-        throw EStreamError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(shown));
-    throw EStreamError(QStringLiteral("Impossible de lire le fichier %1").arg(shown));
+    RaiseFor(ReadRegularFile(FileName, MaxBytes, data), FileName, MaxBytes);
+    return data;
+}
+
+QString ReadWholeText(const QString& FileName, qint64 MaxBytes)
+{
+    QString text;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const TReadStatus status = ReadInSteps(
+        FileName, MaxBytes, [&text](qint64 Size) { text.reserve(qsizetype(Size)); },
+        [&text, &decoder](const char* Bytes, qsizetype Count) {
+            text += decoder.decode(QByteArrayView(Bytes, Count));
+        });
+    if (status != TReadStatus::Read)
+        text.clear();
+    RaiseFor(status, FileName, MaxBytes);
+    return text;
 }
 
 TReadStatus ReadUpTo(QIODevice& Stream, qint64 MaxBytes, QByteArray& Data)

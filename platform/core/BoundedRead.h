@@ -16,6 +16,9 @@ TReadStatus ReadRegularFile(const QString& FileName, qint64 MaxBytes, QByteArray
 
 // The same, raising EStreamError with a French message that names the file (and the limit).
 QByteArray ReadWholeFile(const QString& FileName, qint64 MaxBytes = Limits::FileBytes);
+// The same for a text in UTF-8, decoded step by step as it is read: the file's bytes are never
+// held beside the whole text.
+QString ReadWholeText(const QString& FileName, qint64 MaxBytes = Limits::FileBytes);
 
 // Reads what is left of Stream to its end, in small steps, when that is at most MaxBytes.
 TReadStatus ReadUpTo(QIODevice& Stream, qint64 MaxBytes, QByteArray& Data);

@@ -20,6 +20,9 @@ inline constexpr int JpegScans = 100;
 inline constexpr qint64 JpegScanPixels = 16 * PicturePixels;
 // Memory libjpeg may take for one picture, beyond the decoded pixels.
 inline constexpr qint64 JpegMemoryBytes = qint64(256) * 1024 * 1024;
+// Memory libpng may take for one picture beyond the decoded pixels: its rows, its inflater and the
+// chunks it keeps (the others, text and colour profiles among them, are skipped unread).
+inline constexpr qint64 PngMemoryBytes = qint64(8) * 1024 * 1024;
 // Objects nested inside one another in a form file.
 inline constexpr int FormDepth = 64;
 // Components created from one form file.

@@ -1,5 +1,6 @@
 #include "platform/formfiles/FormNotation.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Limits.h"
 #include "platform/graphics/Color.h"
 #include <QMetaEnum>
 #include <QStringList>
@@ -16,6 +17,17 @@ QVariant OfType(const QMetaType& Type, int Value)
     QVariant result(Value);
     result.convert(Type);
     return result;
+}
+
+int HexDigit(char16_t Ch)
+{
+    if (Ch >= u'0' && Ch <= u'9')
+        return Ch - u'0';
+    if (Ch >= u'a' && Ch <= u'f')
+        return Ch - u'a' + 10;
+    if (Ch >= u'A' && Ch <= u'F')
+        return Ch - u'A' + 10;
+    return -1;
 }
 
 // Printable runs in quotes, control characters as #code, so that a text stays on one line.
@@ -96,9 +108,10 @@ void TParser::SkipBlanks()
             ++FAt;
         } else if (s[FAt].isSpace()) {
             ++FAt;
-        } else if (s.mid(FAt, 2) == QLatin1String("//")) {
-            while (FAt < s.size() && s[FAt] != QLatin1Char('\n'))
-                ++FAt;
+        } else if (s[FAt] == QLatin1Char('/') && FAt + 1 < s.size() && s[FAt + 1] == QLatin1Char('/')) {
+            FAt = s.indexOf(QLatin1Char('\n'), FAt);
+            if (FAt < 0)
+                FAt = s.size();
         } else {
             break;
         }
@@ -134,21 +147,51 @@ void TParser::Scan()
     } else if (c == QLatin1Char('{')) {
         ++FAt;
         FToken.kind = Token::Hex;
-        while (FAt < s.size() && s[FAt] != QLatin1Char('}')) {
-            if (s[FAt] == QLatin1Char('\n'))
-                ++FLine;
-            if (!s[FAt].isSpace())
-                FToken.text += s[FAt];
-            ++FAt;
-        }
-        if (FAt >= s.size())
-            Fail(FToken.line, QStringLiteral("bloc de données non terminé"));
-        ++FAt;
+        ReadHexData();
     } else {
         FToken.kind = Token::Symbol;
         FToken.text = c;
         ++FAt;
     }
+}
+
+void TParser::ReadHexData()
+{
+    const QString& s = FText;
+    const qsizetype end = s.indexOf(QLatin1Char('}'), FAt);
+    if (end < 0)
+        Fail(FToken.line, QStringLiteral("bloc de données non terminé"));
+    // The size first, from the digits, so that data beyond the limit is refused before any of it
+    // is decoded, and the rest is decoded straight into a buffer of its final size.
+    qsizetype digits = 0;
+    for (qsizetype at = FAt; at < end; ++at)
+        if (!s[at].isSpace())
+            ++digits;
+    if (digits % 2 != 0)
+        Fail(FToken.line, QStringLiteral("données hexadécimales incomplètes"));
+    if (digits / 2 > Limits::FileBytes)
+        Fail(FToken.line, QStringLiteral("données de plus de %1 octets").arg(Limits::FileBytes));
+    QByteArray& bytes = FToken.bytes;
+    bytes.resize(digits / 2);
+    char* out = bytes.data();
+    int high = -1;
+    for (; FAt < end; ++FAt) {
+        const QChar ch = s[FAt];
+        if (ch == QLatin1Char('\n'))
+            ++FLine;
+        if (ch.isSpace())
+            continue;
+        const int value = HexDigit(ch.unicode());
+        if (value < 0)
+            Fail(FLine, QStringLiteral("caractère « %1 » dans des données hexadécimales").arg(ch));
+        if (high < 0) {
+            high = value;
+        } else {
+            *out++ = char(high << 4 | value);
+            high = -1;
+        }
+    }
+    ++FAt;
 }
 
 QString TParser::ReadString()

@@ -12,6 +12,7 @@ namespace FormNotation {
 struct Token {
     enum Kind { End, Ident, Integer, String, Symbol, Hex } kind = End;
     QString text;
+    QByteArray bytes; // the data of a Hex token, decoded
     int line = 0;
 };
 
@@ -37,6 +38,7 @@ public:
 
 private:
     void SkipBlanks();
+    void ReadHexData();
     QString ReadString();
     void Scan();
 

@@ -164,7 +164,7 @@ private:
         QByteArray data;
         bool builtIn = false;
         if (tok().kind == Token::Hex) {
-            data = QByteArray::fromHex(tok().text.toLatin1());
+            data = tok().bytes;
             parser.Advance();
         } else {
             const Token file = parser.Expect(Token::String, QStringLiteral("données ou nom de fichier"));
@@ -222,11 +222,11 @@ void TFormReader::ReadRootComponent(const QString& Text, TComponent* Root, const
 
 void TFormReader::ReadRootComponentFile(const QString& FileName, TComponent* Root)
 {
-    QByteArray text;
+    QString text;
     try {
-        text = ReadWholeFile(FileName);
+        text = ReadWholeText(FileName);
     } catch (const EStreamError& e) {
         throw EReadError(QStringLiteral("Impossible de lire la fiche %1 : %2").arg(FileName, e.Message()));
     }
-    ReadRootComponent(QString::fromUtf8(text), Root, QFileInfo(FileName).path());
+    ReadRootComponent(text, Root, QFileInfo(FileName).path());
 }

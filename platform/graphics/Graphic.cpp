@@ -8,19 +8,16 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace {
 
 // Filled with the built-in kinds on first use: the library is static, so a registration in an
-// object file nobody references would never run.
-struct TRegistry {
-    QMutex Lock;
+// object file nobody references would never run. Only the GUI thread makes pictures.
+struct TGraphicKinds {
     QHash<QString, TGraphicClasses::Factory> ByClassName;
     QHash<QString, TGraphicClasses::Factory> ByExtension;
 
-    TRegistry()
+    TGraphicKinds()
     {
         Add(QStringLiteral("TBitmap"), {QStringLiteral("bmp")}, [] { return std::make_unique<TBitmap>(); });
         Add(QStringLiteral("TIcon"), {QStringLiteral("ico")}, [] { return std::make_unique<TIcon>(); });
@@ -37,19 +34,15 @@ struct TRegistry {
     }
 };
 
-TRegistry& Registry()
+TGraphicKinds& Kinds()
 {
-    static TRegistry Instance;
+    static TGraphicKinds Instance;
     return Instance;
 }
 
 std::unique_ptr<TGraphic> CreateFrom(const QHash<QString, TGraphicClasses::Factory>& Table, const QString& Key)
 {
-    TGraphicClasses::Factory Create;
-    {
-        QMutexLocker Locker(&Registry().Lock);
-        Create = Table.value(Key);
-    }
+    const TGraphicClasses::Factory Create = Table.value(Key);
     return Create ? Create() : nullptr;
 }
 
@@ -57,20 +50,18 @@ std::unique_ptr<TGraphic> CreateFrom(const QHash<QString, TGraphicClasses::Facto
 
 void TGraphicClasses::Register(const QString& ClassName, const QStringList& Extensions, Factory Create)
 {
-    TRegistry& R = Registry();
-    QMutexLocker Locker(&R.Lock);
-    R.Add(ClassName, Extensions, Create);
+    Kinds().Add(ClassName, Extensions, Create);
 }
 
 std::unique_ptr<TGraphic> TGraphicClasses::CreateByClassName(const QString& ClassName)
 {
-    return CreateFrom(Registry().ByClassName, ClassName);
+    return CreateFrom(Kinds().ByClassName, ClassName);
 }
 
 std::unique_ptr<TGraphic> TGraphicClasses::CreateByExtension(const QString& Extension)
 {
     // Only A-Z: a locale-aware lower-casing could turn some other letter into a known extension.
-    return CreateFrom(Registry().ByExtension, LowerCaseAZ(Extension));
+    return CreateFrom(Kinds().ByExtension, LowerCaseAZ(Extension));
 }
 
 void RefusePictureSize(const QString& Kind, qint64 Width, qint64 Height)

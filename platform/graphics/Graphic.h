@@ -28,9 +28,6 @@ public:
     // kind may read only its size now and decode the rest when it is first drawn, so that a
     // picture a window does not show at once costs nothing at its start.
     virtual void LoadFromBuiltInData(const QByteArray& Data) { LoadFromData(Data); }
-    // Starts decoding, on a worker thread, what such a kind has left to decode, so that it is
-    // ready when a window about to be shown first draws it; nothing for the other kinds.
-    virtual void DecodeAhead() const {}
     // The encoded data, as it would be stored in a file of this kind.
     virtual QByteArray SaveToData() const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;

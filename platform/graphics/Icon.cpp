@@ -1,8 +1,7 @@
 #include "platform/graphics/Icon.h"
 #include "platform/core/Limits.h"
-#include <QBuffer>
+#include "platform/graphics/PngImage.h"
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -59,22 +58,20 @@ void Spend(qint64& Budget, qint64 Width, qint64 Height, int Number)
     Budget -= Width * Height;
 }
 
-TIcon::TEntry DecodePng(const uchar* Data, qint64 Size, int Number, qint64& Budget)
+TIcon::TEntry DecodeIconPng(const uchar* Data, qint64 Size, int Number, qint64& Budget)
 {
-    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    QImageReader Reader(&Buffer, "PNG");
-    const QSize Dimensions = Reader.size();
-    if (!Dimensions.isValid())
-        Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
-    Spend(Budget, Dimensions.width(), Dimensions.height(), Number);
-    QImage Image;
-    if (!Reader.read(&Image) || Image.isNull())
-        Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
-    Image = Image.convertToFormat(QImage::Format_ARGB32);
-    if (Image.isNull())
-        Refuse(QStringLiteral("mémoire insuffisante pour l'image %1").arg(Number));
+    const TPngDecoded Png
+        = DecodePng(QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size)), Budget);
+    switch (Png.Status) {
+    case TPngDecoded::Decoded: break;
+    case TPngDecoded::TooLarge: Spend(Budget, Png.Width, Png.Height, Number); break; // refuses
+    case TPngDecoded::Invalid: Refuse(QStringLiteral("image %1 PNG illisible").arg(Number));
+    case TPngDecoded::OutOfMemory: Refuse(QStringLiteral("mémoire insuffisante pour l'image %1").arg(Number));
+    }
+    Spend(Budget, Png.Width, Png.Height, Number);
+    // Opaque pictures come as Format_RGB32, whose filler byte is already an opaque alpha.
+    QImage Image = Png.Image;
+    Image.reinterpretAsFormat(QImage::Format_ARGB32);
     return {Image, 32};
 }
 
@@ -233,7 +230,7 @@ std::vector<TIcon::TEntry> ParseIcon(const QByteArray& Bytes)
         static const uchar PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         const uchar* Image = Data + Offset;
         Decoded.insert({Offset, Length}, Images.size());
-        Images.push_back(std::memcmp(Image, PngSignature, 8) == 0 ? DecodePng(Image, Length, Number, Budget)
+        Images.push_back(std::memcmp(Image, PngSignature, 8) == 0 ? DecodeIconPng(Image, Length, Number, Budget)
                                                                   : DecodeDib(Image, Length, Number, Budget));
     }
     return Images;

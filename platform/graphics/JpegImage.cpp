@@ -2,19 +2,12 @@
 #include "platform/core/Limits.h"
 #include <QPainter>
 #include <climits>
-#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <mutex>
-#include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -241,122 +234,6 @@ QImage ImageOf(TJpegDecode& D)
 
 } // namespace
 
-// Pixels of built-in data waiting to be decoded, by whichever comes first: the worker that
-// decodes ahead, or the thread that draws them, which then does it at once rather than wait.
-class TJPEGImage::TPendingPixels {
-public:
-    explicit TPendingPixels(const QByteArray& Data) : FData(Data) {}
-
-    // Decodes unless that has begun; false when it had.
-    bool DecodeUnlessBegun()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(FLock);
-            if (FState != TState::Waiting)
-                return false;
-            FState = TState::Decoding;
-        }
-        QImage pixels;
-        try {
-            TJpegDecode D;
-            Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()),
-                   static_cast<unsigned long>(FData.size()), false);
-            if (D.Status == TJpegStatus::Decoded)
-                pixels = ImageOf(D);
-        } catch (const std::bad_alloc&) {
-            // Drawn as nothing, as pixels that do not decode; whoever waits is not left waiting.
-        }
-        {
-            const std::lock_guard<std::mutex> lock(FLock);
-            FPixels = std::move(pixels);
-            FState = TState::Decoded;
-        }
-        FDecoded.notify_all();
-        return true;
-    }
-
-    QImage Pixels()
-    {
-        DecodeUnlessBegun();
-        std::unique_lock<std::mutex> lock(FLock);
-        FDecoded.wait(lock, [this] { return FState == TState::Decoded; });
-        return FPixels;
-    }
-
-private:
-    enum class TState { Waiting, Decoding, Decoded };
-
-    const QByteArray FData;
-    std::mutex FLock;
-    std::condition_variable FDecoded;
-    TState FState = TState::Waiting;
-    QImage FPixels;
-};
-
-namespace {
-// One worker for the whole program, started by the first picture decoded ahead: the window being
-// built keeps the other core. It takes pictures in the order given and ends with the program.
-class TDecodingAhead {
-public:
-    void Add(std::function<void()> Job)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(FLock);
-            if (!FThread.joinable()) {
-                try {
-                    FThread = std::thread([this] { Work(); });
-                } catch (const std::system_error&) {
-                    // No thread to spare: each picture is decoded when drawn.
-                    return;
-                }
-            }
-            FQueue.push_back(std::move(Job));
-        }
-        FQueued.notify_one();
-    }
-
-    ~TDecodingAhead()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(FLock);
-            FEnding = true;
-            FQueue.clear();
-        }
-        FQueued.notify_one();
-        if (FThread.joinable())
-            FThread.join();
-    }
-
-private:
-    void Work()
-    {
-        std::unique_lock<std::mutex> lock(FLock);
-        for (;;) {
-            FQueued.wait(lock, [this] { return FEnding || !FQueue.empty(); });
-            if (FEnding)
-                return;
-            const std::function<void()> next = std::move(FQueue.front());
-            FQueue.pop_front();
-            lock.unlock();
-            next();
-            lock.lock();
-        }
-    }
-
-    std::mutex FLock;
-    std::condition_variable FQueued;
-    std::deque<std::function<void()>> FQueue;
-    bool FEnding = false;
-    std::thread FThread;
-};
-
-TDecodingAhead& DecodingAhead()
-{
-    static TDecodingAhead worker;
-    return worker;
-}
-}
-
 void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
 {
     if (const QImage& Pixels = Image(); !Pixels.isNull())
@@ -366,16 +243,14 @@ void TJPEGImage::Draw(QPainter& Painter, int X, int Y) const
 const QImage& TJPEGImage::Image() const
 {
     if (FPending) {
-        FImage = FPending->Pixels();
-        FPending.reset();
+        FPending = false;
+        TJpegDecode D;
+        Decode(&D, reinterpret_cast<const unsigned char*>(FData.constData()), static_cast<unsigned long>(FData.size()),
+               false);
+        if (D.Status == TJpegStatus::Decoded)
+            FImage = ImageOf(D);
     }
     return FImage;
-}
-
-void TJPEGImage::DecodeAhead() const
-{
-    if (FPending)
-        DecodingAhead().Add([Pending = FPending] { Pending->DecodeUnlessBegun(); });
 }
 
 void TJPEGImage::LoadFromData(const QByteArray& Data)
@@ -392,7 +267,7 @@ void TJPEGImage::LoadFromData(const QByteArray& Data)
         throw EInvalidGraphic(QStringLiteral("Image JPEG invalide : %1 x %2").arg(D.Width).arg(D.Height));
     FData = Data;
     FImage = Decoded;
-    FPending.reset();
+    FPending = false;
     FWidth = Decoded.width();
     FHeight = Decoded.height();
     FSourceComponents = D.Components;
@@ -409,7 +284,7 @@ void TJPEGImage::LoadFromBuiltInData(const QByteArray& Data)
     RaiseFor(D);
     FData = Data;
     FImage = QImage();
-    FPending = std::make_shared<TPendingPixels>(Data);
+    FPending = true;
     FWidth = int(D.Width);
     FHeight = int(D.Height);
     FSourceComponents = D.Components;

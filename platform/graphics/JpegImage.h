@@ -4,7 +4,6 @@
 // platform/core/Limits.h (size, scans, decoding work, memory) is refused before it is decoded.
 #include "platform/graphics/Graphic.h"
 #include <QImage>
-#include <memory>
 
 class TJPEGImage : public TGraphic {
 public:
@@ -17,9 +16,8 @@ public:
     void Draw(QPainter& Painter, int X, int Y) const override;
     void LoadFromData(const QByteArray& Data) override;
     // Reads the headers and refuses what LoadFromData refuses from them; the pixels are decoded
-    // when first drawn or asked for, or ahead of that by DecodeAhead.
+    // when first drawn or asked for.
     void LoadFromBuiltInData(const QByteArray& Data) override;
-    void DecodeAhead() const override;
     QByteArray SaveToData() const override { return FData; }
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TJPEGImage>(*this); }
 
@@ -29,12 +27,9 @@ public:
     bool Progressive() const { return FProgressive; }
 
 private:
-    class TPendingPixels;
-
     QByteArray FData;
     mutable QImage FImage;
-    // Pixels not decoded yet; copies share them, so that they are decoded once.
-    mutable std::shared_ptr<TPendingPixels> FPending;
+    mutable bool FPending = false;
     int FWidth = 0;
     int FHeight = 0;
     int FSourceComponents = 0;

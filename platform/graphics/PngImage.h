@@ -1,7 +1,24 @@
 #pragma once
-// A PNG picture; it keeps the bytes it was given and writes them back unchanged.
+// A PNG picture decoded by libpng itself; it keeps the bytes it was given and writes them back
+// unchanged. A picture beyond the limits of platform/core/Limits.h (size, pixels, the decoder's
+// memory) is refused before anything is allocated for it.
+#include "platform/core/Limits.h"
 #include "platform/graphics/Graphic.h"
 #include <QImage>
+
+// What became of PNG data: its pixels in Qt's 32-bit layout (Format_ARGB32, or Format_RGB32 when
+// the picture has no transparency), or why not.
+struct TPngDecoded {
+    enum TStatus { Decoded, Invalid, TooLarge, OutOfMemory };
+    TStatus Status = Invalid;
+    qint64 Width = 0; // from the header, once it was read
+    qint64 Height = 0;
+    QImage Image;
+};
+
+// Decodes Data, refusing as TooLarge a picture beyond the side limit or of more than MaxPixels
+// pixels before its pixels are allocated. Chunks other than the image's own are skipped unread.
+TPngDecoded DecodePng(const QByteArray& Data, qint64 MaxPixels = Limits::PicturePixels);
 
 class TPngImage : public TGraphic {
 public:

@@ -68,16 +68,7 @@ void TApplication::HandleException(TObject*)
     }
 }
 
-namespace {
-// Before the application connects to the window system, which then goes on alongside.
-int& ReadingFontConfiguration(int& argc)
-{
-    TFont::StartReadingConfiguration();
-    return argc;
-}
-}
-
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(ReadingFontConfiguration(argc), argv)
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     TFont::RegisterDesignFaces();
     // The program speaks French whatever the system's language: so do the numbers, dates and

@@ -243,12 +243,6 @@ void TForm::setVisible(bool visible)
     // once made hears of its new place from the window system, at a cost of round trips.
     if (visible && !FPlaced)
         Place();
-    // The pictures the window shows first are decoded while its window is made, which is mostly
-    // waiting for the window system.
-    if (visible && !isVisible())
-        for (const TGraphicControl* control : findChildren<TGraphicControl*>())
-            if (const TGraphic* picture = control->PictureToDraw(); picture && control->isVisibleTo(this))
-                picture->DecodeAhead();
     QWidget::setVisible(visible);
 }
 

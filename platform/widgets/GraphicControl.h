@@ -56,9 +56,6 @@ public:
     TCanvas* Canvas() const { return FCanvas.get(); }
     // A deferred repaint: nothing is drawn before the next paint cycle.
     void Invalidate() { update(); }
-    // The picture the control draws as things stand, if it draws one: a window about to be
-    // shown has it decoded while the window is being made.
-    virtual const TGraphic* PictureToDraw() const { return nullptr; }
 
     // Hands a mouse event that Qt gave Receiver (a graphic control or the window holding
     // some) to the graphic control the window library would give it; false when that is none.

@@ -33,5 +33,5 @@ void TImage::AdjustSize()
 
 void TImage::Paint()
 {
-    Canvas()->Draw(0, 0, PictureToDraw());
+    Canvas()->Draw(0, 0, FPicture->Graphic());
 }

@@ -23,8 +23,6 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
 
-    const TGraphic* PictureToDraw() const override { return FPicture->Graphic(); }
-
 protected:
     void Paint() override;
 

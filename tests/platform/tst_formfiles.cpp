@@ -425,6 +425,9 @@ private slots:
         row("handler of another signature", "OnPress = Changed", {"ligne 3", "Changed"});
         row("bad picture data", "Picture = TJPEGImage {00}", {"ligne 3"});
         row("unknown picture kind", "Picture = TMetafile {00}", {"ligne 3", "TMetafile"});
+        row("odd number of digits", "Picture = TBitmap {424D0}", {"ligne 3", "incomplètes"});
+        row("not a digit in picture data", "Picture = TBitmap {42\n      4DG0}", {"ligne 4", "« G »"});
+        row("unterminated picture data", "Picture = TBitmap {424D", {"ligne 3", "non terminé"});
         row("missing picture file", "Picture = TBitmap 'absent.bmp'", {"ligne 3", "absent.bmp"});
         row("unknown reference", "Images = Nowhere", {"ligne 3", "Nowhere"});
         row("reference of another class", "Images = S", {"ligne 3", "TImageList"});

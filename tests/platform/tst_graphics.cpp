@@ -8,6 +8,7 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngImage.h"
+#include "tests/support/HostileInputs.h"
 #include "tests/support/JpegEncoder.h"
 #include "tests/support/TestSupport.h"
 #include <QBuffer>
@@ -346,31 +347,108 @@ private slots:
         }
     }
 
+    // Every kind of PNG decodes to the pixels Qt's own reader makes of it (its colour profile and
+    // gamma, which Qt keeps beside the pixels and never draws with, aside), in the 32-bit layout
+    // drawn without a conversion, with an alpha channel only where the file has transparency.
+    void pngDecodesAsQtReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("alpha");
+        QByteArray Palette;
+        for (int I = 0; I < 200; ++I)
+            Palette.append(char(I)).append(char(255 - I)).append(char(I * 7));
+        using HostileInputs::PngOfKind;
+        for (const bool Interlaced : {false, true}) {
+            const char* const How = Interlaced ? ", interlaced" : "";
+            for (const int Depth : {1, 2, 4, 8, 16})
+                QTest::addRow("grey %d bits%s", Depth, How) << PngOfKind(13, 11, Depth, 0, Interlaced) << false;
+            QTest::addRow("grey 4 bits, one shade transparent%s", How)
+                << PngOfKind(13, 11, 4, 0, Interlaced, {}, QByteArray("\0\x05", 2)) << true;
+            for (const int Depth : {8, 16}) {
+                QTest::addRow("RGB %d bits%s", Depth, How) << PngOfKind(13, 11, Depth, 2, Interlaced) << false;
+                QTest::addRow("grey and alpha %d bits%s", Depth, How)
+                    << PngOfKind(13, 11, Depth, 4, Interlaced) << true;
+                QTest::addRow("RGBA %d bits%s", Depth, How) << PngOfKind(13, 11, Depth, 6, Interlaced) << true;
+            }
+            // The colour of the top left pixel.
+            QTest::addRow("RGB 8 bits, one colour transparent%s", How)
+                << PngOfKind(13, 11, 8, 2, Interlaced, {}, QByteArray("\0\0\0\x07\0\x0f", 6)) << true;
+            for (const int Depth : {1, 4, 8})
+                QTest::addRow("palette %d bits%s", Depth, How)
+                    << PngOfKind(13, 11, Depth, 3, Interlaced, Palette.left(3 << std::min(Depth, 7))) << false;
+            QTest::addRow("palette with transparency%s", How)
+                << PngOfKind(13, 11, 8, 3, Interlaced, Palette, QByteArray("\x00\x80\xff\x10", 4)) << true;
+            QTest::addRow("one pixel%s", How) << PngOfKind(1, 1, 8, 6, Interlaced) << true;
+        }
+        QTest::newRow("written by Qt") << EncodePng(Quarters(9, 7, {Qt::red, Qt::green, Qt::blue, Qt::white})) << false;
+    }
+
+    void pngDecodesAsQtReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, alpha);
+        // Premultiplied, as drawn: what a fully transparent pixel would have been does not show.
+        const QImage Expected = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!Expected.isNull());
+        TPngImage Png;
+        Png.LoadFromData(bytes);
+        QCOMPARE(Png.Image().format(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        const QImage Decoded = Png.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(Decoded.size(), Expected.size());
+        // Qt premultiplies sixteen-bit samples before it rounds them to eight: one step apart.
+        const int Tolerance = quint8(bytes[24]) == 16 && alpha ? 1 : 0;
+        for (int Y = 0; Y < Expected.height(); ++Y)
+            for (int X = 0; X < Expected.width(); ++X)
+                if (const QRgb A = Decoded.pixel(X, Y), B = Expected.pixel(X, Y);
+                    qAbs(qAlpha(A) - qAlpha(B)) > Tolerance || !Near(A, B, Tolerance))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 instead of %4")
+                                         .arg(X)
+                                         .arg(Y)
+                                         .arg(Decoded.pixel(X, Y), 8, 16)
+                                         .arg(Expected.pixel(X, Y), 8, 16)));
+        QCOMPARE(Png.SaveToData(), bytes);
+    }
+
+    // A file cut short anywhere, or with a damaged header, is refused and leaves the picture as it
+    // was; one whose text or colour profile is damaged is read, as those are never used.
+    void pngRefusesDamageToItsPixels()
+    {
+        const QByteArray Good = HostileInputs::PngOfKind(40, 30, 8, 6, true);
+        TPngImage Png;
+        Png.LoadFromData(Good);
+        const QImage Before = Png.Image();
+        for (qsizetype Cut = 0; Cut < Good.size(); Cut += 7) {
+            QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, Png.LoadFromData(Good.left(Cut)));
+            QCOMPARE(Png.Image(), Before);
+        }
+        QByteArray BadHeader = Good;
+        BadHeader[20] = char(BadHeader[20] ^ 1); // the height, under its check value
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, Png.LoadFromData(BadHeader));
+        // A text chunk whose check value is wrong, before the pixels.
+        QByteArray BadText = HostileInputs::PngChunk("tEXt", QByteArray("k\0v", 3));
+        BadText[BadText.size() - 1] = char(BadText[BadText.size() - 1] ^ 0xff);
+        TPngImage WithBadText;
+        WithBadText.LoadFromData(Good.left(33) + BadText + Good.mid(33));
+        QCOMPARE(WithBadText.Image(), Before);
+    }
+
     // A picture built into the program knows its size at once and decodes, to the same pixels,
-    // only when first drawn, or ahead of that on the worker; a copy made before then shares the
-    // one decoding.
+    // only when first drawn; a copy made before then decodes on its own.
     void builtInJpegDecodesWhenFirstDrawn_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("ahead");
         const QList<QColor> Colours {QColor(220, 30, 30), QColor(30, 200, 40), QColor(20, 40, 210),
                                      QColor(240, 240, 240)};
-        for (const bool ahead : {false, true}) {
-            const char* const when = ahead ? " ahead" : "";
-            QTest::addRow("baseline%s", when) << EncodeJpeg(Quarters(77, 35, Colours)) << QSize(77, 35) << ahead;
-            QTest::addRow("progressive%s", when)
-                << EncodeJpeg(Quarters(64, 48, Colours), {true, false}) << QSize(64, 48) << ahead;
-            QTest::addRow("grayscale%s", when)
-                << EncodeJpeg(Quarters(48, 32, Colours), {false, true}) << QSize(48, 32) << ahead;
-        }
+        QTest::newRow("baseline") << EncodeJpeg(Quarters(77, 35, Colours)) << QSize(77, 35);
+        QTest::newRow("progressive") << EncodeJpeg(Quarters(64, 48, Colours), {true, false}) << QSize(64, 48);
+        QTest::newRow("grayscale") << EncodeJpeg(Quarters(48, 32, Colours), {false, true}) << QSize(48, 32);
     }
 
     void builtInJpegDecodesWhenFirstDrawn()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
-        QFETCH(bool, ahead);
         TJPEGImage Loaded;
         Loaded.LoadFromData(bytes);
 
@@ -384,8 +462,6 @@ private slots:
         QCOMPARE(Picture.Data(), bytes);
         TPicture Copy;
         Copy.Assign(&Picture);
-        if (ahead)
-            Jpeg->DecodeAhead();
 
         const QImage Expected = DrawnOnto(Loaded, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1});
         QCOMPARE(DrawnOnto(*Jpeg, size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
@@ -393,29 +469,6 @@ private slots:
         // The screen's own layout, which is drawn without a conversion.
         QCOMPARE(Jpeg->Image().format(), QImage::Format_RGB32);
         QCOMPARE(DrawnOnto(*Copy.Graphic(), size.width() + 2, size.height() + 2, Qt::magenta, {1, 1}), Expected);
-        QCOMPARE(dynamic_cast<const TJPEGImage&>(*Copy.Graphic()).Image().cacheKey(), Jpeg->Image().cacheKey());
-    }
-
-    // Pictures handed to the worker and dropped before it reaches them, or while it decodes
-    // them, cost nothing and break nothing; one that does not decode after all draws nothing.
-    void jpegDecodedAheadMayBeDroppedOrFail()
-    {
-        const QByteArray Bytes = EncodeJpeg(Quarters(320, 182, {Qt::red, Qt::green, Qt::blue, Qt::white}));
-        for (int I = 0; I < 40; ++I) {
-            TJPEGImage Dropped;
-            Dropped.LoadFromBuiltInData(Bytes);
-            Dropped.DecodeAhead();
-        }
-        TJPEGImage Truncated;
-        Truncated.LoadFromBuiltInData(Bytes.left(Bytes.size() - 200));
-        Truncated.DecodeAhead();
-        QVERIFY(Truncated.Image().isNull());
-        TJPEGImage Kept;
-        Kept.LoadFromBuiltInData(Bytes);
-        Kept.DecodeAhead();
-        Kept.DecodeAhead();
-        QCOMPARE(Kept.Image().size(), QSize(320, 182));
-        QVERIFY(Near(Kept.Image().pixel(240, 140), QColor(Qt::white).rgb(), 8));
     }
 
     // What the headers show is refused at once, as from any file; a fault further in, which the

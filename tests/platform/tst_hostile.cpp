@@ -132,6 +132,19 @@ class TestHostile : public QObject {
 
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
 
+    // A form file on disk of Text, written as it would be found, and read as the program reads one.
+    TAttempt FormFile(const QString& Name, const QByteArray& Text) const
+    {
+        const QString path = Path(Name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(Text) != Text.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return [path] {
+            TForm root(nullptr);
+            TFormReader::ReadRootComponentFile(path, &root);
+        };
+    }
+
     // A store (the key's values file) of the given kind, in a settings folder of its own.
     TAttempt StoreAttempt(const QString& Kind) const
     {
@@ -211,6 +224,18 @@ private slots:
         QTest::newRow("form: picture file a FIFO") << "form file" << form(PictureFileForm(FFifo)) << notRegular;
         QTest::newRow("form: picture file beyond the byte limit")
             << "form file" << form(PictureFileForm(FHuge)) << "dépasse la taille permise";
+        // Data of the largest size a file may have: refused or read for about what its size costs.
+        const qint64 flood = Limits::FileBytes - 1024;
+        QTest::newRow("form: a file of blank lines")
+            << "form file" << FormFile(QStringLiteral("blanc.dfm"), FloodedForm(flood, QString()).toUtf8()) << "";
+        QTest::newRow("form: a file of comment lines")
+            << "form file"
+            << FormFile(QStringLiteral("remarques.dfm"),
+                        FloodedForm(flood / 12, QStringLiteral("// remarque")).toUtf8())
+            << "";
+        QTest::newRow("form: a 16 MB hexadecimal picture")
+            << "form file" << FormFile(QStringLiteral("image.dfm"), HexPictureForm(8 * 1024 * 1024).toUtf8())
+            << "Image bitmap invalide";
         QTest::newRow("form: form file /dev/zero") << "form file" << TAttempt([] {
             TForm root(nullptr);
             TFormReader::ReadRootComponentFile(QStringLiteral("/dev/zero"), &root);
@@ -253,6 +278,30 @@ private slots:
         QTest::newRow("png: 100 000 x 100 000") << "PNG" << png(PngClaiming(100000, 100000)) << "Image PNG trop grande";
         QTest::newRow("png: one row beyond the pixels")
             << "PNG" << png(PngClaiming(4096, 4097)) << "Image PNG trop grande";
+        // Chunks that claim what the file does not hold, or inflate far beyond it: skipped, or
+        // refused for the file they are, never allocated.
+        const QString invalidPng = QStringLiteral("Image PNG invalide");
+        QTest::newRow("png: 48 bytes whose text claims 2 GiB")
+            << "PNG" << png(PngChunkClaiming("tEXt", 0x7fffffff)) << invalidPng;
+        QTest::newRow("png: compressed text claiming 2 GiB")
+            << "PNG" << png(PngChunkClaiming("zTXt", 0x7fffffff)) << invalidPng;
+        QTest::newRow("png: international text claiming 1.2 GiB")
+            << "PNG" << png(PngChunkClaiming("iTXt", 0x4ccccccd)) << invalidPng;
+        QTest::newRow("png: colour profile claiming 2 GiB")
+            << "PNG" << png(PngChunkClaiming("iCCP", 0x7fffffff)) << invalidPng;
+        QTest::newRow("png: unknown chunk claiming 2 GiB")
+            << "PNG" << png(PngChunkClaiming("zzZz", 0x7fffffff)) << invalidPng;
+        for (const char* kind : {"zTXt", "iTXt", "iCCP"})
+            QTest::addRow("png: %s inflating to 64 MiB", kind)
+                << "PNG" << png(PngCompressedChunk(kind, qint64(64) << 20)) << "";
+        QTest::newRow("png: 60 000 text chunks of 1 KiB") << "PNG" << png(PngWithTexts(60000, 1024)) << "";
+        for (const bool interlaced : {false, true}) {
+            const char* const how = interlaced ? ", interlaced" : "";
+            QTest::addRow("png: 16384 x 1024 of 64-bit pixels, data missing%s", how)
+                << "PNG" << png(PngWithoutPixels(16384, 1024, 16, 6, interlaced)) << invalidPng;
+            QTest::addRow("png: 4096 x 4096 of 48-bit pixels, data missing%s", how)
+                << "PNG" << png(PngWithoutPixels(4096, 4096, 16, 2, interlaced)) << invalidPng;
+        }
 
         const auto icon = [](const QByteArray& Data, int Images) -> TAttempt {
             return [Data, Images] {
@@ -266,6 +315,10 @@ private slots:
             << "icon" << icon(IconOfOneImage(65535, 1024), 65535) << "";
         QTest::newRow("icon: 17 distinct 1024 x 1024 images")
             << "icon" << icon(IconOfDistinctImages(17, 1024), 17) << "dépasse la limite";
+        QTest::newRow("icon: a PNG whose text claims 2 GiB")
+            << "icon" << icon(IconHolding(PngChunkClaiming("tEXt", 0x7fffffff)), 1) << "image 1 PNG illisible";
+        QTest::newRow("icon: a PNG inflating its text to 64 MiB")
+            << "icon" << icon(IconHolding(PngCompressedChunk("zTXt", qint64(64) << 20)), 1) << "";
 
         const QString refusedRead = QStringLiteral("Echec à l'obtention des données pour 'vmex_path'");
         QTest::newRow("store: a FIFO") << "store" << StoreAttempt(QStringLiteral("fifo")) << refusedRead;
