@@ -3,15 +3,16 @@
 // the save and saves again: the two saves must be the same text, every property the designer
 // wrote must survive the first save, and each control must read back the same values. A system
 // colour is then chosen as the property editor does, and must come back after a save.
-// Argument: the .ui file, beside its resource file.
+// Arguments: the .ui file, and its resource file compiled by rcc -binary.
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QMetaProperty>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QResource>
 #include <QXmlStreamReader>
 #include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -23,6 +24,7 @@
 #include <QtDesigner/QDesignerWidgetDataBaseInterface>
 #include <QtDesigner/QExtensionManager>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 int failures = 0;
@@ -36,10 +38,12 @@ void Check(bool Ok, const QString& What)
 
 const QStringList kPack {"TImageButton", "TImageCheckBox", "TImageTrackBar", "TImageListBox", "TImageStringGrid"};
 
-// "widget.property" -> the property's element as written, for the pack's controls of a .ui text.
-QMap<QString, QString> PackProperties(const QString& Ui)
+// "widget.property" -> the values of a property of the pack's controls in a .ui text, as the
+// leaves of its element ("font/bold=true"). A pixmap's leaf is its path, which is all uic's code
+// uses: the name of the resource file holding it is left aside.
+QMap<QString, QStringList> PackProperties(const QString& Ui)
 {
-    QMap<QString, QString> found;
+    QMap<QString, QStringList> found;
     QXmlStreamReader xml(Ui);
     QString widget;
     while (!xml.atEnd()) {
@@ -51,25 +55,17 @@ QMap<QString, QString> PackProperties(const QString& Ui)
                          ? xml.attributes().value("name").toString()
                          : QString();
         } else if (xml.name() == QLatin1String("property") && !widget.isEmpty()) {
-            const QString name = widget + '.' + xml.attributes().value("name").toString();
-            QString value;
-            // The value's element, its attributes and the texts below it, whitespace aside.
-            int depth = 0;
-            while (!xml.atEnd() && depth >= 0) {
+            QStringList& leaves = found[widget + '.' + xml.attributes().value("name").toString()];
+            QStringList path;
+            while (!xml.atEnd()) {
                 xml.readNext();
-                if (xml.isStartElement()) {
-                    ++depth;
-                    value += '<' + xml.name().toString();
-                    for (const QXmlStreamAttribute& a : xml.attributes())
-                        value += ' ' + a.name().toString() + '=' + a.value().toString();
-                    value += '>';
-                } else if (xml.isEndElement()) {
-                    --depth;
-                } else if (xml.isCharacters() && !xml.isWhitespace()) {
-                    value += xml.text().toString().trimmed();
-                }
+                if (xml.isStartElement())
+                    path << xml.name().toString();
+                else if (xml.isCharacters() && !xml.isWhitespace())
+                    leaves << path.join('/') + '=' + xml.text().toString().trimmed();
+                else if (xml.isEndElement() && (path.isEmpty() || (path.removeLast(), false)))
+                    break;
             }
-            found.insert(name, value);
         }
     }
     return found;
@@ -103,10 +99,11 @@ QDesignerFormWindowInterface* Open(QDesignerFormEditorInterface* Core, const QSt
 {
     QDesignerFormWindowInterface* form = Core->formWindowManager()->createFormWindow();
     form->setFileName(FileName);
-    QByteArray bytes = Text.toUtf8();
-    QBuffer buffer(&bytes);
-    QString error;
-    Check(form->setContents(&buffer, &error), "ouverture : " + error);
+    Core->formWindowManager()->setActiveFormWindow(form);
+    if (!form->setContents(Text)) {
+        std::fprintf(stderr, "ÉCHEC : Designer n'ouvre pas la fenêtre\n");
+        std::exit(1);
+    }
     return form;
 }
 
@@ -120,8 +117,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage : %s <fenêtre.ui>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage : %s <fenêtre.ui> <ressources.rcc>\n", argv[0]);
         return 2;
     }
     QDesignerComponents::initializeResources();
@@ -142,6 +139,8 @@ int main(int argc, char** argv)
     if (failures)
         return 1;
 
+    // The window's pictures, compiled from its resource file as the program using it has them.
+    Check(QResource::registerResource(QString::fromLocal8Bit(argv[2])), "ressources non chargées");
     const QString fileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QFile file(fileName);
     Check(file.open(QIODevice::ReadOnly), "lecture de " + fileName);
@@ -154,11 +153,27 @@ int main(int argc, char** argv)
     Check(savedAgain == saved,
           "la fenêtre rouverte ne s'enregistre pas à l'identique :\n" + saved + "\n---\n" + savedAgain);
 
-    const QMap<QString, QString> before = PackProperties(designed), after = PackProperties(saved);
+    // Every value designed is saved (Designer adds the font attributes left out). A colour view
+    // beside a system colour is saved as the colour it shows, before the system colour's name.
+    const QMap<QString, QStringList> before = PackProperties(designed), after = PackProperties(saved);
     Check(before.size() > 30, QStringLiteral("%1 propriétés lues seulement").arg(before.size()));
-    for (auto it = before.begin(); it != before.end(); ++it)
-        Check(after.value(it.key()) == it.value(),
-              it.key() + " : " + it.value() + " enregistré " + after.value(it.key(), "(absent)"));
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        QStringList wanted = it.value();
+        const QString key = it.key();
+        if (key.endsWith("Color") && before.contains(key.chopped(5) + "SystemColor")) {
+            const QColor shown
+                = Child(first, key.section('.', 0, 0))->property(qPrintable(key.section('.', 1))).value<QColor>();
+            wanted = QStringList {"color/red=" + QString::number(shown.red()),
+                                  "color/green=" + QString::number(shown.green()),
+                                  "color/blue=" + QString::number(shown.blue())};
+        }
+        // A control sized by its picture is saved at that size.
+        if (key.endsWith(".geometry")
+            && before.value(key.section('.', 0, 0) + ".autoSize") == QStringList {"bool=true"})
+            wanted = wanted.filter(QRegularExpression("^rect/[xy]="));
+        for (const QString& leaf : wanted)
+            Check(after.value(key).contains(leaf), key + " : " + leaf + " enregistré " + after.value(key).join(' '));
+    }
     const QMap<QString, QVariant> opened = ControlValues(first), reopened = ControlValues(second);
     Check(opened.size() > 50, QStringLiteral("%1 propriétés des contrôles").arg(opened.size()));
     for (auto it = opened.begin(); it != opened.end(); ++it)

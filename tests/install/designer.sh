@@ -17,8 +17,9 @@ plugin=$(find "$root/usr/local" -path '*/qt6/plugins/designer/liborvalune_design
 [ -n "$plugin" ] || fail "le greffon n'est pas sous <préfixe>/<libdir>/qt6/plugins/designer"
 QT_QPA_PLATFORM=offscreen "$loader" "$plugin"
 # Designer finds plugins under <Qt plugin path>/designer; nothing of the user's own settings.
+"$(qtpaths6 --query QT_HOST_LIBEXECS)/rcc" -binary "$form/images.qrc" -o "$tmp/images.rcc"
 QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$(dirname "$(dirname "$plugin")") HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config \
-  "$round_trip" "$form/fenetre.ui"
+  "$round_trip" "$form/fenetre.ui" "$tmp/images.rcc"
 
 cmake -S "$form" -B "$tmp/form" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr/local" >/dev/null
 cmake --build "$tmp/form" >"$tmp/form.log" || { cat "$tmp/form.log"; fail "la fenêtre de uic ne se construit pas"; }
