@@ -25,6 +25,7 @@
 #include <QtDesigner/QExtensionManager>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 int failures = 0;
@@ -122,14 +123,16 @@ int main(int argc, char** argv)
         return 2;
     }
     QDesignerComponents::initializeResources();
-    QDesignerFormEditorInterface* core = QDesignerComponents::createFormEditor(&application);
-    QDesignerComponents::createTaskMenu(core, &application);
+    // Gone before the application, as in Designer, whose actions want one while they go.
+    const std::unique_ptr<QDesignerFormEditorInterface> owner(QDesignerComponents::createFormEditor(nullptr));
+    QDesignerFormEditorInterface* core = owner.get();
+    QDesignerComponents::createTaskMenu(core, core);
     QDesignerComponents::initializePlugins(core);
     QWidget tools;
     core->setWidgetBox(QDesignerComponents::createWidgetBox(core, &tools));
     core->setPropertyEditor(QDesignerComponents::createPropertyEditor(core, &tools));
     core->setObjectInspector(QDesignerComponents::createObjectInspector(core, &tools));
-    new QDesignerIntegration(core, &application);
+    new QDesignerIntegration(core, core);
 
     for (const QString& name : kPack) {
         const int index = core->widgetDataBase()->indexOfClassName(name);
