@@ -191,7 +191,7 @@ int main(int argc, char** argv)
     Check(index >= 0 && sheet->isVisible(index) && QByteArray(sheet->property(index).typeName()).contains("EnumValue"),
           "gridSystemColor n'est pas un choix de Designer");
 
-    // Chosen as the property editor chooses, saved, reopened.
+    // Chosen through the form window, as Designer's commands set a property, saved, reopened.
     second->cursor()->setWidgetProperty(Child(second, "imageStringGrid"), "gridSystemColor", 13);
     const QString chosen = second->contents();
     Check(chosen.contains("<enum>SystemColors::clHighlight</enum>"),
