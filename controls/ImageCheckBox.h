@@ -11,6 +11,7 @@
 // The text is measured with whatever font the canvas holds (the one of the last paint), and only
 // while the check box has a parent window: without one, a size computation raises the window
 // library's error after the written value was stored.
+#include "controls/SystemColors.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
@@ -41,10 +42,13 @@ class TImageCheckBox : public TGraphicControl {
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont)
     Q_PROPERTY(QColor textFontColor READ textFontColor WRITE setTextFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor textFontSystemColor READ textFontSystemColor WRITE setTextFontSystemColor)
     Q_PROPERTY(QPixmap disabledPicture READ disabledPicture WRITE setDisabledPicture)
     Q_PROPERTY(bool controlEnabled READ controlEnabled WRITE setControlEnabled)
     Q_PROPERTY(QFont disabledFont READ disabledFont WRITE setDisabledFont)
     Q_PROPERTY(QColor disabledFontColor READ disabledFontColor WRITE setDisabledFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor disabledFontSystemColor READ disabledFontSystemColor WRITE
+                   setDisabledFontSystemColor)
 public:
     explicit TImageCheckBox(TOwnerOrParent Creator);
     ~TImageCheckBox() override;
@@ -90,6 +94,11 @@ public:
     void setTextFont(const QFont& Value) { SetFont(FontOf(Value, Font()->Color()).get()); }
     QColor textFontColor() const { return QColorOf(Font()->Color()); }
     void setTextFontColor(const QColor& Value) { SetFont(FontWithColor(Font(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor textFontSystemColor() const { return SystemColors::NameOf(Font()->Color()); }
+    void setTextFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetFont(FontWithColor(Font(), SystemColors::Choose(Font()->Color(), Value)).get());
+    }
     QPixmap disabledPicture() const { return PixmapOf(DisabledPicture()); }
     void setDisabledPicture(const QPixmap& Value) { SetDisabledPicture(PictureOf(Value).get()); }
     bool controlEnabled() const { return Enabled(); }
@@ -100,6 +109,11 @@ public:
     void setDisabledFontColor(const QColor& Value)
     {
         SetDisabledFont(FontWithColor(DisabledFont(), ColorOf(Value)).get());
+    }
+    SystemColors::TSystemColor disabledFontSystemColor() const { return SystemColors::NameOf(DisabledFont()->Color()); }
+    void setDisabledFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetDisabledFont(FontWithColor(DisabledFont(), SystemColors::Choose(DisabledFont()->Color(), Value)).get());
     }
 
     // The box and room for a short text; the text is measured only once the box has a window.

@@ -20,6 +20,7 @@
 // Icons is only referred to: when that image list is destroyed the list box forgets it and draws
 // no icons. The entries belong to the list box and are never written to a form file.
 #include "controls/PictureScrollBar.h"
+#include "controls/SystemColors.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Picture.h"
@@ -100,8 +101,10 @@ class TImageListBox : public TGraphicControl {
     Q_PROPERTY(int subTextPosY READ subTextPosY WRITE setSubTextPosY)
     Q_PROPERTY(QFont mainFont READ mainFont WRITE setMainFont)
     Q_PROPERTY(QColor mainFontColor READ mainFontColor WRITE setMainFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor mainFontSystemColor READ mainFontSystemColor WRITE setMainFontSystemColor)
     Q_PROPERTY(QFont subFont READ subFont WRITE setSubFont)
     Q_PROPERTY(QColor subFontColor READ subFontColor WRITE setSubFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor subFontSystemColor READ subFontSystemColor WRITE setSubFontSystemColor)
     Q_PROPERTY(int iconSpacingBorder READ iconSpacingBorder WRITE setIconSpacingBorder)
     Q_PROPERTY(QPixmap scrollBackground READ scrollBackground WRITE setScrollBackground)
     Q_PROPERTY(int arrowPosX READ arrowPosX WRITE setArrowPosX)
@@ -231,10 +234,20 @@ public:
     void setMainFont(const QFont& Value) { SetMainFont(FontOf(Value, MainFont()->Color()).get()); }
     QColor mainFontColor() const { return QColorOf(MainFont()->Color()); }
     void setMainFontColor(const QColor& Value) { SetMainFont(FontWithColor(MainFont(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor mainFontSystemColor() const { return SystemColors::NameOf(MainFont()->Color()); }
+    void setMainFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetMainFont(FontWithColor(MainFont(), SystemColors::Choose(MainFont()->Color(), Value)).get());
+    }
     QFont subFont() const { return QFontOf(SubFont()); }
     void setSubFont(const QFont& Value) { SetSubFont(FontOf(Value, SubFont()->Color()).get()); }
     QColor subFontColor() const { return QColorOf(SubFont()->Color()); }
     void setSubFontColor(const QColor& Value) { SetSubFont(FontWithColor(SubFont(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor subFontSystemColor() const { return SystemColors::NameOf(SubFont()->Color()); }
+    void setSubFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetSubFont(FontWithColor(SubFont(), SystemColors::Choose(SubFont()->Color(), Value)).get());
+    }
     int iconSpacingBorder() const { return IconSpacingBorder(); }
     void setIconSpacingBorder(int Value) { SetIconSpacingBorder(Value); }
     QPixmap scrollBackground() const { return PixmapOf(ScrollBackground()); }

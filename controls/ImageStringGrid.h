@@ -12,6 +12,7 @@
 // Lenient by design: a negative FixedRows counts as 0, a cell beyond the computed widths is
 // 0 pixels wide, and a row shorter than the first reads its missing cells as empty texts.
 #include "controls/PictureScrollBar.h"
+#include "controls/SystemColors.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
@@ -57,11 +58,17 @@ class TImageStringGrid : public TGraphicControl {
     Q_PROPERTY(int fixedRows READ fixedRows WRITE setFixedRows)
     Q_PROPERTY(QFont fixedFont READ fixedFont WRITE setFixedFont)
     Q_PROPERTY(QColor fixedFontColor READ fixedFontColor WRITE setFixedFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor fixedFontSystemColor READ fixedFontSystemColor WRITE setFixedFontSystemColor)
     Q_PROPERTY(QColor fixedColor READ fixedColor WRITE setFixedColor)
+    Q_PROPERTY(SystemColors::TSystemColor fixedSystemColor READ fixedSystemColor WRITE setFixedSystemColor)
     Q_PROPERTY(QColor normalColor READ normalColor WRITE setNormalColor)
+    Q_PROPERTY(SystemColors::TSystemColor normalSystemColor READ normalSystemColor WRITE setNormalSystemColor)
     Q_PROPERTY(QFont normalFont READ normalFont WRITE setNormalFont)
     Q_PROPERTY(QColor normalFontColor READ normalFontColor WRITE setNormalFontColor)
+    Q_PROPERTY(
+        SystemColors::TSystemColor normalFontSystemColor READ normalFontSystemColor WRITE setNormalFontSystemColor)
     Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+    Q_PROPERTY(SystemColors::TSystemColor gridSystemColor READ gridSystemColor WRITE setGridSystemColor)
     Q_PROPERTY(int gridWidth READ gridWidth WRITE setGridWidth)
     Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
 public:
@@ -159,16 +166,41 @@ public:
     void setFixedFont(const QFont& Value) { SetFixedFont(FontOf(Value, FixedFont()->Color()).get()); }
     QColor fixedFontColor() const { return QColorOf(FixedFont()->Color()); }
     void setFixedFontColor(const QColor& Value) { SetFixedFont(FontWithColor(FixedFont(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor fixedFontSystemColor() const { return SystemColors::NameOf(FixedFont()->Color()); }
+    void setFixedFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetFixedFont(FontWithColor(FixedFont(), SystemColors::Choose(FixedFont()->Color(), Value)).get());
+    }
     QColor fixedColor() const { return QColorOf(FixedColor()); }
     void setFixedColor(const QColor& Value) { SetFixedColor(ColorOf(Value)); }
+    SystemColors::TSystemColor fixedSystemColor() const { return SystemColors::NameOf(FixedColor()); }
+    void setFixedSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetFixedColor(SystemColors::Choose(FixedColor(), Value));
+    }
     QColor normalColor() const { return QColorOf(NormalColor()); }
     void setNormalColor(const QColor& Value) { SetNormalColor(ColorOf(Value)); }
+    SystemColors::TSystemColor normalSystemColor() const { return SystemColors::NameOf(NormalColor()); }
+    void setNormalSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetNormalColor(SystemColors::Choose(NormalColor(), Value));
+    }
     QFont normalFont() const { return QFontOf(NormalFont()); }
     void setNormalFont(const QFont& Value) { SetNormalFont(FontOf(Value, NormalFont()->Color()).get()); }
     QColor normalFontColor() const { return QColorOf(NormalFont()->Color()); }
     void setNormalFontColor(const QColor& Value) { SetNormalFont(FontWithColor(NormalFont(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor normalFontSystemColor() const { return SystemColors::NameOf(NormalFont()->Color()); }
+    void setNormalFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetNormalFont(FontWithColor(NormalFont(), SystemColors::Choose(NormalFont()->Color(), Value)).get());
+    }
     QColor gridColor() const { return QColorOf(GridColor()); }
     void setGridColor(const QColor& Value) { SetGridColor(ColorOf(Value)); }
+    SystemColors::TSystemColor gridSystemColor() const { return SystemColors::NameOf(GridColor()); }
+    void setGridSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetGridColor(SystemColors::Choose(GridColor(), Value));
+    }
     int gridWidth() const { return GridWidth(); }
     void setGridWidth(int Value) { SetGridWidth(Value); }
     int rowHeight() const { return RowHeight(); }

@@ -15,6 +15,7 @@
 //
 // Every label is drawn, however narrow a step, up to TrackBarMath::kMaxMiddleLabels middle labels;
 // beyond that bound on a paint's work only the first and the last label are drawn.
+#include "controls/SystemColors.h"
 #include "controls/TrackBarMath.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
@@ -57,11 +58,14 @@ class TImageTrackBar : public TGraphicControl {
     Q_PROPERTY(int pas READ pas WRITE setPas)
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont)
     Q_PROPERTY(QColor labelFontColor READ labelFontColor WRITE setLabelFontColor)
+    Q_PROPERTY(SystemColors::TSystemColor labelFontSystemColor READ labelFontSystemColor WRITE setLabelFontSystemColor)
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(QString beforeText READ beforeText WRITE setBeforeText)
     Q_PROPERTY(QString afterText READ afterText WRITE setAfterText)
     Q_PROPERTY(QFont fontDisabled READ fontDisabled WRITE setFontDisabled)
     Q_PROPERTY(QColor fontDisabledColor READ fontDisabledColor WRITE setFontDisabledColor)
+    Q_PROPERTY(SystemColors::TSystemColor fontDisabledSystemColor READ fontDisabledSystemColor WRITE
+                   setFontDisabledSystemColor)
     Q_PROPERTY(QPixmap lineDisabled READ lineDisabled WRITE setLineDisabled)
     Q_PROPERTY(QPixmap trackDisabled READ trackDisabled WRITE setTrackDisabled)
     Q_PROPERTY(bool controlEnabled READ controlEnabled WRITE setControlEnabled)
@@ -124,6 +128,11 @@ public:
     void setLabelFont(const QFont& Value) { SetFont(FontOf(Value, Font()->Color()).get()); }
     QColor labelFontColor() const { return QColorOf(Font()->Color()); }
     void setLabelFontColor(const QColor& Value) { SetFont(FontWithColor(Font(), ColorOf(Value)).get()); }
+    SystemColors::TSystemColor labelFontSystemColor() const { return SystemColors::NameOf(Font()->Color()); }
+    void setLabelFontSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetFont(FontWithColor(Font(), SystemColors::Choose(Font()->Color(), Value)).get());
+    }
     bool autoSize() const { return AutoSize(); }
     void setAutoSize(bool Value) { SetAutoSize(Value); }
     QString beforeText() const { return BeforeText(); }
@@ -136,6 +145,11 @@ public:
     void setFontDisabledColor(const QColor& Value)
     {
         SetFontDisabled(FontWithColor(FontDisabled(), ColorOf(Value)).get());
+    }
+    SystemColors::TSystemColor fontDisabledSystemColor() const { return SystemColors::NameOf(FontDisabled()->Color()); }
+    void setFontDisabledSystemColor(SystemColors::TSystemColor Value)
+    {
+        SetFontDisabled(FontWithColor(FontDisabled(), SystemColors::Choose(FontDisabled()->Color(), Value)).get());
     }
     QPixmap lineDisabled() const { return PixmapOf(LineDisabled()); }
     void setLineDisabled(const QPixmap& Value) { SetLineDisabled(PictureOf(Value).get()); }

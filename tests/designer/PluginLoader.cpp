@@ -34,6 +34,9 @@ QPixmap Solid(int Width, int Height, QColor Color)
 // A value of the property's type unlike a new control's, and whether it reads back the same.
 QVariant Sample(const QMetaProperty& Property)
 {
+    // A system colour's companion, chosen by name as Designer's list writes it.
+    if (Property.isEnumType())
+        return QStringLiteral("clHighlight");
     switch (Property.metaType().id()) {
     // An icon strip holds whole square images: 8 x 4 is two of them.
     case QMetaType::QPixmap: return Solid(8, 4, QColor(200, 30, 40));
@@ -49,6 +52,44 @@ QVariant Sample(const QMetaProperty& Property)
     case QMetaType::QString: return QStringLiteral("essai");
     default: return {};
     }
+}
+
+// A font colour chosen as a system colour by name: its colour view shows the system colour's
+// value, the text is drawn in it, and it stays a system colour until a plain colour or
+// NoSystemColor replaces it; a value naming no system colour changes nothing.
+void CheckSystemColor(QWidget* Box)
+{
+    const QColor highlight(0, 120, 215);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    Box->setProperty("controlEnabled", true);
+    Box->setProperty("text", QStringLiteral("MMMM"));
+    Box->setProperty("textFont", font);
+    Box->resize(120, 24);
+    Box->setProperty("textFontColor", QColor(200, 0, 0));
+    Check(Box->property("textFontSystemColor").toInt() == -1, "couleur simple lue comme couleur système");
+    Check(Box->setProperty("textFontSystemColor", QStringLiteral("clHighlight")), "clHighlight refusé");
+    Check(Box->property("textFontColor").value<QColor>() == highlight, "clHighlight ne donne pas sa valeur");
+    const QImage shot = Box->grab().toImage();
+    int inHighlight = 0, inRed = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            inHighlight += shot.pixelColor(x, y) == highlight ? 1 : 0;
+            inRed += shot.pixelColor(x, y) == QColor(200, 0, 0) ? 1 : 0;
+        }
+    Check(inHighlight > 20 && inRed == 0,
+          QStringLiteral("texte en clHighlight : %1 points, %2 rouges").arg(inHighlight).arg(inRed));
+
+    Box->setProperty("textFontSystemColor", 99);
+    Check(Box->property("textFontSystemColor").toInt() == 13, "une valeur hors liste change la couleur");
+    Box->setProperty("textFontSystemColor", QStringLiteral("NoSystemColor"));
+    Check(Box->property("textFontSystemColor").toInt() == -1
+              && Box->property("textFontColor").value<QColor>() == highlight,
+          "NoSystemColor ne garde pas la couleur affichée");
+    Box->setProperty("textFontSystemColor", QStringLiteral("clBtnFace"));
+    Box->setProperty("textFontColor", QColor(1, 2, 3));
+    Check(Box->property("textFontSystemColor").toInt() == -1, "une couleur simple ne remplace pas la couleur système");
 }
 
 bool SameValue(const QVariant& A, const QVariant& B)
@@ -118,11 +159,17 @@ int main(int argc, char** argv)
             Check(control->setProperty(property.name(), value), name + "." + property.name() + " : écriture");
             QVariant read = control->property(property.name());
             // The list box has no entry to select: its writer refuses any index but -1.
-            const QVariant wanted = QByteArray(property.name()) == "selected" ? QVariant(-1) : value;
+            QVariant wanted = QByteArray(property.name()) == "selected" ? QVariant(-1) : value;
+            if (property.isEnumType()) {
+                wanted = property.enumerator().keyToValue("clHighlight");
+                read = read.toInt();
+            }
             Check(SameValue(read, wanted), name + "." + property.name() + " : relu " + read.toString());
         }
         Check(designable >= 7, name + " : propriétés modifiables");
         Check(meta->indexOfSignal("clicked()") >= 0, name + " : signal clicked");
+        if (name == QLatin1String("TImageCheckBox"))
+            CheckSystemColor(control.get());
         if (name == QLatin1String("TImageButton")) {
             control->resize(20, 20);
             const QImage shot = control->grab().toImage();

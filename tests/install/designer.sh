@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Designer plugin as installed: loaded as Designer loads it, then a window designed with the
-# five controls built by uic against the installed pack and run.
-# Arguments: the build folder, the plugin loader, the designed form's project folder.
+# The Designer plugin as installed: loaded as Designer loads it; a window designed with the five
+# controls opened, saved and reopened in Designer's own form editor; then that window built by
+# uic against the installed pack and run.
+# Arguments: the build folder, the plugin loader, the designed form's project folder, the
+# round-trip program.
 set -euo pipefail
-build=$1 loader=$2 form=$3
+build=$1 loader=$2 form=$3 round_trip=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "ÉCHEC : $*" >&2; exit 1; }
@@ -14,6 +16,10 @@ DESTDIR=$root cmake --install "$build" --prefix /usr/local --component Developme
 plugin=$(find "$root/usr/local" -path '*/qt6/plugins/designer/liborvalune_designer.so')
 [ -n "$plugin" ] || fail "le greffon n'est pas sous <préfixe>/<libdir>/qt6/plugins/designer"
 QT_QPA_PLATFORM=offscreen "$loader" "$plugin"
+# Designer finds plugins under <Qt plugin path>/designer; nothing of the user's own settings.
+"$(qtpaths6 --query QT_HOST_LIBEXECS)/rcc" -binary "$form/images.qrc" -o "$tmp/images.rcc"
+QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$(dirname "$(dirname "$plugin")") HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config \
+  "$round_trip" "$form/fenetre.ui" "$tmp/images.rcc"
 
 cmake -S "$form" -B "$tmp/form" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr/local" >/dev/null
 cmake --build "$tmp/form" >"$tmp/form.log" || { cat "$tmp/form.log"; fail "la fenêtre de uic ne se construit pas"; }

@@ -1,9 +1,12 @@
-// Shows the window designed in Qt Designer, as uic wrote it, and checks what it draws and that a
+// Shows the window designed in Qt Designer, as uic wrote it, and checks what it draws, that the
+// system colours chosen in Designer stay system colours down to the pack's form file, and that a
 // click reaches Qt code through a signal and the pack's event alike.
+#include "platform/formfiles/FormWriter.h"
 #include "ui_fenetre.h"
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -72,7 +75,25 @@ int main(int argc, char** argv)
     Check(Near(shot.pixelColor(205, 15), QColor(200, 0, 200)), "l'icône de la liste");
     Check(Near(shot.pixelColor(330, 15), QColor(90, 90, 90)), "le fond de la ligne");
     Check(Near(shot.pixelColor(13, 155), QColor(250, 180, 0)), "la rangée fixe");
-    Check(Near(shot.pixelColor(13, 175), QColor(30, 30, 120)), "la rangée normale");
+    // Designed as clBtnFace over a plain colour set before it, and as clHighlight alone.
+    Check(Near(shot.pixelColor(13, 175), QColor(240, 240, 240)), "la rangée normale en clBtnFace");
+    Check(Shows(shot, QRect(240, 10, 120, 20), [](QColor c) { return Near(c, QColor(0, 120, 215)); }),
+          "le texte de la liste en clHighlight");
+    Check(ui.imageStringGrid->NormalColor() == clBtnFace && ui.imageListBox->MainFont()->Color() == clHighlight,
+          "les couleurs système restent des couleurs système");
+    // The pack's form file writes them by name, and none of the Qt-typed views.
+    ui.imageStringGrid->SetName(QStringLiteral("SG_Essai"));
+    ui.imageListBox->SetName(QStringLiteral("LB_Essai"));
+    const QString grid = TFormWriter::WriteComponent(ui.imageStringGrid);
+    const QString list = TFormWriter::WriteComponent(ui.imageListBox);
+    Check(grid.contains(QStringLiteral("\n  NormalColor = clBtnFace\n"))
+              && grid.contains(QStringLiteral("\n  FixedColor = 46330\n")),
+          qPrintable("fiche de la grille :\n" + grid));
+    Check(list.contains(QStringLiteral("\n  MainFont.Color = clHighlight\n")),
+          qPrintable("fiche de la liste :\n" + list));
+    static const QRegularExpression viewName(QStringLiteral("^ *[a-z][A-Za-z_]* ="),
+                                             QRegularExpression::MultilineOption);
+    Check(!grid.contains(viewName) && !list.contains(viewName), "une vue Qt dans la fiche");
 
     int heard = 0, events = 0;
     QObject::connect(ui.imageButton, &TGraphicControl::clicked, [&] { ++heard; });
