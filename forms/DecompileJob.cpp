@@ -50,7 +50,6 @@ QString MoveFailureCause(const QString& Destination, const QString& SystemReason
     return SystemReason;
 }
 
-
 }
 
 TFileState TFileState::Of(const QString& Path)

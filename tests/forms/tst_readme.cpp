@@ -30,9 +30,16 @@ private slots:
         const QString readme = Normalized(QString::fromUtf8(file.readAll()));
 
         const QString result = QStringLiteral("/cartes/niveau_d.vmf");
+        const auto abnormal = [](bool Stopped, const char* Description, const char* EndedBy) {
+            return TDecompilerEnd {Stopped, true, 0, QString::fromUtf8(Description), QString::fromUtf8(EndedBy)};
+        };
         const TDecompilerEnd ends[] = {
-            {false, false, 0, {}}, {false, false, 1, {}},  {false, true, 9, QStringLiteral("SIGKILL")},
-            {false, true, 64, {}}, {true, false, 143, {}}, {true, true, 15, QStringLiteral("SIGTERM")},
+            {false, false, 0, {}, {}},
+            {false, false, 1, {}, {}},
+            {true, false, 143, {}, {}},
+            abnormal(false, "signal 9, SIGKILL", "le signal 9 (SIGKILL)"),
+            abnormal(false, "signal 64", "le signal 64"),
+            abnormal(true, "signal 15, SIGTERM", "le signal 15 (SIGTERM)"),
         };
         QStringList missing;
         int texts = 0;
