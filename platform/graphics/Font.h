@@ -35,6 +35,9 @@ public:
     // registered at once; the bold one, which no window shows at start, when a bold font is
     // first asked for.
     static void RegisterDesignFaces();
+    // Starts reading the system's font configuration on a thread of its own, to be done by the
+    // time the faces are registered. Before any font is asked for; once per process.
+    static void StartReadingConfiguration();
 
     QFont ToQFont() const;
     // The height of a line of text as the window library measures it: the face's Windows

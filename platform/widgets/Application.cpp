@@ -68,7 +68,16 @@ void TApplication::HandleException(TObject*)
     }
 }
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+// Before the application connects to the window system, which then goes on alongside.
+int& ReadingFontConfiguration(int& argc)
+{
+    TFont::StartReadingConfiguration();
+    return argc;
+}
+}
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(ReadingFontConfiguration(argc), argv)
 {
     TFont::RegisterDesignFaces();
     // The program speaks French whatever the system's language: so do the numbers, dates and

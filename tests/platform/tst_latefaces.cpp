@@ -1,5 +1,6 @@
-// The design faces when Qt has listed the system's fonts before they were registered (as a desktop
-// theme may, while the application starts): they are still the faces drawn, each listed once.
+// The design faces when Qt has listed the system's fonts before they were added to the font
+// configuration (as a desktop theme may, while the application starts): Qt is then told of
+// them itself, and they are still the faces drawn.
 #include "platform/graphics/Font.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     // Qt reads the configuration and lists its fonts first.
     if (QFontDatabase::families().isEmpty())
         return 1;
+    TFont::StartReadingConfiguration();
     TFont::RegisterDesignFaces();
     TestLateFaces test;
     QTEST_SET_MAIN_SOURCE_PATH
