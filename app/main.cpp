@@ -4,6 +4,7 @@
 #include "platform/core/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/WindowSystemStart.h"
+#include <QStringList>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,14 @@ const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY
                           "Lancez Orvalune depuis une session graphique, ou indiquez dans DISPLAY un écran "
                           "qui l'accepte.\n";
 
-const char kHelp[] = "Usage : orvalune [CARTE.bsp]\n"
+const char kHelp[] = "Usage : orvalune [CARTE.bsp...]\n"
                      "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf)\n"
                      "au moyen du décompileur VMEX (vmex.jar, lancé par java).\n"
                      "\n"
                      "  CARTE.bsp      ouvre cette carte : elle devient la source, et sa destination\n"
-                     "                 par défaut est proposée, comme avec le bouton Ouvrir\n"
+                     "                 par défaut est proposée, comme avec le bouton Ouvrir ;\n"
+                     "                 plusieurs cartes sont décompilées ensemble, leurs résultats\n"
+                     "                 allant dans un même dossier\n"
                      "  -h, --help     affiche cette aide et quitte\n"
                      "  -V, --version  affiche la version et quitte\n";
 
@@ -31,7 +34,7 @@ const char kHelp[] = "Usage : orvalune [CARTE.bsp]\n"
 struct TCommandLine {
     bool Help = false;
     bool Version = false;
-    std::optional<QString> Map;
+    QStringList Maps;
     QString Error;
 };
 
@@ -49,14 +52,12 @@ TCommandLine ReadCommandLine(int argc, char** argv)
             line.Version = true;
         } else if (options && argument[0] == '-' && argument[1] != '\0') {
             line.Error = QStringLiteral("option inconnue \"%1\"").arg(QString::fromLocal8Bit(argument));
-        } else if (line.Map) {
-            line.Error = QStringLiteral("une seule carte à la fois");
         } else {
             // A file manager may hand over a file:// address rather than a path.
             QString map = QString::fromLocal8Bit(argument);
             if (map.startsWith(QStringLiteral("file://")))
                 map = QUrl(map).toLocalFile();
-            line.Map = map;
+            line.Maps << map;
         }
     }
     return line;
@@ -109,10 +110,10 @@ int main(int argc, char** argv)
         Application->SetTitle(QStringLiteral("Orvalune"));
         // The main window's icon, read from its layout, becomes the program's icon too.
         Application->CreateForm(MainForm);
-        if (line.Map) {
-            // The map is opened once the window is up and its start-up question answered.
+        if (!line.Maps.isEmpty()) {
+            // The maps are opened once the window is up and its start-up question answered.
             MainForm->Show();
-            MainForm->OpenSource(*line.Map);
+            MainForm->OpenSources(line.Maps);
         }
         Application->Run();
     } catch (const Exception& e) {

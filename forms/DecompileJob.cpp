@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -90,14 +91,29 @@ TDecompilePlan TDecompileJob::Plan(const TDecompileFields& Fields)
     plan.Jar = Absolute(Fields.VmexPath, Fields.CurrentFolder);
     plan.Arguments = {QStringLiteral("-jar"), plan.Jar, plan.Source};
     plan.WorkingDirectory = plan.Jar.isEmpty() ? QString() : QFileInfo(plan.Jar).absolutePath();
+    plan.ReplaceDestination = Fields.ReplaceDestination;
     return plan;
+}
+
+QString TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan)
+{
+    const QString setDecompiler
+        = QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
+    if (Plan.Jar.isEmpty())
+        return QStringLiteral("Le décompileur vmex n'est pas défini.\n"
+                              "Définissez-le en cliquant sur [Modifier].");
+    if (!QFileInfo(Plan.Jar).isFile())
+        return QStringLiteral("Le décompileur est introuvable :\n") + Plan.Jar + u'\n' + setDecompiler;
+    // The search the start makes: a bare name, on PATH.
+    if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
+        return QStringLiteral("Java est introuvable : aucun dossier du PATH ne contient le programme \"java\".\n"
+                              "Installez Java pour pouvoir lancer le décompileur.");
+    return {};
 }
 
 TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
 {
     TDecompileCheck check;
-    const QString setDecompiler
-        = QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
     if (Plan.Source.isEmpty()) {
         check.Refusal = QStringLiteral("Aucune carte n'est choisie.\n"
                                        "Choisissez le fichier source en cliquant sur [Ouvrir].");
@@ -114,22 +130,9 @@ TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
               + folder + QStringLiteral("\nCopiez la carte dans un dossier où vous pouvez écrire.");
         return check;
     }
-    if (Plan.Jar.isEmpty()) {
-        check.Refusal = QStringLiteral("Le décompileur vmex n'est pas défini.\n"
-                                       "Définissez-le en cliquant sur [Modifier].");
+    check.Refusal = CheckDecompiler(Plan);
+    if (!check.Refusal.isEmpty())
         return check;
-    }
-    if (!QFileInfo(Plan.Jar).isFile()) {
-        check.Refusal = QStringLiteral("Le décompileur est introuvable :\n") + Plan.Jar + u'\n' + setDecompiler;
-        return check;
-    }
-    // The search the start makes: a bare name, on PATH.
-    if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty()) {
-        check.Refusal
-            = QStringLiteral("Java est introuvable : aucun dossier du PATH ne contient le programme \"java\".\n"
-                             "Installez Java pour pouvoir lancer le décompileur.");
-        return check;
-    }
     // An earlier result may be one the user has been working on.
     check.ResultExists = QFileInfo::exists(Plan.ResultName);
     return check;
@@ -151,21 +154,57 @@ QString TDecompileJob::Deliver(const TDecompilePlan& Plan, QString* Delivered)
             *Delivered = Plan.ResultName;
         return {};
     }
+    // A file to be replaced is first put aside, under a name of its own beside it, and comes
+    // back if the result cannot take its place: it is never lost to a failed move.
+    QString aside;
+    const QFileInfo existing(Plan.Destination);
+    if (Plan.ReplaceDestination && !Plan.Destination.isEmpty() && (existing.exists() || existing.isSymLink())) {
+        aside = PutAside(Plan.Destination);
+        if (aside.isEmpty())
+            return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                  "Vous le trouverez donc non pas ici :\n")
+                   + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
+                   + QStringLiteral(
+                       "le fichier de destination existant n'a pas pu être mis de côté pour être remplacé.");
+    }
     const TMoveOutcome moved = MoveFile(Plan.ResultName, Plan.Destination);
     if (moved.Result == TMoveResult::Moved) {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
         if (Delivered)
             *Delivered = Plan.Destination;
         return {};
     }
+    // The file put aside goes back; should its name have been taken meanwhile, the user is told
+    // where it is.
+    QString keptAside;
+    if (!aside.isEmpty()
+        && (moved.Result != TMoveResult::NotMoved || MoveFile(aside, Plan.Destination).Result != TMoveResult::Moved))
+        keptAside = QStringLiteral("\nL'ancien fichier de destination a été gardé ici :\n") + aside;
     // A result replaced or removed while it was copied leaves the finished copy as all there is.
     if (moved.Result == TMoveResult::CopyKept)
         return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                               "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
-               + Plan.Destination;
+               + Plan.Destination + keptAside;
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
            + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
-           + MoveFailureCause(Plan.Destination, moved.Reason);
+           + MoveFailureCause(Plan.Destination, moved.Reason) + keptAside;
+}
+
+QString TDecompileJob::PutAside(const QString& Path)
+{
+    // A name nobody holds: the move never replaces, so a name taken meanwhile only costs a try.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString aside
+            = Path
+              + QStringLiteral(".orvalune-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (MoveFile(Path, aside).Result == TMoveResult::Moved)
+            return aside;
+        if (!QFileInfo::exists(Path) && !QFileInfo(Path).isSymLink())
+            return {};
+    }
+    return {};
 }
 
 QString TDecompileJob::ElapsedText(qint64 Ms)
@@ -187,11 +226,11 @@ void TDecompileJob::Run(TConsoleWindow* Console)
     FPlan = Plan(FFields);
     const TDecompileCheck check = Check(FPlan);
     if (!check.Refusal.isEmpty()) {
-        ShowError(check.Refusal);
+        Tell(check.Refusal);
         Finish();
         return;
     }
-    if (check.ResultExists
+    if (check.ResultExists && !FQuiet
         && ShowMessageBox(QStringLiteral("Le fichier résultat existe déjà :\n") + FPlan.ResultName
                               + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"),
                           QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
@@ -206,8 +245,8 @@ void TDecompileJob::Run(TConsoleWindow* Console)
     }
     FBefore = TFileState::Of(FPlan.ResultName);
     if (!Start()) {
-        ShowError(QStringLiteral("Impossible de lancer le décompileur.\n"
-                                 "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
+        Tell(QStringLiteral("Impossible de lancer le décompileur.\n"
+                            "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
         Finish();
         return;
     }
@@ -239,9 +278,15 @@ void TDecompileJob::Watch()
     FDecompiler->SetOnOutput([console](QByteArrayView Bytes) { console->WroteUtf8(Bytes.size()); });
     // Judged once the process object is done with its own ending.
     FDecompiler->SetOnExit([this] { QMetaObject::invokeMethod(this, &TDecompileJob::Ended, Qt::QueuedConnection); });
-    console->SetOnClose([this](TObject*) { Stop(); });
-    // Stopping is closing the console, whichever the user finds first.
-    console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
+    if (FQuiet) {
+        // The batch stops its maps; its consoles only show them.
+        console->SetOnClose(nullptr);
+        console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
+    } else {
+        console->SetOnClose([this](TObject*) { Stop(); });
+        // Stopping is closing the console, whichever the user finds first.
+        console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
+    }
     FClock.start();
     if (!FTicker) {
         FTicker = new QTimer(this);
@@ -250,7 +295,8 @@ void TDecompileJob::Watch()
     }
     FTicker->start();
     ShowElapsed();
-    console->Show();
+    if (!FQuiet)
+        console->Show();
 }
 
 void TDecompileJob::ShowElapsed()
@@ -283,6 +329,7 @@ bool TDecompileJob::Running() const
 
 void TDecompileJob::Ended()
 {
+    FElapsed = FClock.elapsed();
     FRunning = false;
     FTicker->stop();
     ShowElapsed();
@@ -295,7 +342,8 @@ void TDecompileJob::Ended()
         FConsole->WriteLine(EndLineText(end));
     }
     if (FAbandoned) {
-        if (FConsole)
+        // A batch keeps the console of a map it stopped, to be read.
+        if (FConsole && !FQuiet)
             FConsole->Release();
         // What this run began is not left behind; what was there before it stays.
         if (!FBefore.Exists && !FPlan.ResultName.isEmpty())
@@ -310,8 +358,22 @@ void TDecompileJob::Ended()
     Finish();
 }
 
+void TDecompileJob::Tell(const QString& Failure)
+{
+    FFailure = Failure;
+    if (!FQuiet)
+        ShowError(Failure);
+}
+
 void TDecompileJob::Report(const QString& Failure)
 {
+    if (FConsole && FQuiet) {
+        TConsoleWindow* console = FConsole;
+        if (Failure.isEmpty())
+            console->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
+        FFailure = Failure;
+        return;
+    }
     if (FConsole) {
         TConsoleWindow* console = FConsole;
         console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
@@ -327,7 +389,7 @@ void TDecompileJob::Report(const QString& Failure)
         }
     }
     if (!Failure.isEmpty())
-        ShowError(Failure);
+        Tell(Failure);
 }
 
 void TDecompileJob::Finish()

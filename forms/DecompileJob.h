@@ -23,6 +23,8 @@ struct TDecompileFields {
     // Where relative paths are taken from, so that the decompiler (started in its own folder)
     // and the move afterwards mean the same files.
     QString CurrentFolder;
+    // The user agreed that a destination file there already be replaced.
+    bool ReplaceDestination = false;
 };
 
 // What a run passes to the decompiler and where it expects the result. An empty field stays
@@ -34,6 +36,7 @@ struct TDecompilePlan {
     QString Jar;              // the decompiler
     QStringList Arguments;    // what "java" receives, one element each
     QString WorkingDirectory; // the decompiler's folder; empty: ours
+    bool ReplaceDestination = false;
 };
 
 // What a file looked like, to tell a fresh result from one left by an earlier run.
@@ -63,6 +66,21 @@ public:
     // Finished comes when the run is over (before Run returns when it never started). Console,
     // when given, is a console of an earlier run to serve again.
     void Run(TConsoleWindow* Console = nullptr);
+    // Part of a batch: the job asks nothing (the batch asked once for all), shows no box and keeps
+    // its console hidden, for the batch to show; what went wrong is then read from Failure. Set
+    // before Run.
+    void SetQuiet(bool Value) { FQuiet = Value; }
+    // Once Finished: what the user is told of a run that went wrong; empty when the result was
+    // delivered, or when the run was abandoned.
+    QString Failure() const { return FFailure; }
+    bool Abandoned() const { return FAbandoned; }
+    // Where the result lies once delivered.
+    QString Delivered() const { return FDelivered; }
+    // The console of the run, once the decompiler has started.
+    TConsoleWindow* Console() const { return FConsole; }
+    // Time the decompiler has run, so far or in all.
+    qint64 ElapsedMs() const { return FRunning ? FClock.elapsed() : FElapsed; }
+
     // Ends the decompiler, as closing its console does; the run then reports as usual.
     void Stop();
     // Ends the decompiler and drops the run without a word, its console closed and a result it
@@ -78,6 +96,9 @@ public:
     // The stages, each usable alone.
     static TDecompilePlan Plan(const TDecompileFields& Fields);
     static TDecompileCheck Check(const TDecompilePlan& Plan);
+    // The part of the check that concerns the decompiler alone (its path, java): why it cannot
+    // start, or empty.
+    static QString CheckDecompiler(const TDecompilePlan& Plan);
     // What the user is told of a decompiler that has ended, given the result before the start
     // and now; empty when the result may be delivered.
     static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
@@ -85,6 +106,9 @@ public:
     // Moves the result to the destination unless it lies there already; the failure's text,
     // or empty. Delivered, when given, is where the result lies once delivered.
     static QString Deliver(const TDecompilePlan& Plan, QString* Delivered = nullptr);
+
+    // Moves an existing file to a new name beside it; that name, or empty when it could not be moved.
+    static QString PutAside(const QString& Path);
 
     // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
     static QString ElapsedText(qint64 Ms);
@@ -100,6 +124,8 @@ private:
     void Watch();
     void Ended();
     void Report(const QString& Failure);
+    // Keeps what went wrong, and shows it unless the job is quiet.
+    void Tell(const QString& Failure);
     void Finish();
     void ShowElapsed();
 
@@ -112,7 +138,10 @@ private:
     QTimer* FTicker = nullptr;
     std::unique_ptr<TProcess> FDecompiler;
     QPointer<TConsoleWindow> FConsole;
+    QString FFailure;
+    qint64 FElapsed = 0;
     bool FRunning = false;
+    bool FQuiet = false;
     bool FAbandoned = false;
     bool FIdle = false;
 };

@@ -1,5 +1,6 @@
 #include "forms/MainForm.h"
 #include "controls/Pack.h"
+#include "forms/BatchForm.h"
 #include "forms/CreditForm.h"
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
@@ -94,7 +95,10 @@ void TMainForm::IB_OuvrirClick(TObject*)
     if (!OpenDialog1->Execute())
         return;
     FSettings.SetSourceFolder(QFileInfo(OpenDialog1->FileName()).absolutePath());
-    TakeSource(OpenDialog1->FileName());
+    if (OpenDialog1->Files().size() > 1)
+        TakeSources(OpenDialog1->Files());
+    else
+        TakeSource(OpenDialog1->FileName());
 }
 
 void TMainForm::TakeSource(const QString& FileName)
@@ -102,12 +106,70 @@ void TMainForm::TakeSource(const QString& FileName)
     // A destination the user chose or typed stays; the one proposed for the last source would
     // send this map's result under the other map's name.
     const bool proposed = E_Destination->Text().isEmpty() || E_Destination->Text() == FProposedDestination;
+    FSources.clear();
+    FSourcesText.clear();
+    ShowDestinationKind();
     E_Source->SetText(FileName);
     E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
     if (proposed) {
         E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
         FProposedDestination = E_Destination->Text();
     }
+}
+
+void TMainForm::TakeSources(const QStringList& FileNames)
+{
+    QStringList sources;
+    for (const QString& name : FileNames) {
+        const QString path = QFileInfo(name).absoluteFilePath();
+        if (!sources.contains(path))
+            sources << path;
+    }
+    if (sources.size() == 1) {
+        TakeSource(sources.front());
+        return;
+    }
+    // A destination that is a folder stays; the file proposed for one map becomes its folder.
+    const QString destination = E_Destination->Text();
+    const bool keep = !destination.isEmpty() && destination != FProposedDestination && QFileInfo(destination).isDir();
+    FSources = sources;
+    QStringList quoted;
+    for (const QString& source : sources)
+        quoted << u'"' + QFileInfo(source).fileName() + u'"';
+    FSourcesText = quoted.join(u' ');
+    E_Source->SetText(FSourcesText);
+    ShowDestinationKind();
+    if (!keep) {
+        E_Destination->SetText(QFileInfo(sources.front()).absolutePath());
+        FProposedDestination = E_Destination->Text();
+    }
+}
+
+bool TMainForm::SeveralMaps() const
+{
+    return FSources.size() > 1 && E_Source->Text() == FSourcesText;
+}
+
+void TMainForm::ShowDestinationKind()
+{
+    Label1->SetCaption(FSources.size() > 1 ? QStringLiteral("Dossier de destination :")
+                                           : QStringLiteral("Destination :"));
+}
+
+void TMainForm::OpenSources(const QStringList& FileNames)
+{
+    if (FileNames.size() == 1) {
+        OpenSource(FileNames.front());
+        return;
+    }
+    QStringList found, missing;
+    for (const QString& name : FileNames)
+        (!name.isEmpty() && QFileInfo(name).isFile() ? found : missing) << name;
+    if (!missing.isEmpty())
+        ShowError(QStringLiteral("Impossible d'ouvrir ces cartes : ce ne sont pas des fichiers existants.\n")
+                  + missing.join(u'\n'));
+    if (!found.isEmpty())
+        TakeSources(found);
 }
 
 void TMainForm::OpenSource(const QString& FileName)
@@ -123,19 +185,37 @@ void TMainForm::OpenSource(const QString& FileName)
 
 bool TMainForm::CanDropFiles(const QStringList& FileNames)
 {
-    if (FileNames.size() != 1)
+    if (FileNames.isEmpty())
         return false;
-    const QFileInfo file(FileNames.front());
-    return file.isFile() && file.suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) == 0;
+    for (const QString& name : FileNames) {
+        const QFileInfo file(name);
+        if (!file.isFile() || file.suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 void TMainForm::DropFiles(const QStringList& FileNames)
 {
-    TakeSource(FileNames.front());
+    if (FileNames.size() > 1)
+        TakeSources(FileNames);
+    else
+        TakeSource(FileNames.front());
 }
 
 void TMainForm::IB_ChercherClick(TObject*)
 {
+    if (SeveralMaps()) {
+        QString folder = E_Destination->Text();
+        if (!QFileInfo(folder).isDir())
+            folder = FSettings.DestinationFolder();
+        if (!SelectDirectory(QStringLiteral("Dossier de destination"), folder))
+            return;
+        FSettings.SetDestinationFolder(folder);
+        FProposedDestination.clear();
+        E_Destination->SetText(folder);
+        return;
+    }
     SaveDialog1->SetFileName(E_Destination->Text());
     StartIn(SaveDialog1, FSettings.DestinationFolder());
     if (!SaveDialog1->Execute())
@@ -180,8 +260,12 @@ void TMainForm::ShowVmexPath()
 void TMainForm::IB_DecompilerClick(TObject*)
 {
     // One run at a time from this window: it takes no input during a run, and this covers the rest.
-    if (!FJobs.isEmpty())
+    if (!FJobs.isEmpty() || FBatchRunning)
         return;
+    if (SeveralMaps()) {
+        RunBatch();
+        return;
+    }
     auto* job = new TDecompileJob({E_Source->Text(), E_Destination->Text(), FSettings.VmexPath(), QDir::currentPath()},
                                   this, this);
     connect(job, &TDecompileJob::Finished, this, &TMainForm::DecompileFinished);
@@ -213,9 +297,59 @@ void TMainForm::DecompileFinished(TDecompileJob* Job)
     }
 }
 
+void TMainForm::RunBatch()
+{
+    const QString folder = E_Destination->Text();
+    if (folder.isEmpty()) {
+        ShowError(QStringLiteral("Aucun dossier de destination n'est indiqué.\n"
+                                 "Choisissez-le en cliquant sur [Chercher]."));
+        return;
+    }
+    const QString absolute = TDecompileJob::Absolute(folder, QDir::currentPath());
+    if (!QFileInfo(absolute).isDir()) {
+        ShowError(QStringLiteral("Le dossier de destination est introuvable :\n") + absolute);
+        return;
+    }
+    // Checked once, rather than failing every map for the same reason.
+    const QString refusal = TDecompileJob::CheckDecompiler(
+        TDecompileJob::Plan({FSources.front(), QString(), FSettings.VmexPath(), QDir::currentPath()}));
+    if (!refusal.isEmpty()) {
+        ShowError(refusal);
+        return;
+    }
+    // A batch window left from an earlier batch gives way to the new one.
+    if (FBatch)
+        delete FBatch.data();
+    auto* batch = new TBatchForm(this);
+    connect(batch, &TBatchForm::Over, this, &TMainForm::BatchOver);
+    FBatch = batch;
+    FBatchRunning = true;
+    SetEnabled(false);
+    IB_Decompiler->SetDown(true);
+    IB_Decompiler->SetKeepDown(true);
+    if (!batch->Run(FSources, folder, FSettings.VmexPath(), QDir::currentPath())) {
+        delete batch;
+        BatchOver();
+    }
+}
+
+void TMainForm::BatchOver()
+{
+    FBatchRunning = false;
+    SetEnabled(true);
+    IB_Decompiler->SetKeepDown(false);
+    IB_Decompiler->SetDown(false);
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        if (FBatch)
+            FBatch->Close();
+        Close();
+    }
+}
+
 bool TMainForm::CloseQuery()
 {
-    if (FJobs.isEmpty())
+    if (FJobs.isEmpty() && !FBatchRunning)
         return true;
     // Asked once; the window closes when the stopped runs are over.
     if (FCloseAfterRun)
@@ -225,11 +359,13 @@ bool TMainForm::CloseQuery()
         != IDYES)
         return false;
     // The run may have ended while the question was up.
-    if (FJobs.isEmpty())
+    if (FJobs.isEmpty() && !FBatchRunning)
         return true;
     FCloseAfterRun = true;
     for (TDecompileJob* job : FJobs)
         job->Abandon();
+    if (FBatchRunning && FBatch)
+        FBatch->Abandon();
     return false;
 }
 

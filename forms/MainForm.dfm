@@ -135,7 +135,7 @@ object MainForm: TMainForm
   end
   object OpenDialog1: TOpenDialog
     Filter = 'Fichiers BSP (*.bsp)|*.bsp'
-    Options = [ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing]
+    Options = [ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing, ofAllowMultiSelect]
     Title = 'Sélection fichier source...'
   end
   object SaveDialog1: TSaveDialog

@@ -3,6 +3,7 @@
 // that choose them, run the decompiler, change its location, show the credits, minimize and
 // close, and a drag strip along the top band.
 #include "controls/ImageButton.h"
+#include "forms/BatchForm.h"
 #include "forms/Settings.h"
 #include "platform/widgets/Edit.h"
 #include "platform/widgets/FileDialog.h"
@@ -59,14 +60,28 @@ public:
     // Open with: the map named on the command line, taken as IB_Ouvrir takes a chosen file; a
     // name that is not an existing file is refused with an error box.
     void OpenSource(const QString& FileName);
+    // The same for several maps at once: they make a batch; names that are not existing files
+    // are refused in one box, the others taken.
+    void OpenSources(const QStringList& FileNames);
+
+    // Several maps are chosen, and the destination is their folder.
+    bool SeveralMaps() const;
+    QStringList Sources() const { return SeveralMaps() ? FSources : QStringList {E_Source->Text()}; }
+    // The batch window of the last batch, while it is open.
+    TBatchForm* Batch() const { return FBatch; }
 
 protected:
-    // One map file dropped from a file manager; anything else is refused at the drag.
+    // Map files dropped from a file manager, one or several; anything else is refused at the drag.
     bool CanDropFiles(const QStringList& FileNames) override;
     void DropFiles(const QStringList& FileNames) override;
 
 private:
     void TakeSource(const QString& FileName);
+    // Several maps: the source field lists them, the destination becomes a folder.
+    void TakeSources(const QStringList& FileNames);
+    void ShowDestinationKind();
+    void RunBatch();
+    void BatchOver();
     void WMNCHitTest(TMessage& Message);
     void DecompileFinished(TDecompileJob* Job);
     // Shows where the decompiler lies on the button that changes it.
@@ -83,6 +98,12 @@ private:
     // The console of the last run that succeeded, for the next run.
     QPointer<TConsoleWindow> FIdleConsole;
     bool FCloseAfterRun = false;
+    // The maps of a batch, and the text that lists them in the source field: once the user types
+    // another text there, that text is the one map again.
+    QStringList FSources;
+    QString FSourcesText;
+    QPointer<TBatchForm> FBatch;
+    bool FBatchRunning = false;
 };
 
 extern TMainForm* MainForm;

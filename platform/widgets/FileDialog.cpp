@@ -139,7 +139,11 @@ bool TOpenDialog::Run(bool Save)
     dialog.setWindowTitle(FTitle);
     dialog.setNameFilters(NameFilters(FFilter));
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(!Save && FOptions.testFlag(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!Save && FOptions.testFlag(ofAllowMultiSelect))
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode(!Save && FOptions.testFlag(ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                       : QFileDialog::AnyFile);
     if (!FOptions.testFlag(ofOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(FOptions.testFlag(ofEnableSizing));
@@ -156,6 +160,29 @@ bool TOpenDialog::Run(bool Save)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return false;
-    FFileName = QDir::toNativeSeparators(chosen.first());
+    FFiles.clear();
+    for (const QString& file : chosen)
+        FFiles << QDir::toNativeSeparators(file);
+    FFileName = FFiles.first();
+    return true;
+}
+
+bool SelectDirectory(const QString& Caption, QString& Folder)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(Caption);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setProxyModel(new TLocalFileColumns(&dialog));
+    new TColumnWidths(&dialog);
+    if (!Folder.isEmpty() && QFileInfo(Folder).isDir())
+        dialog.setDirectory(Folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    Folder = QDir::toNativeSeparators(chosen.first());
     return true;
 }

@@ -25,6 +25,7 @@ public:
         ofFileMustExist = 0x20,
         ofCreatePrompt = 0x40,
         ofEnableSizing = 0x80,
+        ofAllowMultiSelect = 0x200,
     };
     Q_DECLARE_FLAGS(TOpenOptions, TOpenOption)
     Q_FLAG(TOpenOptions)
@@ -41,7 +42,9 @@ public:
     void SetTitle(const QString& Value) { FTitle = Value; }
 
     // Shows the dialog modally; true when a file was confirmed, whose full path is then FileName.
+    // With ofAllowMultiSelect, Files holds every file chosen, FileName the first.
     virtual bool Execute();
+    QStringList Files() const { return FFiles; }
 
     // "Fichiers BSP (*.bsp)|*.bsp" as Qt's name filters.
     static QStringList NameFilters(const QString& Filter);
@@ -51,6 +54,7 @@ protected:
 
 private:
     QString FFileName;
+    QStringList FFiles;
     QString FFilter;
     TOpenOptions FOptions = TOpenOptions(ofHideReadOnly | ofEnableSizing);
     QString FTitle;
@@ -63,3 +67,7 @@ public:
     using TOpenDialog::TOpenDialog;
     bool Execute() override;
 };
+
+// A folder chosen in a modal dialog titled Caption, starting in Folder; true, with Folder set to
+// the chosen one's full path, when the user confirmed one.
+bool SelectDirectory(const QString& Caption, QString& Folder);

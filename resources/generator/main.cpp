@@ -257,6 +257,181 @@ QImage drawOkGlyph()
     return glyph;
 }
 
+// The batch window: the main window's band, stripe and gradient at its own size, a framed list
+// of maps, and a row for the number of decompilers at once and the stop button.
+constexpr int kBatchWidth = 460;
+constexpr int kBatchHeight = 330;
+const QRect kBatchList(12, 56, 436, 204);
+const QPoint kBatchFermerAt(435, 8);
+const QPoint kBatchArreterAt(367, 270);
+constexpr int kBatchRowHeight = 34;
+const QColor kRowFill(250, 251, 253);
+const QColor kRowLine(214, 219, 230);
+
+QImage drawBatchBackground()
+{
+    QImage image(kBatchWidth, kBatchHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int y = 0; y <= kBandBottomY; ++y)
+        painter.fillRect(0, y, kBatchWidth, 1, mix(kBandTop, kBandBottom, y, kBandBottomY));
+    painter.fillRect(0, kBandBottomY + 1, kBatchWidth, kStripeBottomY - kBandBottomY, kStripe);
+    const int gradientSteps = kBatchHeight - 1 - (kStripeBottomY + 1);
+    for (int y = kStripeBottomY + 1; y < kBatchHeight; ++y)
+        painter.fillRect(0, y, kBatchWidth, 1,
+                         mix(kGradientTop, kGradientBottom, y - kStripeBottomY - 1, gradientSteps));
+    painter.fillRect(0, kBandBottomY, kBatchWidth, 1, QColor(70, 110, 196));
+
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont title = skinFont(16, true);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(10, 20), QStringLiteral("ORVALUNE"));
+    painter.setFont(skinFont(9, false));
+    painter.setPen(QColor(150, 168, 218));
+    painter.drawText(QPoint(11, 41), QStringLiteral("Plusieurs cartes \u00e0 la fois"));
+
+    // The list's rows fill its frame; below the last row the frame shows the row colour.
+    painter.fillRect(kBatchList, kRowFill);
+    painter.setPen(QColor(150, 158, 184));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(kBatchList.adjusted(-1, -1, 0, 0));
+
+    painter.fillRect(12, 300, 436, 1, QColor(196, 202, 216));
+    painter.fillRect(12, 301, 436, 1, Qt::white);
+
+    painter.setPen(kStripe);
+    painter.drawRect(0, 0, kBatchWidth - 1, kBatchHeight - 1);
+    return image;
+}
+
+// One row of the list: its colour and a line under it.
+QImage drawListRow()
+{
+    QImage image(kBatchList.width(), kBatchRowHeight, QImage::Format_RGB32);
+    image.fill(kRowFill);
+    QPainter painter(&image);
+    painter.fillRect(0, kBatchRowHeight - 1, image.width(), 1, kRowLine);
+    return image;
+}
+
+// The selected row's mark along its left edge.
+QImage drawRowMark()
+{
+    QImage image(4, kBatchRowHeight - 1, QImage::Format_RGB32);
+    image.fill(kBandTop);
+    return image;
+}
+
+enum class BarPart { UpArrow, DownArrow, ElevatorTop, ElevatorMiddle, ElevatorBottom, Track };
+
+QImage drawBarPart(BarPart part, bool pressed)
+{
+    const int height = part == BarPart::ElevatorTop || part == BarPart::ElevatorBottom ? 4
+                       : part == BarPart::ElevatorMiddle                               ? 1
+                                                                                       : 16;
+    QImage image(16, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (part) {
+    case BarPart::Track:
+        image.fill(QColor(226, 230, 238));
+        painter.fillRect(0, 0, 1, 16, QColor(200, 206, 220));
+        break;
+    case BarPart::UpArrow:
+    case BarPart::DownArrow: {
+        image.fill(pressed ? QColor(22, 46, 118) : QColor(72, 118, 208));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const bool up = part == BarPart::UpArrow;
+        const QPointF points[] = {{4, up ? 10.0 : 6.0}, {12, up ? 10.0 : 6.0}, {8, up ? 5.0 : 11.0}};
+        painter.drawPolygon(points, 3);
+        break;
+    }
+    case BarPart::ElevatorTop:
+    case BarPart::ElevatorMiddle:
+    case BarPart::ElevatorBottom:
+        image.fill(QColor(226, 230, 238));
+        painter.fillRect(2, 0, 12, height, QColor(112, 146, 214));
+        if (part == BarPart::ElevatorTop)
+            painter.fillRect(2, 0, 12, 1, QColor(226, 230, 238));
+        if (part == BarPart::ElevatorBottom)
+            painter.fillRect(2, height - 1, 12, 1, QColor(226, 230, 238));
+        break;
+    }
+    return image;
+}
+
+// The state of a map, five images of 16 x 16 side by side on the row colour: waiting (a clock),
+// running (an arrow), done (a tick), failed (a cross), stopped (a square).
+QImage drawStateIcons()
+{
+    QImage image(5 * 16, 16, QImage::Format_RGB32);
+    image.fill(kRowFill);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[]
+        = {QColor(140, 146, 166), QColor(48, 92, 186), QColor(40, 146, 60), QColor(200, 44, 44), QColor(220, 130, 30)};
+    for (int i = 0; i < 5; ++i) {
+        painter.save();
+        painter.translate(16 * i, 0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours[i]);
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        switch (i) {
+        case 0:
+            painter.drawLine(QPointF(8, 4.5), QPointF(8, 8));
+            painter.drawLine(QPointF(8, 8), QPointF(10.5, 10));
+            break;
+        case 1: {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            const QPointF play[] = {{6, 4.5}, {11.5, 8}, {6, 11.5}};
+            painter.drawPolygon(play, 3);
+            break;
+        }
+        case 2: {
+            const QPointF tick[] = {{4.5, 8.2}, {7, 10.8}, {11.5, 5.2}};
+            painter.drawPolyline(tick, 3);
+            break;
+        }
+        case 3:
+            painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+            painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+            break;
+        default: painter.fillRect(QRectF(5, 5, 6, 6), Qt::white); break;
+        }
+        painter.restore();
+    }
+    return image;
+}
+
+// The track bar's rail and thumb, in colour or greyed; drawn on the gradient beneath them.
+QImage drawRail(bool enabled)
+{
+    QImage image(150, 6, QImage::Format_RGB32);
+    image.fill(QColor(236, 239, 245));
+    QPainter painter(&image);
+    painter.setPen(enabled ? QColor(124, 132, 156) : QColor(180, 184, 194));
+    painter.setBrush(enabled ? QColor(200, 208, 228) : QColor(222, 224, 230));
+    painter.drawRect(0, 0, 149, 5);
+    return image;
+}
+
+QImage drawThumb(bool enabled)
+{
+    QImage image(11, 18, QImage::Format_RGB32);
+    image.fill(QColor(236, 239, 245));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(enabled ? QColor(22, 46, 118) : QColor(150, 154, 166));
+    painter.setBrush(enabled ? QColor(72, 118, 208) : QColor(200, 202, 210));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 10, 17), 2, 2);
+    return image;
+}
+
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -449,6 +624,29 @@ void generate(const QString& root)
                     [&](bool pressed) { return drawTitleButton(background, kReduireAt, TitleSymbol::Bar, pressed); });
 
     writeFile(pictures + "/ok_glyph.bmp", encodeBmp24(drawOkGlyph()));
+
+    const QImage batch = drawBatchBackground();
+    writeFile(pictures + "/lot_fond.jpg", encodeJpeg(batch));
+    writeButtonPair(pictures, "lot_fermer",
+                    [&](bool pressed) { return drawTitleButton(batch, kBatchFermerAt, TitleSymbol::Cross, pressed); });
+    writeButtonPair(pictures, "lot_arreter", [&](bool pressed) {
+        return drawRoundButton(batch, kBatchArreterAt, QStringLiteral("Arr\u00eater"), pressed);
+    });
+    writeFile(pictures + "/lot_ligne.bmp", encodeBmp24(drawListRow()));
+    writeFile(pictures + "/lot_choisie.bmp", encodeBmp24(drawRowMark()));
+    writeFile(pictures + "/lot_etats.bmp", encodeBmp24(drawStateIcons()));
+    writeFile(pictures + "/lot_haut_haut.bmp", encodeBmp24(drawBarPart(BarPart::UpArrow, false)));
+    writeFile(pictures + "/lot_haut_bas.bmp", encodeBmp24(drawBarPart(BarPart::UpArrow, true)));
+    writeFile(pictures + "/lot_bas_haut.bmp", encodeBmp24(drawBarPart(BarPart::DownArrow, false)));
+    writeFile(pictures + "/lot_bas_bas.bmp", encodeBmp24(drawBarPart(BarPart::DownArrow, true)));
+    writeFile(pictures + "/lot_ascenseur_haut.bmp", encodeBmp24(drawBarPart(BarPart::ElevatorTop, false)));
+    writeFile(pictures + "/lot_ascenseur_milieu.bmp", encodeBmp24(drawBarPart(BarPart::ElevatorMiddle, false)));
+    writeFile(pictures + "/lot_ascenseur_bas.bmp", encodeBmp24(drawBarPart(BarPart::ElevatorBottom, false)));
+    writeFile(pictures + "/lot_piste.bmp", encodeBmp24(drawBarPart(BarPart::Track, false)));
+    writeFile(pictures + "/lot_rail.bmp", encodeBmp24(drawRail(true)));
+    writeFile(pictures + "/lot_rail_grise.bmp", encodeBmp24(drawRail(false)));
+    writeFile(pictures + "/lot_curseur.bmp", encodeBmp24(drawThumb(true)));
+    writeFile(pictures + "/lot_curseur_grise.bmp", encodeBmp24(drawThumb(false)));
 
     const std::vector<QImage> iconImages = {drawIcon(72), drawIcon(48), drawIcon(32), drawIcon(16)};
     writeFile(icons + "/orvalune.ico", encodeIco(iconImages));

@@ -1,0 +1,276 @@
+#include "forms/BatchForm.h"
+#include "controls/Pack.h"
+#include "forms/BatchQueue.h"
+#include "platform/widgets/ConsoleWindow.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Mouse.h"
+#include "platform/widgets/StandardClasses.h"
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// "1 carte", "3 cartes", and the like for the words of the counts.
+QString Counted(int Count, const QString& One, const QString& Many)
+{
+    return QStringLiteral("%1 ").arg(Count) + (Count == 1 ? One : Many);
+}
+
+int IconOf(TBatchState State)
+{
+    switch (State) {
+    case TBatchState::Waiting: return TBatchForm::siWaiting;
+    case TBatchState::Running: return TBatchForm::siRunning;
+    case TBatchState::Done: return TBatchForm::siDone;
+    case TBatchState::Failed: return TBatchForm::siFailed;
+    case TBatchState::Stopped:
+    case TBatchState::NotStarted: return TBatchForm::siStopped;
+    }
+    return -1;
+}
+}
+
+TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
+{
+    RegisterStandardClasses();
+    RegisterPack();
+    InitInheritedComponent(QStringLiteral(":/forms/TBATCHFORM"));
+    Bind(I_Fond, "I_Fond");
+    Bind(IL_Etats, "IL_Etats");
+    Bind(LB_Cartes, "LB_Cartes");
+    Bind(L_Simultanes, "L_Simultanes");
+    Bind(TB_Simultanes, "TB_Simultanes");
+    Bind(IB_Arreter, "IB_Arreter");
+    Bind(L_Etat, "L_Etat");
+    Bind(IB_Fermer, "IB_Fermer");
+    LB_Cartes->SetOnClick([this](TObject*) { ShowSelectedConsole(); });
+    // The track bar tells of no change: its value is read when the button is released.
+    TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int, int) { LimitChosen(); });
+    // From one decompiler at a time to one per core; a single core leaves nothing to choose.
+    const int cores = Cores();
+    if (cores > 1) {
+        TB_Simultanes->SetMax(cores);
+        TB_Simultanes->SetPos(cores);
+    } else {
+        TB_Simultanes->SetEnabled(false);
+    }
+    FTicker = new QTimer(this);
+    FTicker->setInterval(1000);
+    connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
+}
+
+TBatchForm::~TBatchForm()
+{
+    // The queue's jobs talk to consoles that go with this window.
+    delete FQueue;
+    FQueue = nullptr;
+}
+
+int TBatchForm::Cores()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+QString TBatchForm::Duration(qint64 Ms)
+{
+    const qint64 seconds = std::max<qint64>(0, Ms) / 1000;
+    const qint64 hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
+    const QChar zero(u'0');
+    return hours > 0 ? QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, zero).arg(rest, 2, 10, zero)
+                     : QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, zero);
+}
+
+std::intptr_t TBatchForm::HitTestAt(int X, int Y)
+{
+    return (X >= 0 && X < 400 && Y >= 0 && Y < 33) ? HTCAPTION : HTCLIENT;
+}
+
+void TBatchForm::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_NCHITTEST)
+        WMNCHitTest(Message);
+    else
+        TForm::Dispatch(Message);
+}
+
+void TBatchForm::WMNCHitTest(TMessage& Message)
+{
+    const QPoint client = ScreenToClient(Mouse::CursorPos());
+    Message.Result = HitTestAt(client.x(), client.y());
+}
+
+bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
+                     const QString& CurrentFolder, int Limit)
+{
+    delete FQueue;
+    FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder, this);
+    const QStringList existing = FQueue->ExistingResults();
+    if (!existing.isEmpty()) {
+        // Asked once for all of them; a long list names the first ones.
+        constexpr int named = 10;
+        QString text = existing.size() == 1 ? QStringLiteral("Ce fichier résultat existe déjà :\n")
+                                            : QStringLiteral("Ces fichiers résultat existent déjà :\n");
+        text += QStringList(existing.mid(0, named)).join(u'\n');
+        if (existing.size() > named)
+            text += QStringLiteral("\n… et %1 de plus.").arg(existing.size() - named);
+        text += existing.size() == 1 ? QStringLiteral("\nIl sera remplacé. Souhaitez-vous continuer ?")
+                                     : QStringLiteral("\nIls seront remplacés. Souhaitez-vous continuer ?");
+        if (ShowMessageBox(text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+            != IDYES) {
+            delete FQueue;
+            FQueue = nullptr;
+            return false;
+        }
+        FQueue->SetReplaceExisting(true);
+    }
+    connect(FQueue, &TBatchQueue::ItemChanged, this, &TBatchForm::ShowItem);
+    connect(FQueue, &TBatchQueue::Finished, this, &TBatchForm::QueueFinished);
+    LB_Cartes->Clear();
+    for (size_t i = 0; i < FQueue->Items().size(); ++i) {
+        LB_Cartes->AddItem();
+        ShowItem(int(i));
+    }
+    if (Limit > 0 && Limit <= TB_Simultanes->Max())
+        TB_Simultanes->SetPos(Limit);
+    FQueue->SetLimit(Limit > 0 ? Limit : TB_Simultanes->Pos());
+    FSummary.clear();
+    FAbandoned = false;
+    Show();
+    FTicker->start();
+    FQueue->Start();
+    ShowCounts();
+    return true;
+}
+
+bool TBatchForm::Running() const
+{
+    return FQueue && FQueue->Running();
+}
+
+void TBatchForm::LimitChosen()
+{
+    if (FQueue && TB_Simultanes->Enabled())
+        FQueue->SetLimit(TB_Simultanes->Pos());
+}
+
+void TBatchForm::ShowItem(int Index)
+{
+    TImageListBoxEntry* entry = LB_Cartes->GetItem(Index);
+    if (!entry || !FQueue)
+        return;
+    const TBatchItem& item = FQueue->Items()[size_t(Index)];
+    entry->IconIndex = IconOf(item.State);
+    QString main = QFileInfo(item.Source).fileName();
+    if (item.State != TBatchState::Waiting && item.State != TBatchState::NotStarted
+        && !(item.State == TBatchState::Failed && item.Console.isNull()))
+        main += QStringLiteral("   ") + Duration(FQueue->ElapsedMs(Index));
+    entry->MainText = main;
+    switch (item.State) {
+    case TBatchState::Failed:
+    case TBatchState::Stopped:
+    case TBatchState::NotStarted: entry->SubText = TBatchQueue::StateText(item); break;
+    default: entry->SubText = TBatchQueue::StateText(item) + QStringLiteral(" → ") + item.Destination; break;
+    }
+    LB_Cartes->Invalidate();
+    if (Index == LB_Cartes->Selected() && FShownConsole && FShownConsole != item.Console)
+        ShowSelectedConsole();
+}
+
+void TBatchForm::ShowCounts()
+{
+    if (!FQueue)
+        return;
+    if (!FSummary.isEmpty()) {
+        L_Etat->SetCaption(FSummary.section(u'\n', 0, 0));
+        return;
+    }
+    const int all = int(FQueue->Items().size());
+    QStringList parts;
+    parts << Counted(FQueue->Count(TBatchState::Done), QStringLiteral("terminée"), QStringLiteral("terminées"));
+    parts << QStringLiteral("%1 en cours").arg(FQueue->Count(TBatchState::Running));
+    parts << QStringLiteral("%1 en attente").arg(FQueue->Count(TBatchState::Waiting));
+    const int failed = FQueue->Count(TBatchState::Failed);
+    if (failed > 0)
+        parts << Counted(failed, QStringLiteral("en échec"), QStringLiteral("en échec"));
+    L_Etat->SetCaption(Counted(all, QStringLiteral("carte"), QStringLiteral("cartes")) + QStringLiteral(" : ")
+                       + parts.join(QStringLiteral(", ")));
+}
+
+void TBatchForm::ShowSelectedConsole()
+{
+    const int index = LB_Cartes->Selected();
+    TConsoleWindow* console = FQueue && index >= 0 && size_t(index) < FQueue->Items().size()
+                                  ? FQueue->Items()[size_t(index)].Console.data()
+                                  : nullptr;
+    if (FShownConsole && FShownConsole != console)
+        FShownConsole->Hide();
+    FShownConsole = console;
+    if (console)
+        console->Show();
+}
+
+void TBatchForm::Tick()
+{
+    if (!FQueue)
+        return;
+    for (size_t i = 0; i < FQueue->Items().size(); ++i)
+        if (FQueue->Items()[i].State == TBatchState::Running)
+            ShowItem(int(i));
+    ShowCounts();
+}
+
+void TBatchForm::IB_ArreterClick(TObject*)
+{
+    if (FQueue)
+        FQueue->Stop();
+    ShowCounts();
+}
+
+void TBatchForm::IB_FermerClick(TObject*)
+{
+    Close();
+}
+
+void TBatchForm::Abandon()
+{
+    FAbandoned = true;
+    if (FQueue)
+        FQueue->Stop();
+}
+
+bool TBatchForm::CloseQuery()
+{
+    if (!Running())
+        return true;
+    if (FCloseWhenOver)
+        return false;
+    if (ShowMessageBox(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"),
+                       QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+        != IDYES)
+        return false;
+    if (!Running())
+        return true;
+    FCloseWhenOver = true;
+    Abandon();
+    return false;
+}
+
+void TBatchForm::QueueFinished()
+{
+    FTicker->stop();
+    for (size_t i = 0; i < FQueue->Items().size(); ++i)
+        ShowItem(int(i));
+    FSummary = FQueue->Summary();
+    ShowCounts();
+    emit Over();
+    if (FCloseWhenOver) {
+        FCloseWhenOver = false;
+        Close();
+        return;
+    }
+    if (FAbandoned)
+        return;
+    const bool failed = FQueue->Count(TBatchState::Failed) > 0;
+    ShowMessageBox(FSummary, failed ? QStringLiteral("Erreur") : QStringLiteral("Information"),
+                   MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION));
+}

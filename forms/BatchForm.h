@@ -1,0 +1,84 @@
+#pragma once
+// The window of a batch: every map with its state, its time and its destination; the selected
+// map's decompiler output in its console; how many decompilers run at once; a button that stops
+// what remains. At the end, one summary for all the maps.
+#include "controls/ImageButton.h"
+#include "controls/ImageListBox.h"
+#include "controls/ImageTrackBar.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/widgets/ConsoleWindow.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Messages.h"
+#include <QPointer>
+
+class QTimer;
+class TBatchQueue;
+
+class TBatchForm : public TForm {
+    Q_OBJECT
+public:
+    TImage* I_Fond = nullptr;
+    TImageList* IL_Etats = nullptr;
+    TImageListBox* LB_Cartes = nullptr;
+    TLabel* L_Simultanes = nullptr;
+    TImageTrackBar* TB_Simultanes = nullptr;
+    TImageButton* IB_Arreter = nullptr;
+    TLabel* L_Etat = nullptr;
+    TImageButton* IB_Fermer = nullptr;
+
+    // The images of IL_Etats, in order.
+    enum TStateIcon { siWaiting, siRunning, siDone, siFailed, siStopped };
+
+public slots:
+    void IB_ArreterClick(TObject* Sender);
+    void IB_FermerClick(TObject* Sender);
+
+public:
+    explicit TBatchForm(TComponent* AOwner);
+    ~TBatchForm() override;
+    void Dispatch(TMessage& Message) override;
+    // While maps run, asks whether to stop them; the window closes once they have ended.
+    bool CloseQuery() override;
+
+    // Asks once about results that exist already, then shows the window and starts the maps,
+    // Limit at once (0: as many as there are cores). False, with nothing started or shown, when
+    // the user would rather keep those results.
+    bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
+             const QString& CurrentFolder, int Limit = 0);
+    // The program is quitting: the maps are stopped without a word, what they began removed.
+    void Abandon();
+    // From Run until every decompiler has ended.
+    bool Running() const;
+    TBatchQueue* Queue() const { return FQueue; }
+    // The summary shown at the end, once there is one.
+    QString Summary() const { return FSummary; }
+
+    // As many as there are cores, at least 1.
+    static int Cores();
+    // "1:05" for 65 s; hours shown once there are any.
+    static QString Duration(qint64 Ms);
+    // The drag strip: the band along the top, but for the close button.
+    static std::intptr_t HitTestAt(int X, int Y);
+
+signals:
+    // Every decompiler has ended; sent before the summary is shown.
+    void Over();
+
+private:
+    void WMNCHitTest(TMessage& Message);
+    void ShowItem(int Index);
+    void ShowCounts();
+    void ShowSelectedConsole();
+    void Tick();
+    void LimitChosen();
+    void QueueFinished();
+
+    TBatchQueue* FQueue = nullptr;
+    QTimer* FTicker = nullptr;
+    QPointer<TConsoleWindow> FShownConsole;
+    QString FSummary;
+    bool FAbandoned = false;
+    bool FCloseWhenOver = false;
+};

@@ -1,0 +1,237 @@
+#include "forms/BatchQueue.h"
+#include "forms/DecompileJob.h"
+#include "forms/FileNames.h"
+#include "platform/widgets/ConsoleWindow.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+// The summary names this many failed maps; the list shows the rest.
+constexpr int kFailuresNamed = 12;
+
+QString MapName(const TBatchItem& Item)
+{
+    return QFileInfo(Item.Source).fileName();
+}
+
+// "1 carte", "3 cartes".
+QString Maps(int Count)
+{
+    return Count == 1 ? QStringLiteral("1 carte") : QStringLiteral("%1 cartes").arg(Count);
+}
+}
+
+TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
+                         const QString& CurrentFolder, QWidget* ConsoleOwner, QObject* Parent)
+    : QObject(Parent), FVmexPath(VmexPath), FCurrentFolder(CurrentFolder), FConsoleOwner(ConsoleOwner)
+{
+    const QString folder = TDecompileJob::Absolute(DestinationFolder, CurrentFolder);
+    QSet<QString> sources, destinations;
+    for (const QString& source : Sources) {
+        TBatchItem item;
+        item.Source = QDir::cleanPath(TDecompileJob::Absolute(source, CurrentFolder));
+        if (sources.contains(item.Source))
+            continue;
+        sources.insert(item.Source);
+        item.Destination = DestinationOf(item.Source, folder);
+        // Two maps of one name from two folders would meet at one destination: the first has it.
+        if (destinations.contains(item.Destination)) {
+            item.State = TBatchState::Failed;
+            item.Failure
+                = QStringLiteral("Une autre carte de la liste a le même fichier résultat :\n") + item.Destination;
+        }
+        destinations.insert(item.Destination);
+        FItems.push_back(item);
+    }
+}
+
+TBatchQueue::~TBatchQueue() = default;
+
+QString TBatchQueue::DestinationOf(const QString& Source, const QString& Folder)
+{
+    return QDir(Folder).filePath(FileNames::ResultName(QFileInfo(Source).fileName()));
+}
+
+QStringList TBatchQueue::ExistingResults() const
+{
+    QStringList existing;
+    for (const TBatchItem& item : FItems) {
+        if (item.State != TBatchState::Waiting)
+            continue;
+        const QString result = FileNames::ResultName(item.Source);
+        for (const QString& path : {result, item.Destination})
+            if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !existing.contains(path))
+                existing << path;
+    }
+    return existing;
+}
+
+void TBatchQueue::SetLimit(int Value)
+{
+    FLimit = std::max(1, Value);
+    if (Running())
+        StartWaiting();
+}
+
+void TBatchQueue::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    StartWaiting();
+    FinishIfOver();
+}
+
+void TBatchQueue::StartWaiting()
+{
+    if (FStopping)
+        return;
+    int running = Count(TBatchState::Running);
+    for (size_t i = 0; i < FItems.size() && running < FLimit; ++i) {
+        TBatchItem& item = FItems[i];
+        if (item.State != TBatchState::Waiting)
+            continue;
+        TDecompileFields fields {item.Source, item.Destination, FVmexPath, FCurrentFolder};
+        fields.ReplaceDestination = FReplaceExisting;
+        auto* job = new TDecompileJob(fields, FConsoleOwner, this);
+        job->SetQuiet(true);
+        // Taken after Run has returned, even when the job ends inside it (a check that refuses).
+        connect(job, &TDecompileJob::Finished, this, &TBatchQueue::JobFinished, Qt::QueuedConnection);
+        item.Job = job;
+        item.State = TBatchState::Running;
+        ++running;
+        job->Run();
+        item.Console = job->Console();
+        emit ItemChanged(int(i));
+    }
+}
+
+void TBatchQueue::JobFinished(TDecompileJob* Job)
+{
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TBatchItem& item = FItems[i];
+        if (item.Job != Job)
+            continue;
+        item.Job = nullptr;
+        item.Console = Job->Console();
+        item.ElapsedMs = Job->ElapsedMs();
+        item.Failure = Job->Failure();
+        if (Job->Abandoned())
+            item.State = TBatchState::Stopped;
+        else
+            item.State = item.Failure.isEmpty() ? TBatchState::Done : TBatchState::Failed;
+        emit ItemChanged(int(i));
+        break;
+    }
+    Job->deleteLater();
+    StartWaiting();
+    FinishIfOver();
+}
+
+void TBatchQueue::Stop()
+{
+    if (!FStarted || FOver || FStopping)
+        return;
+    FStopping = true;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TBatchItem& item = FItems[i];
+        if (item.State == TBatchState::Waiting) {
+            item.State = TBatchState::NotStarted;
+            emit ItemChanged(int(i));
+        } else if (item.Job) {
+            item.Job->Abandon();
+        }
+    }
+    FinishIfOver();
+}
+
+void TBatchQueue::FinishIfOver()
+{
+    if (FOver || !FStarted || Count(TBatchState::Running) > 0 || Count(TBatchState::Waiting) > 0)
+        return;
+    FOver = true;
+    emit Finished();
+}
+
+int TBatchQueue::Count(TBatchState State) const
+{
+    return int(
+        std::count_if(FItems.begin(), FItems.end(), [State](const TBatchItem& item) { return item.State == State; }));
+}
+
+qint64 TBatchQueue::ElapsedMs(int Index) const
+{
+    if (Index < 0 || size_t(Index) >= FItems.size())
+        return 0;
+    const TBatchItem& item = FItems[size_t(Index)];
+    return item.Job ? item.Job->ElapsedMs() : item.ElapsedMs;
+}
+
+QString TBatchQueue::ShortReason(const QString& Failure)
+{
+    const QStringList lines = Failure.split(u'\n');
+    QString reason = lines.value(0);
+    // A failed move says why on a line of its own.
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("Cause : ")))
+            reason += u' ' + line;
+    return reason;
+}
+
+QString TBatchQueue::StateText(const TBatchItem& Item)
+{
+    switch (Item.State) {
+    case TBatchState::Waiting: return QStringLiteral("en attente");
+    case TBatchState::Running: return QStringLiteral("en cours");
+    case TBatchState::Done: return QStringLiteral("terminé");
+    case TBatchState::Failed: return QStringLiteral("échec : ") + ShortReason(Item.Failure);
+    case TBatchState::Stopped: return QStringLiteral("arrêté");
+    case TBatchState::NotStarted: return QStringLiteral("non commencé");
+    }
+    return {};
+}
+
+QString TBatchQueue::Summary() const
+{
+    const int all = int(FItems.size());
+    const int done = Count(TBatchState::Done);
+    QString text;
+    if (done == all)
+        text = all == 1 ? QStringLiteral("La carte a été décompilée.")
+                        : QStringLiteral("Les %1 cartes ont été décompilées.").arg(all);
+    else if (done == 0)
+        text = all == 1 ? QStringLiteral("La carte n'a pas été décompilée.")
+                        : QStringLiteral("Aucune des %1 cartes n'a été décompilée.").arg(all);
+    else
+        text = done == 1 ? QStringLiteral("1 carte sur %1 a été décompilée.").arg(all)
+                         : QStringLiteral("%1 cartes sur %2 ont été décompilées.").arg(done).arg(all);
+
+    const int failed = Count(TBatchState::Failed);
+    if (failed > 0) {
+        text += failed == 1 ? QStringLiteral("\n\nÉchec :") : QStringLiteral("\n\nÉchecs (%1) :").arg(failed);
+        int named = 0;
+        for (const TBatchItem& item : FItems) {
+            if (item.State != TBatchState::Failed)
+                continue;
+            if (named++ == kFailuresNamed) {
+                text += QStringLiteral("\n… et %1 de plus, dans la liste.").arg(Maps(failed - kFailuresNamed));
+                break;
+            }
+            text += u'\n' + MapName(item) + QStringLiteral(" : ") + ShortReason(item.Failure);
+        }
+    }
+    const int stopped = Count(TBatchState::Stopped), notStarted = Count(TBatchState::NotStarted);
+    if (stopped > 0 || notStarted > 0) {
+        text += QStringLiteral("\n\nArrêt demandé : ");
+        QStringList parts;
+        if (stopped > 0)
+            parts << Maps(stopped)
+                         + (stopped == 1 ? QStringLiteral(" arrêtée en cours") : QStringLiteral(" arrêtées en cours"));
+        if (notStarted > 0)
+            parts << Maps(notStarted)
+                         + (notStarted == 1 ? QStringLiteral(" non commencée") : QStringLiteral(" non commencées"));
+        text += parts.join(QStringLiteral(", ")) + u'.';
+    }
+    return text;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Several maps decompiled in turn by quiet decompile jobs, up to Limit at once, each result going
+// to <folder>/<base>_d.vmf. A map that fails never stops the others. The queue asks and shows
+// nothing: its window reads the items as ItemChanged reports them, and the summary at the end.
+#include "platform/widgets/ConsoleWindow.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+class TDecompileJob;
+
+enum class TBatchState {
+    Waiting,    // not started yet
+    Running,    // its decompiler runs
+    Done,       // its result is at its destination
+    Failed,     // Failure says why
+    Stopped,    // ended by the user while it ran; what it had begun is removed
+    NotStarted, // the user stopped the batch before its turn
+};
+
+struct TBatchItem {
+    QString Source;      // absolute
+    QString Destination; // <folder>/<base>_d.vmf
+    TBatchState State = TBatchState::Waiting;
+    QString Failure; // as the box of a single run would say it
+    qint64 ElapsedMs = 0;
+    // Its decompiler's output, once it has started; owned by the window given to the queue.
+    QPointer<TConsoleWindow> Console;
+    TDecompileJob* Job = nullptr; // while it runs
+};
+
+class TBatchQueue : public QObject {
+    Q_OBJECT
+public:
+    // The same map named twice is taken once. Consoles are made in ConsoleOwner and stay there.
+    TBatchQueue(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
+                const QString& CurrentFolder, QWidget* ConsoleOwner, QObject* Parent = nullptr);
+    ~TBatchQueue() override;
+
+    // <Folder>/<base>_d.vmf, base being the map's file name before its last dot.
+    static QString DestinationOf(const QString& Source, const QString& Folder);
+
+    // Files that the batch would replace: results beside the maps, where the decompiler writes,
+    // and destinations. Asked about once, before the start.
+    QStringList ExistingResults() const;
+    // The user agreed to replace them. Set before Start.
+    void SetReplaceExisting(bool Value) { FReplaceExisting = Value; }
+
+    // How many decompilers run at once, 1 or more. A greater limit starts waiting maps at once; a
+    // smaller one lets the running ones end.
+    int Limit() const { return FLimit; }
+    void SetLimit(int Value);
+
+    void Start();
+    // Maps waiting are not started; running decompilers are ended and what they began removed.
+    // Finished follows once every decompiler has ended.
+    void Stop();
+    // Since Start, until Finished.
+    bool Running() const { return FStarted && !FOver; }
+    bool Over() const { return FOver; }
+    bool StopRequested() const { return FStopping; }
+
+    const std::vector<TBatchItem>& Items() const { return FItems; }
+    int Count(TBatchState State) const;
+    // Time of a map so far, or in all.
+    qint64 ElapsedMs(int Index) const;
+
+    // One French text for the whole batch: how many were decompiled, which failed and why, what
+    // was stopped.
+    QString Summary() const;
+    // The gist of a failure's text, on one line.
+    static QString ShortReason(const QString& Failure);
+    // "en attente", "en cours", "terminé", "échec : <why>", …
+    static QString StateText(const TBatchItem& Item);
+
+signals:
+    void ItemChanged(int Index);
+    void Finished();
+
+private:
+    void StartWaiting();
+    void JobFinished(TDecompileJob* Job);
+    void FinishIfOver();
+
+    std::vector<TBatchItem> FItems;
+    QString FVmexPath;
+    QString FCurrentFolder;
+    QPointer<QWidget> FConsoleOwner;
+    int FLimit = 1;
+    bool FReplaceExisting = false;
+    bool FStarted = false;
+    bool FStopping = false;
+    bool FOver = false;
+};
