@@ -39,7 +39,7 @@ TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationF
         if (destinations.contains(item.Destination)) {
             item.State = TBatchState::Failed;
             item.Failure
-                = QStringLiteral("Une autre carte de la liste a le même fichier résultat :\n") + item.Destination;
+                = QStringLiteral("Une autre carte de la liste a le même fichier résultat : ") + item.Destination;
         }
         destinations.insert(item.Destination);
         FItems.push_back(item);
@@ -154,10 +154,10 @@ void TBatchQueue::FinishIfOver()
     emit Finished();
 }
 
-int TBatchQueue::Count(TBatchState State) const
+int TBatchQueue::CountOf(const std::vector<TBatchItem>& Items, TBatchState State)
 {
     return int(
-        std::count_if(FItems.begin(), FItems.end(), [State](const TBatchItem& item) { return item.State == State; }));
+        std::count_if(Items.begin(), Items.end(), [State](const TBatchItem& item) { return item.State == State; }));
 }
 
 qint64 TBatchQueue::ElapsedMs(int Index) const
@@ -192,10 +192,10 @@ QString TBatchQueue::StateText(const TBatchItem& Item)
     return {};
 }
 
-QString TBatchQueue::Summary() const
+QString TBatchQueue::SummaryOf(const std::vector<TBatchItem>& Items)
 {
-    const int all = int(FItems.size());
-    const int done = Count(TBatchState::Done);
+    const int all = int(Items.size());
+    const int done = CountOf(Items, TBatchState::Done);
     QString text;
     if (done == all)
         text = all == 1 ? QStringLiteral("La carte a été décompilée.")
@@ -207,11 +207,11 @@ QString TBatchQueue::Summary() const
         text = done == 1 ? QStringLiteral("1 carte sur %1 a été décompilée.").arg(all)
                          : QStringLiteral("%1 cartes sur %2 ont été décompilées.").arg(done).arg(all);
 
-    const int failed = Count(TBatchState::Failed);
+    const int failed = CountOf(Items, TBatchState::Failed);
     if (failed > 0) {
         text += failed == 1 ? QStringLiteral("\n\nÉchec :") : QStringLiteral("\n\nÉchecs (%1) :").arg(failed);
         int named = 0;
-        for (const TBatchItem& item : FItems) {
+        for (const TBatchItem& item : Items) {
             if (item.State != TBatchState::Failed)
                 continue;
             if (named++ == kFailuresNamed) {
@@ -221,7 +221,7 @@ QString TBatchQueue::Summary() const
             text += u'\n' + MapName(item) + QStringLiteral(" : ") + ShortReason(item.Failure);
         }
     }
-    const int stopped = Count(TBatchState::Stopped), notStarted = Count(TBatchState::NotStarted);
+    const int stopped = CountOf(Items, TBatchState::Stopped), notStarted = CountOf(Items, TBatchState::NotStarted);
     if (stopped > 0 || notStarted > 0) {
         text += QStringLiteral("\n\nArrêt demandé : ");
         QStringList parts;

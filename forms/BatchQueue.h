@@ -64,13 +64,15 @@ public:
     bool StopRequested() const { return FStopping; }
 
     const std::vector<TBatchItem>& Items() const { return FItems; }
-    int Count(TBatchState State) const;
+    int Count(TBatchState State) const { return CountOf(FItems, State); }
+    static int CountOf(const std::vector<TBatchItem>& Items, TBatchState State);
     // Time of a map so far, or in all.
     qint64 ElapsedMs(int Index) const;
 
     // One French text for the whole batch: how many were decompiled, which failed and why, what
     // was stopped.
-    QString Summary() const;
+    QString Summary() const { return SummaryOf(FItems); }
+    static QString SummaryOf(const std::vector<TBatchItem>& Items);
     // The gist of a failure's text, on one line.
     static QString ShortReason(const QString& Failure);
     // "en attente", "en cours", "terminé", "échec : <why>", …

@@ -1,0 +1,539 @@
+// Several maps at once, through the real main and batch windows, with the real java running the
+// stand-in decompiler: maps chosen together in the open dialog, named on the command line or
+// dropped; results in the destination folder; one summary; stopping, closing and quitting.
+#include "forms/BatchForm.h"
+#include "forms/BatchQueue.h"
+#include "forms/DecompileJob.h"
+#include "forms/MainForm.h"
+#include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/StoredSetting.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+QByteArray Read(const QString& Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+bool Write(const QString& Path, const QByteArray& Content)
+{
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile file(Path);
+    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
+}
+
+// A result the stand-in wrote.
+bool IsResult(const QString& Path)
+{
+    return Read(Path).startsWith("versioninfo\n");
+}
+
+QStringList FilesIn(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Every mouse event a click makes, at a point of a control.
+void ClickAt(QWidget* Control, QPoint At)
+{
+    QTest::mouseClick(Control, Qt::LeftButton, Qt::NoModifier, At);
+}
+
+}
+
+class TestBatch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> work;
+    QString here;
+    QString jar;
+    std::unique_ptr<TMainForm> main;
+    // Every box that opened, in order; questions are answered with Answer, the rest with "OK".
+    QList<TestSupport::BoxSeen> boxes;
+    QString answer = QStringLiteral("&Oui");
+
+    QString W(const QString& Relative) const { return here + u'/' + Relative; }
+    QString Maps() const { return W(QStringLiteral("cartes")); }
+    QString Out() const { return W(QStringLiteral("sorties")); }
+
+    // a.bsp decompiles, b.bsp fails with code 3, c.bsp decompiles after a while.
+    void MakeThreeMaps()
+    {
+        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
+        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "FAIL\n"));
+        QVERIFY(Write(Maps() + QStringLiteral("/c.bsp"), "SLEEP 300\n"));
+        QVERIFY(QDir().mkpath(Out()));
+    }
+    QStringList ThreeMaps() const
+    {
+        return {Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp"),
+                Maps() + QStringLiteral("/c.bsp")};
+    }
+
+    void AnswerBoxes(int Count)
+    {
+        for (int i = 0; i < Count; ++i)
+            TestSupport::WhenModal([this](QWidget* box) {
+                const TestSupport::BoxSeen seen = TestSupport::Describe(box);
+                boxes << seen;
+                TestSupport::ClickButton(box,
+                                         seen.Buttons.contains(QStringLiteral("OK")) ? QStringLiteral("OK") : answer);
+            });
+    }
+
+    // A real click on Décompiler, then the batch's end and its summary box.
+    bool DecompileAndWait()
+    {
+        AnswerBoxes(3);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        if (!batch)
+            return false;
+        return QTest::qWaitFor([batch] { return !batch->Running() && !batch->Summary().isEmpty(); }, 120000)
+               && QTest::qWaitFor([this, batch] { return !boxes.isEmpty() && boxes.last().Text == batch->Summary(); },
+                                  10000);
+    }
+
+    // The drag, as a file manager offers it.
+    bool Drop(const QStringList& Paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : Paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = main->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(main.get(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(main.get(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    }
+
+    QString ThreeMapsSummary() const
+    {
+        return QStringLiteral("2 cartes sur 3 ont été décompilées.\n\n"
+                              "Échec :\n"
+                              "b.bsp : Le décompileur a échoué (code de sortie 3).");
+    }
+
+    void CheckThreeMapsEnded(const QString& Folder)
+    {
+        QVERIFY2(IsResult(Folder + QStringLiteral("/a_d.vmf")), qPrintable(FilesIn(Folder).join(u' ')));
+        QVERIFY(IsResult(Folder + QStringLiteral("/c_d.vmf")));
+        QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/b_d.vmf")));
+        // Nothing is left beside the maps but the maps, when the results went elsewhere.
+        if (Folder != Maps())
+            QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
+        // One box for the whole batch.
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Title, QStringLiteral("Erreur"));
+        QCOMPARE(boxes[0].Icon, int(QMessageBox::Critical));
+        QCOMPARE(boxes[0].Text, ThreeMapsSummary());
+
+        TBatchForm* batch = main->Batch();
+        QCOMPARE(batch->LB_Cartes->GetCount(), 3);
+        const int icons[] = {TBatchForm::siDone, TBatchForm::siFailed, TBatchForm::siDone};
+        for (int i = 0; i < 3; ++i) {
+            const TImageListBoxEntry* entry = batch->LB_Cartes->GetItem(i);
+            QCOMPARE(entry->IconIndex, icons[i]);
+            QVERIFY2(entry->MainText.startsWith(QFileInfo(ThreeMaps()[i]).fileName() + QStringLiteral("   0:0")),
+                     qPrintable(entry->MainText));
+        }
+        QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText,
+                 QStringLiteral("terminé → ") + Folder + QStringLiteral("/a_d.vmf"));
+        QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText,
+                 QStringLiteral("échec : Le décompileur a échoué (code de sortie 3)."));
+        QCOMPARE(batch->L_Etat->Caption(), QStringLiteral("2 cartes sur 3 ont été décompilées."));
+        // No console opened by itself, and the main window takes input again.
+        for (TConsoleWindow* console : batch->findChildren<TConsoleWindow*>())
+            QVERIFY(!console->Visible());
+        QVERIFY(main->Enabled());
+        QVERIFY(!main->IB_Decompiler->Down());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
+        QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
+        TestSupport::FreshConfigFolder();
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+    }
+
+    void init()
+    {
+        work = std::make_unique<QTemporaryDir>();
+        QVERIFY(work->isValid());
+        here = QFileInfo(work->path()).canonicalFilePath();
+        boxes.clear();
+        answer = QStringLiteral("&Oui");
+        main = std::make_unique<TMainForm>(Application);
+        main->Show();
+    }
+
+    void cleanup()
+    {
+        if (TBatchForm* batch = main->Batch(); batch && batch->Running()) {
+            batch->Abandon();
+            QTest::qWaitFor([batch] { return !batch->Running(); }, 30000);
+        }
+        TestSupport::ClearAnswers();
+        main.reset();
+        work.reset();
+    }
+
+    // Three maps chosen together in the open dialog, a folder chosen with Chercher, one map failing.
+    void threeMapsChosenTogether()
+    {
+        MakeThreeMaps();
+        TestSupport::WhenModal([this](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->setDirectory(Maps());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("\"a.bsp\" \"b.bsp\" \"c.bsp\""));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        QTest::mouseClick(main->IB_Ouvrir, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QVERIFY(main->SeveralMaps());
+        QCOMPARE(main->E_Source->Text(), QStringLiteral("\"a.bsp\" \"b.bsp\" \"c.bsp\""));
+        QCOMPARE(main->Label1->Caption(), QStringLiteral("Dossier de destination :"));
+        QCOMPARE(main->E_Destination->Text(), Maps());
+
+        TestSupport::DialogSeen folderDialog;
+        TestSupport::WhenModal(TestSupport::Choose(Out(), &folderDialog));
+        QTest::mouseClick(main->IB_Chercher, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(folderDialog.Title, QStringLiteral("Dossier de destination"));
+        QCOMPARE(main->E_Destination->Text(), Out());
+
+        QVERIFY(DecompileAndWait());
+        CheckThreeMapsEnded(Out());
+    }
+
+    void sameFromTheCommandLineAndByADrop_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("command line") << false;
+        QTest::newRow("drop") << true;
+    }
+    void sameFromTheCommandLineAndByADrop()
+    {
+        QFETCH(bool, dropped);
+        MakeThreeMaps();
+        if (dropped)
+            QVERIFY(Drop(ThreeMaps()));
+        else
+            main->OpenSources(ThreeMaps());
+        QVERIFY(main->SeveralMaps());
+        // The results go beside the maps unless another folder is chosen.
+        QCOMPARE(main->E_Destination->Text(), Maps());
+        QVERIFY(DecompileAndWait());
+        CheckThreeMapsEnded(Maps());
+    }
+
+    // One map again after several: the single run's field and label come back.
+    void oneMapAfterSeveralIsOneMapAgain()
+    {
+        MakeThreeMaps();
+        main->OpenSources(ThreeMaps());
+        main->OpenSources({ThreeMaps()[0]});
+        QVERIFY(!main->SeveralMaps());
+        QCOMPARE(main->E_Source->Text(), ThreeMaps()[0]);
+        QCOMPARE(main->E_Destination->Text(), Maps() + QStringLiteral("/a_d.vmf"));
+        QCOMPARE(main->Label1->Caption(), QStringLiteral("Destination :"));
+        // Names that are no files are refused in one box; the others are taken.
+        AnswerBoxes(1);
+        main->OpenSources({ThreeMaps()[0], W(QStringLiteral("absente.bsp")), ThreeMaps()[2]});
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Text, QStringLiteral("Impossible d'ouvrir ces cartes : ce ne sont pas des fichiers "
+                                               "existants.\n")
+                                    + W(QStringLiteral("absente.bsp")));
+        QCOMPARE(main->E_Source->Text(), QStringLiteral("\"a.bsp\" \"c.bsp\""));
+    }
+
+    void existingResultsAreAskedAboutOnce_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("yes") << "&Oui";
+        QTest::newRow("no") << "&Non";
+    }
+    void existingResultsAreAskedAboutOnce()
+    {
+        QFETCH(QString, reply);
+        MakeThreeMaps();
+        QVERIFY(Write(Out() + QStringLiteral("/a_d.vmf"), "ancien a"));
+        QVERIFY(Write(Maps() + QStringLiteral("/c_d.vmf"), "ancien c"));
+        main->OpenSources(ThreeMaps());
+        main->E_Destination->SetText(Out());
+        answer = reply;
+        if (reply == u"&Non") {
+            AnswerBoxes(1);
+            QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            QVERIFY(TestSupport::AllAnswered());
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY(!main->Batch());
+            QCOMPARE(Read(Out() + QStringLiteral("/a_d.vmf")), QByteArray("ancien a"));
+            QCOMPARE(Read(Maps() + QStringLiteral("/c_d.vmf")), QByteArray("ancien c"));
+            QVERIFY(main->Enabled());
+        } else {
+            QVERIFY(DecompileAndWait());
+            QCOMPARE(boxes.size(), 2);
+            QVERIFY(IsResult(Out() + QStringLiteral("/a_d.vmf")));
+            QVERIFY(IsResult(Out() + QStringLiteral("/c_d.vmf")));
+            // Nothing put aside is left.
+            QCOMPARE(FilesIn(Out()), (QStringList {"a_d.vmf", "c_d.vmf"}));
+            QCOMPARE(boxes[1].Text, ThreeMapsSummary());
+        }
+        const TestSupport::BoxSeen& question = boxes[0];
+        QCOMPARE(question.Title, QStringLiteral("Information"));
+        // In the order of the maps: a's destination, then c's result beside it.
+        QCOMPARE(question.Text, QStringLiteral("Ces fichiers résultat existent déjà :\n") + Out()
+                                    + QStringLiteral("/a_d.vmf\n") + Maps()
+                                    + QStringLiteral("/c_d.vmf\nIls seront remplacés. Souhaitez-vous continuer ?"));
+    }
+
+    // The stop button: waiting maps never start, running decompilers end, nothing is left.
+    void stopEndsWhatRemains()
+    {
+        for (const char* name : {"a", "b", "c"})
+            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+        main->OpenSources(ThreeMaps());
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        const int atOnce = std::min(2, TBatchForm::Cores());
+        QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), atOnce, 20000);
+        QVERIFY(!main->Enabled());
+        QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
+        QVERIFY(TestSupport::AllAnswered());
+        const QString stopped = atOnce == 1 ? QStringLiteral("1 carte arrêtée en cours, 2 cartes non commencées.")
+                                            : QStringLiteral("2 cartes arrêtées en cours, 1 carte non commencée.");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Title, QStringLiteral("Information"));
+        QCOMPARE(boxes[0].Text,
+                 QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nArrêt demandé : ") + stopped);
+        QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
+        QVERIFY(main->Enabled());
+    }
+
+    // Closing the batch window or quitting during a batch asks first, then ends every decompiler
+    // without a summary.
+    void closingOrQuittingDuringABatchAsksFirst_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("closing the batch window")
+            << false << "Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?";
+        QTest::newRow("quitting") << true << "Une décompilation est en cours. L'arrêter et quitter ?";
+    }
+    void closingOrQuittingDuringABatchAsksFirst()
+    {
+        QFETCH(bool, quitting);
+        QFETCH(QString, question);
+        for (const char* name : {"a", "b", "c"})
+            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+        main->OpenSources(ThreeMaps());
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QTRY_VERIFY_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running) > 0, 20000);
+        AnswerBoxes(1);
+        if (quitting)
+            main->Close();
+        else
+            QTest::mouseClick(batch->IB_Fermer, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
+        QTRY_VERIFY(!batch->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Text, question);
+        QCOMPARE(main->isVisible(), !quitting);
+        QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
+    }
+
+    // Fewer decompilers at once, chosen on the track bar during the run: none starts while
+    // another runs.
+    void trackBarSetsHowManyRunAtOnce()
+    {
+        if (TBatchForm::Cores() < 2)
+            QSKIP("one core: nothing to choose");
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "SLEEP 400\n"));
+        QStringList maps;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            maps << Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
+        main->OpenSources(maps);
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QCOMPARE(batch->TB_Simultanes->Pos(), TBatchForm::Cores());
+        QCOMPARE(batch->Queue()->Count(TBatchState::Running), 2);
+        // A release at the left end of the rail is one decompiler at a time.
+        ClickAt(batch->TB_Simultanes, QPoint(1, batch->TB_Simultanes->Height() / 2));
+        QCOMPARE(batch->TB_Simultanes->Pos(), 1);
+        QCOMPARE(batch->Queue()->Limit(), 1);
+        int most = 0;
+        connect(batch->Queue(), &TBatchQueue::ItemChanged, this,
+                [&most, batch] { most = std::max(most, batch->Queue()->Count(TBatchState::Running)); });
+        // The two running end; from then on one at a time.
+        QTRY_VERIFY_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running) <= 1, 30000);
+        most = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
+        QCOMPARE(most, 1);
+        QCOMPARE(batch->Queue()->Count(TBatchState::Done), 5);
+    }
+
+    // A press on a map shows its decompiler's output, in its own console; each map's output is held
+    // within the console's bound.
+    void selectingAMapShowsItsOutput()
+    {
+        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
+        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "LINES 12000\n"));
+        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
+        QVERIFY(DecompileAndWait());
+        TBatchForm* batch = main->Batch();
+        const int pitch = batch->LB_Cartes->Background()->Height();
+        ClickAt(batch->LB_Cartes, QPoint(100, pitch + pitch / 2));
+        QCOMPARE(batch->LB_Cartes->Selected(), 1);
+        const TBatchItem& b = batch->Queue()->Items()[1];
+        QVERIFY(b.Console && b.Console->Visible());
+        QCOMPARE(b.Console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QCOMPARE(b.Console->LineCount(), b.Console->MaxLines());
+        QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + Maps() + QStringLiteral("/b_d.vmf")));
+
+        ClickAt(batch->LB_Cartes, QPoint(100, pitch / 2));
+        const TBatchItem& a = batch->Queue()->Items()[0];
+        QVERIFY(a.Console && a.Console->Visible());
+        QVERIFY(!b.Console->Visible());
+        QVERIFY2(a.Console->Text().startsWith(QStringLiteral("vmex: ligne 1 sur 3, décompilée\n")),
+                 qPrintable(a.Console->Text()));
+    }
+
+    // Two maps of one name from two folders would meet at one destination: the first has it.
+    void twoMapsOfOneNameMeetNoFile()
+    {
+        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP un\n"));
+        QVERIFY(Write(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
+        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), W(QStringLiteral("autres/a.bsp"))});
+        QVERIFY(QDir().mkpath(Out()));
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+        QVERIFY(Read(Out() + QStringLiteral("/a_d.vmf")).contains("\"sourcesize\" \"7\""));
+        QCOMPARE(boxes.last().Text, QStringLiteral("1 carte sur 2 a été décompilée.\n\nÉchec :\n"
+                                                   "a.bsp : Une autre carte de la liste a le même fichier résultat : ")
+                                        + Out() + QStringLiteral("/a_d.vmf"));
+        QVERIFY(!QFileInfo::exists(W(QStringLiteral("autres/a_d.vmf"))));
+    }
+
+    // A destination that is no folder is refused before anything starts.
+    void destinationMustBeAFolder()
+    {
+        MakeThreeMaps();
+        main->OpenSources(ThreeMaps());
+        main->E_Destination->SetText(W(QStringLiteral("nulle-part")));
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes[0].Text,
+                 QStringLiteral("Le dossier de destination est introuvable :\n") + W(QStringLiteral("nulle-part")));
+        QVERIFY(!main->Batch());
+        QVERIFY(main->Enabled());
+    }
+
+    void summaryTexts_data()
+    {
+        QTest::addColumn<QString>("states"); // one letter a map: d done, f failed, s stopped, n not started
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one done") << "d"
+                                  << "La carte a été décompilée.";
+        QTest::newRow("all done") << "ddd"
+                                  << "Les 3 cartes ont été décompilées.";
+        QTest::newRow("one failed alone") << "f"
+                                          << "La carte n'a pas été décompilée.\n\nÉchec :\nm0.bsp : pourquoi 0";
+        QTest::newRow("one of two") << "fd"
+                                    << "1 carte sur 2 a été décompilée.\n\nÉchec :\nm0.bsp : pourquoi 0";
+        QTest::newRow("none of two") << "ff"
+                                     << "Aucune des 2 cartes n'a été décompilée.\n\nÉchecs (2) :\n"
+                                        "m0.bsp : pourquoi 0\nm1.bsp : pourquoi 1";
+        QTest::newRow("stopped") << "dsnn"
+                                 << "1 carte sur 4 a été décompilée.\n\n"
+                                    "Arrêt demandé : 1 carte arrêtée en cours, 2 cartes non commencées.";
+        QString many = QStringLiteral("Aucune des 14 cartes n'a été décompilée.\n\nÉchecs (14) :");
+        for (int i = 0; i < 12; ++i)
+            many += QStringLiteral("\nm%1.bsp : pourquoi %1").arg(i);
+        many += QStringLiteral("\n… et 2 cartes de plus, dans la liste.");
+        QTest::newRow("many failures") << QString(14, u'f') << many;
+    }
+    void summaryTexts()
+    {
+        QFETCH(QString, states);
+        QFETCH(QString, summary);
+        std::vector<TBatchItem> items;
+        for (int i = 0; i < states.size(); ++i) {
+            TBatchItem item;
+            item.Source = QStringLiteral("/c/m%1.bsp").arg(i);
+            item.State = states[i] == u'd'   ? TBatchState::Done
+                         : states[i] == u'f' ? TBatchState::Failed
+                         : states[i] == u's' ? TBatchState::Stopped
+                                             : TBatchState::NotStarted;
+            item.Failure = QStringLiteral("pourquoi %1\nFichier attendu :\n/c/m%1_d.vmf").arg(i);
+            items.push_back(item);
+        }
+        QCOMPARE(TBatchQueue::SummaryOf(items), summary);
+    }
+
+    // A file to be replaced is put aside while the result takes its place, and comes back when the
+    // result cannot.
+    void replacedDestinationIsNeverLost()
+    {
+        const QString result = W(QStringLiteral("carte_d.vmf")), destination = Out() + QStringLiteral("/carte_d.vmf");
+        QVERIFY(Write(destination, "ancien"));
+        TDecompilePlan plan;
+        plan.ResultName = result;
+        plan.Destination = destination;
+        plan.ReplaceDestination = true;
+        // No result: the old file stays, under its own name.
+        QString failure = TDecompileJob::Deliver(plan);
+        QVERIFY(failure.startsWith(QStringLiteral("Une erreur est survenue pendant le déplacement")));
+        QVERIFY2(!failure.contains(QStringLiteral("ancien fichier")), qPrintable(failure));
+        QCOMPARE(Read(destination), QByteArray("ancien"));
+        QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
+        // A result: it replaces the old file, and nothing is left beside it.
+        QVERIFY(Write(result, "nouveau"));
+        QString delivered;
+        QCOMPARE(TDecompileJob::Deliver(plan, &delivered), QString());
+        QCOMPARE(delivered, destination);
+        QCOMPARE(Read(destination), QByteArray("nouveau"));
+        QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
+        QVERIFY(!QFileInfo::exists(result));
+        // Without the user's word, an existing destination is never replaced.
+        QVERIFY(Write(result, "encore"));
+        plan.ReplaceDestination = false;
+        QVERIFY(TDecompileJob::Deliver(plan).endsWith(QStringLiteral("le fichier de destination existe déjà.")));
+        QCOMPARE(Read(destination), QByteArray("nouveau"));
+    }
+};
+
+ORVALUNE_TEST_MAIN(TestBatch)
+#include "tst_batch.moc"
