@@ -331,6 +331,54 @@ private slots:
         QCOMPARE(running.exitCode(), 0);
     }
 
+    // Open with on several maps: they make one batch, decompiled by the stand-in when Décompiler
+    // is clicked, one of them failing, with one summary box for all.
+    void openWithSeveralMapsMakesOneBatch()
+    {
+        const QString jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
+        QVERIFY2(QFile::exists(jar), "ORVALUNE_STANDIN_JAR names no file");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString config = TestSupport::PrivateFolder(QStringLiteral("config-lot"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        const bool stored = TestSupport::StoreVmexPath(jar);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        QVERIFY(stored);
+        const QString maps = TestSupport::PrivateFolder(QStringLiteral("lot"));
+        const QList<QPair<QString, QByteArray>> contents
+            = {{"a.bsp", "BSP a\n"}, {"b.bsp", "FAIL\n"}, {"c.bsp", "SLEEP 500\n"}};
+        QStringList arguments;
+        for (const auto& [name, content] : contents) {
+            QFile map(maps + u'/' + name);
+            QVERIFY(map.open(QIODevice::WriteOnly) && map.write(content) == content.size());
+            arguments << map.fileName();
+        }
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        running.setProcessEnvironment(env);
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program, arguments);
+        QVERIFY(running.waitForStarted());
+        const QString window = MainWindow();
+        QVERIFY2(!window.isEmpty(), "the window did not show");
+        QTRY_COMPARE(Geometry(window).size(), QSize(320, 182));
+        QVERIFY(Act(MoveTo(Geometry(window).topLeft() + QPoint(272, 154))
+                    << QStringLiteral("click") << QStringLiteral("1")));
+        QVERIFY2(!VisibleWindow(QStringLiteral("Orvalune : plusieurs cartes")).isEmpty(), "no batch window");
+        const QString summary = VisibleWindow(QStringLiteral("Erreur"));
+        QVERIFY2(!summary.isEmpty(), "no summary box");
+        QVERIFY(QFile(maps + QStringLiteral("/a_d.vmf")).size() > 0);
+        QVERIFY(QFile(maps + QStringLiteral("/c_d.vmf")).size() > 0);
+        QVERIFY(!QFile::exists(maps + QStringLiteral("/b_d.vmf")));
+        QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), summary}));
+        QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_VERIFY(FindVisible(QStringLiteral("Erreur")).isEmpty());
+        // The summary was the only box.
+        QVERIFY(FindVisible(QStringLiteral("Information")).isEmpty());
+        QVERIFY(CloseWithFermer(window));
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitCode(), 0);
+    }
+
     // Help and version answer without any display.
     void helpAndVersionWithoutDisplay()
     {
@@ -347,14 +395,14 @@ private slots:
             QCOMPARE(answer.exitCode(), 0);
             const QString out = QString::fromUtf8(answer.readAllStandardOutput());
             if (option.contains(u'h'))
-                QVERIFY2(out.startsWith(QStringLiteral("Usage : orvalune [CARTE.bsp]\n")), qPrintable(out));
+                QVERIFY2(out.startsWith(QStringLiteral("Usage : orvalune [CARTE.bsp...]\n")), qPrintable(out));
             else
                 QCOMPARE(out, QStringLiteral("Orvalune " ORVALUNE_VERSION "\n"));
             QCOMPARE(answer.readAllStandardError(), QByteArray());
         }
         // Anything else is refused before a display is looked for.
         for (const QStringList& arguments : {QStringList {QStringLiteral("--inconnue")},
-                                             QStringList {QStringLiteral("a.bsp"), QStringLiteral("b.bsp")}}) {
+                                             QStringList {QStringLiteral("a.bsp"), QStringLiteral("-x")}}) {
             QProcess refused;
             refused.setProcessEnvironment(env);
             refused.start(program, arguments);

@@ -421,8 +421,10 @@ private slots:
         using O = TOpenDialog;
         QCOMPARE(form->OpenDialog1->Filter(), QStringLiteral("Fichiers BSP (*.bsp)|*.bsp"));
         QCOMPARE(form->OpenDialog1->Title(), QStringLiteral("Sélection fichier source..."));
+        // Several maps may be chosen together: they make a batch.
         QCOMPARE(form->OpenDialog1->Options(),
-                 O::TOpenOptions(O::ofHideReadOnly | O::ofPathMustExist | O::ofFileMustExist | O::ofEnableSizing));
+                 O::TOpenOptions(O::ofHideReadOnly | O::ofPathMustExist | O::ofFileMustExist | O::ofEnableSizing
+                                 | O::ofAllowMultiSelect));
         QCOMPARE(form->SaveDialog1->Filter(), QStringLiteral("Fichiers VMF (*.vmf)|*.vmf"));
         QCOMPARE(form->SaveDialog1->Title(), QStringLiteral("Fichier de destination..."));
         QCOMPARE(form->SaveDialog1->Options(), O::TOpenOptions(O::ofHideReadOnly | O::ofEnableSizing));
@@ -439,11 +441,27 @@ private slots:
     void picturesAreBaselineJpegs()
     {
         const std::map<QString, QSize> sizes = {
-            {"fond", {320, 182}},         {"ouvrir_haut", {81, 21}},   {"ouvrir_bas", {81, 21}},
-            {"chercher_haut", {81, 21}},  {"chercher_bas", {81, 21}},  {"decompiler_haut", {81, 21}},
-            {"decompiler_bas", {81, 21}}, {"modifier_haut", {42, 12}}, {"modifier_bas", {42, 12}},
-            {"credits_haut", {38, 12}},   {"credits_bas", {38, 12}},   {"fermer_haut", {16, 16}},
-            {"fermer_bas", {16, 16}},     {"reduire_haut", {16, 16}},  {"reduire_bas", {16, 16}},
+            {"fond", {320, 182}},
+            {"ouvrir_haut", {81, 21}},
+            {"ouvrir_bas", {81, 21}},
+            {"chercher_haut", {81, 21}},
+            {"chercher_bas", {81, 21}},
+            {"decompiler_haut", {81, 21}},
+            {"decompiler_bas", {81, 21}},
+            {"modifier_haut", {42, 12}},
+            {"modifier_bas", {42, 12}},
+            {"credits_haut", {38, 12}},
+            {"credits_bas", {38, 12}},
+            {"fermer_haut", {16, 16}},
+            {"fermer_bas", {16, 16}},
+            {"reduire_haut", {16, 16}},
+            {"reduire_bas", {16, 16}},
+            // The batch window's.
+            {"lot_fond", {460, 330}},
+            {"lot_fermer_haut", {16, 16}},
+            {"lot_fermer_bas", {16, 16}},
+            {"lot_arreter_haut", {81, 21}},
+            {"lot_arreter_bas", {81, 21}},
         };
         const QStringList files = QDir(QStringLiteral(":/forms/pictures")).entryList({QStringLiteral("*.jpg")});
         QStringList names;

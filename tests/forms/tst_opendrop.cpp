@@ -178,7 +178,7 @@ private slots:
         QTest::addColumn<QStringList>("urls");
         QTest::newRow("not a map") << QStringList {"notes.txt"};
         QTest::newRow("no extension") << QStringList {"carte"};
-        QTest::newRow("two maps") << QStringList {"niveau.bsp", "autre.bsp"};
+        QTest::newRow("a map and a text") << QStringList {"niveau.bsp", "notes.txt"};
         QTest::newRow("a folder") << QStringList {"dossier.bsp"};
         QTest::newRow("missing") << QStringList {"absente.bsp"};
         QTest::newRow("not local") << QStringList {"https://example.org/niveau.bsp"};
