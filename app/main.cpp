@@ -19,7 +19,7 @@ const char kNoDisplay[] = "Orvalune : aucun écran graphique disponible (DISPLAY
                           "Lancez Orvalune depuis une session graphique, ou indiquez dans DISPLAY un écran "
                           "qui l'accepte.\n";
 
-const char kHelp[] = "Usage : orvalune [CARTE.bsp...]\n"
+const char kHelp[] = "Usage : orvalune [CARTE.bsp]...\n"
                      "Transforme une carte compilée du moteur Source (.bsp) en source de carte (.vmf)\n"
                      "au moyen du décompileur VMEX (vmex.jar, lancé par java).\n"
                      "\n"

@@ -1,19 +1,21 @@
 #include "forms/BatchForm.h"
 #include "controls/Pack.h"
 #include "forms/BatchQueue.h"
+#include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Mouse.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QFileInfo>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
 namespace {
-// "1 carte", "3 cartes", and the like for the words of the counts.
+// "0 terminée", "1 carte", "3 cartes": French counts none and one alike.
 QString Counted(int Count, const QString& One, const QString& Many)
 {
-    return QStringLiteral("%1 ").arg(Count) + (Count == 1 ? One : Many);
+    return QStringLiteral("%1 ").arg(Count) + (Count <= 1 ? One : Many);
 }
 
 int IconOf(TBatchState State)
@@ -97,6 +99,23 @@ void TBatchForm::WMNCHitTest(TMessage& Message)
 {
     const QPoint client = ScreenToClient(Mouse::CursorPos());
     Message.Result = HitTestAt(client.x(), client.y());
+}
+
+void TBatchForm::PlaceBeside(const QWidget* Owner)
+{
+    QScreen* screen = Owner->screen();
+    if (!screen)
+        return;
+    // The console's placing, for a window of fixed size: one cell a pixel, no frame of its own.
+    TConsoleCells cells;
+    cells.CellWidth = 1;
+    cells.LineHeight = 1;
+    cells.Columns = cells.LeastColumns = ClientWidth();
+    cells.Rows = cells.LeastRows = ClientHeight();
+    const TConsolePlace place = PlaceConsole(screen->availableGeometry(), Owner->frameGeometry(), QMargins(), cells);
+    SetPosition(poDesigned);
+    SetLeft(place.Frame.left());
+    SetTop(place.Frame.top());
 }
 
 bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,

@@ -47,6 +47,8 @@ public:
     // the user would rather keep those results.
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
              const QString& CurrentFolder, int Limit = 0);
+    // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
+    void PlaceBeside(const QWidget* Owner);
     // The program is quitting: the maps are stopped without a word, what they began removed.
     void Abandon();
     // From Run until every decompiler has ended.

@@ -321,6 +321,7 @@ void TMainForm::RunBatch()
     if (FBatch)
         delete FBatch.data();
     auto* batch = new TBatchForm(this);
+    batch->PlaceBeside(this);
     connect(batch, &TBatchForm::Over, this, &TMainForm::BatchOver);
     FBatch = batch;
     FBatchRunning = true;

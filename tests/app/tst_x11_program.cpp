@@ -395,7 +395,7 @@ private slots:
             QCOMPARE(answer.exitCode(), 0);
             const QString out = QString::fromUtf8(answer.readAllStandardOutput());
             if (option.contains(u'h'))
-                QVERIFY2(out.startsWith(QStringLiteral("Usage : orvalune [CARTE.bsp...]\n")), qPrintable(out));
+                QVERIFY2(out.startsWith(QStringLiteral("Usage : orvalune [CARTE.bsp]...\n")), qPrintable(out));
             else
                 QCOMPARE(out, QStringLiteral("Orvalune " ORVALUNE_VERSION "\n"));
             QCOMPARE(answer.readAllStandardError(), QByteArray());
