@@ -6,6 +6,7 @@
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -43,6 +45,17 @@ bool IsResult(const QString& Path)
 QStringList FilesIn(const QString& Folder)
 {
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Gone, or a zombie nobody has reaped yet: either way it runs no more.
+bool Ended(qint64 Pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // Every mouse event a click makes, at a point of a control.
@@ -314,25 +327,39 @@ private slots:
     {
         for (const char* name : {"a", "b", "c"})
             QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+        const QString record = W(QStringLiteral("record.txt"));
+        qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
+        const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
         main->OpenSources(ThreeMaps());
         AnswerBoxes(1);
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
         QVERIFY(batch);
-        const int atOnce = std::min(2, TBatchForm::Cores());
+        // Every core runs one at first.
+        const int atOnce = std::min(3, TBatchForm::Cores());
         QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), atOnce, 20000);
+        // Stopped once their decompilers are well under way.
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::ReadStandInRecord(record).size(), atOnce, 20000);
         QVERIFY(!main->Enabled());
         QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
         QVERIFY(TestSupport::AllAnswered());
-        const QString stopped = atOnce == 1 ? QStringLiteral("1 carte arrêtée en cours, 2 cartes non commencées.")
-                                            : QStringLiteral("2 cartes arrêtées en cours, 1 carte non commencée.");
+        const QStringList parts[] = {{},
+                                     {"1 carte arrêtée en cours", "2 cartes non commencées"},
+                                     {"2 cartes arrêtées en cours", "1 carte non commencée"},
+                                     {"3 cartes arrêtées en cours"}};
+        const QString stopped = parts[atOnce].join(QStringLiteral(", ")) + u'.';
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Title, QStringLiteral("Information"));
         QCOMPARE(boxes[0].Text,
                  QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nArrêt demandé : ") + stopped);
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
         QVERIFY(main->Enabled());
+        // Only the maps that had started ran a decompiler, and none runs any more.
+        const auto starts = TestSupport::ReadStandInRecord(record);
+        QCOMPARE(starts.size(), atOnce);
+        for (const auto& start : starts)
+            QVERIFY(Ended(start.Pid));
     }
 
     // Closing the batch window or quitting during a batch asks first, then ends every decompiler
@@ -388,7 +415,7 @@ private slots:
         TBatchForm* batch = main->Batch();
         QVERIFY(batch);
         QCOMPARE(batch->TB_Simultanes->Pos(), TBatchForm::Cores());
-        QCOMPARE(batch->Queue()->Count(TBatchState::Running), 2);
+        QCOMPARE(batch->Queue()->Count(TBatchState::Running), std::min(5, TBatchForm::Cores()));
         // A release at the left end of the rail is one decompiler at a time.
         ClickAt(batch->TB_Simultanes, QPoint(1, batch->TB_Simultanes->Height() / 2));
         QCOMPARE(batch->TB_Simultanes->Pos(), 1);
@@ -396,7 +423,7 @@ private slots:
         int most = 0;
         connect(batch->Queue(), &TBatchQueue::ItemChanged, this,
                 [&most, batch] { most = std::max(most, batch->Queue()->Count(TBatchState::Running)); });
-        // The two running end; from then on one at a time.
+        // Those running end; from then on one at a time.
         QTRY_VERIFY_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running) <= 1, 30000);
         most = 0;
         QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
