@@ -9,6 +9,9 @@
 namespace {
 // The summary names this many failed maps; the list shows the rest.
 constexpr int kFailuresNamed = 12;
+// The lines a map's console keeps once its decompiler has ended: enough to read how it ended,
+// so that a long batch does not hold every map's whole output.
+constexpr int kLinesKeptAfterTheEnd = 1000;
 
 QString MapName(const TBatchItem& Item)
 {
@@ -115,6 +118,8 @@ void TBatchQueue::JobFinished(TDecompileJob* Job)
             continue;
         item.Job = nullptr;
         item.Console = Job->Console();
+        if (item.Console && item.Console->MaxLines() > kLinesKeptAfterTheEnd)
+            item.Console->SetMaxLines(kLinesKeptAfterTheEnd);
         item.ElapsedMs = Job->ElapsedMs();
         item.Failure = Job->Failure();
         if (Job->Abandoned())

@@ -27,7 +27,8 @@ struct TBatchItem {
     TBatchState State = TBatchState::Waiting;
     QString Failure; // as the box of a single run would say it
     qint64 ElapsedMs = 0;
-    // Its decompiler's output, once it has started; owned by the window given to the queue.
+    // Its decompiler's output, once it has started, within the console's bound while it runs and
+    // its last thousand lines once it has ended; owned by the window given to the queue.
     QPointer<TConsoleWindow> Console;
     TDecompileJob* Job = nullptr; // while it runs
 };

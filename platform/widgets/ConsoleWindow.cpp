@@ -61,6 +61,9 @@ void TConsoleWindow::SetMaxLines(int Value)
     FMaxLines = std::max(1, Value);
     while (Lines() > FMaxLines)
         DropFirstLine();
+    // A smaller bound gives back the room it no longer needs.
+    FText.squeeze();
+    FStarts.shrink_to_fit();
     FView->Changed(FView->AtEnd());
 }
 

@@ -32,7 +32,8 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& Value) { setWindowTitle(Value); }
-    // Lines kept for scrolling back, the one in progress included; the oldest go first.
+    // Lines kept for scrolling back, the one in progress included; the oldest go first. A smaller
+    // bound frees the room the lines it drops took.
     int MaxLines() const { return FMaxLines; }
     void SetMaxLines(int Value);
     // A line longer than this goes on over several lines.

@@ -432,7 +432,7 @@ private slots:
     }
 
     // A press on a map shows its decompiler's output, in its own console; each map's output is held
-    // within the console's bound.
+    // within the console's bound, and once it has ended within a thousand lines.
     void selectingAMapShowsItsOutput()
     {
         QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
@@ -446,7 +446,9 @@ private slots:
         const TBatchItem& b = batch->Queue()->Items()[1];
         QVERIFY(b.Console && b.Console->Visible());
         QCOMPARE(b.Console->Caption(), QStringLiteral("Décompilation de b.bsp"));
-        QCOMPARE(b.Console->LineCount(), b.Console->MaxLines());
+        // Once ended, a map keeps the last thousand lines of its output.
+        QCOMPARE(b.Console->LineCount(), 1000);
+        QVERIFY(b.Console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
         QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + Maps() + QStringLiteral("/b_d.vmf")));
 
         ClickAt(batch->LB_Cartes, QPoint(100, pitch / 2));
