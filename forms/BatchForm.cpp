@@ -142,7 +142,10 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
         }
         FQueue->SetReplaceExisting(true);
     }
-    connect(FQueue, &TBatchQueue::ItemChanged, this, &TBatchForm::ShowItem);
+    connect(FQueue, &TBatchQueue::ItemChanged, this, [this](int Index) {
+        ShowItem(Index);
+        ShowCounts();
+    });
     connect(FQueue, &TBatchQueue::Finished, this, &TBatchForm::QueueFinished);
     LB_Cartes->Clear();
     for (size_t i = 0; i < FQueue->Items().size(); ++i) {

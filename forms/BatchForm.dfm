@@ -39,6 +39,7 @@ object BatchForm: TBatchForm
     ElevatorMiddlePart = TBitmap 'pictures/lot_ascenseur_milieu.bmp'
     ElevatorDownPart = TBitmap 'pictures/lot_ascenseur_bas.bmp'
     Icons = IL_Etats
+    VerticalSpacing = 0
     ArrowSelectedItem = TBitmap 'pictures/lot_choisie.bmp'
     MainTextPosX = 32
     MainTextPosY = 3

@@ -5,6 +5,7 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
@@ -45,6 +46,12 @@ bool IsResult(const QString& Path)
 QStringList FilesIn(const QString& Folder)
 {
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QImage PictureImage(const TPicture* Picture)
+{
+    const auto* jpeg = dynamic_cast<const TJPEGImage*>(Picture->Graphic());
+    return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 // Gone, or a zombie nobody has reaped yet: either way it runs no more.
@@ -457,6 +464,49 @@ private slots:
         QVERIFY(!b.Console->Visible());
         QVERIFY2(a.Console->Text().startsWith(QStringLiteral("vmex: ligne 1 sur 3, décompilée\n")),
                  qPrintable(a.Console->Text()));
+    }
+
+    // The batch window is its pictures: the background where no control lies, the buttons' up
+    // pictures, each map's row with its state icon, and the thumb at the number of cores.
+    void windowIsDrawnFromItsPictures()
+    {
+        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
+        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "HANG\n"));
+        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Done), 1, 30000);
+        QCOMPARE(batch->size(), QSize(460, 330));
+
+        const QImage shown = TestSupport::Grab(batch);
+        const QImage background = PictureImage(batch->I_Fond->Picture());
+        QCOMPARE(background.size(), QSize(460, 330));
+        QCOMPARE(shown.copy(0, 0, 400, 48), background.copy(0, 0, 400, 48));
+        QCOMPARE(shown.copy(0, 302, 460, 5), background.copy(0, 302, 460, 5));
+        QCOMPARE(shown.copy(367, 270, 81, 21), PictureImage(batch->IB_Arreter->PictureUp()));
+        QCOMPARE(shown.copy(435, 8, 16, 16), PictureImage(batch->IB_Fermer->PictureUp()));
+        // Each row's picture: its colour at the right end, and a line under it, one row pitch apart.
+        const int pitch = batch->LB_Cartes->Background()->Height();
+        QCOMPARE(pitch, 34);
+        const QColor rowFill = shown.pixelColor(12 + 420, 56 + 20);
+        QVERIFY2(qGray(rowFill.rgb()) > 240, qPrintable(rowFill.name()));
+        QList<int> lines;
+        for (int y = 56; y < 56 + 3 * pitch; ++y)
+            if (qGray(shown.pixel(12 + 420, y)) < qGray(rowFill.rgb()) - 15)
+                lines << y;
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1] - lines[0], pitch);
+        // The state icons: a done map's green tick, a running map's blue arrow.
+        const QColor done = shown.pixelColor(12 + 9 + 2, 56 + 9 + 8),
+                     running = shown.pixelColor(12 + 9 + 2, 56 + 34 + 9 + 8);
+        QVERIFY2(done.green() > done.red() + 40 && done.green() > done.blue() + 40, qPrintable(done.name()));
+        QVERIFY2(running.blue() > running.red() + 60, qPrintable(running.name()));
+        // The counts under the row of the track bar.
+        QCOMPARE(batch->L_Etat->Caption(), QStringLiteral("2 cartes : 1 terminée, 1 en cours, 0 en attente"));
+        QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
     }
 
     // Two maps of one name from two folders would meet at one destination: the first has it.
