@@ -119,7 +119,7 @@ void TBatchForm::PlaceBeside(const QWidget* Owner)
 }
 
 bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
-                     const QString& CurrentFolder, int Limit)
+                     const QString& CurrentFolder)
 {
     delete FQueue;
     FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder, this);
@@ -152,9 +152,7 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
         LB_Cartes->AddItem();
         ShowItem(int(i));
     }
-    if (Limit > 0 && Limit <= TB_Simultanes->Max())
-        TB_Simultanes->SetPos(Limit);
-    FQueue->SetLimit(Limit > 0 ? Limit : TB_Simultanes->Pos());
+    FQueue->SetLimit(TB_Simultanes->Pos());
     FSummary.clear();
     FAbandoned = false;
     Show();
@@ -171,7 +169,10 @@ bool TBatchForm::Running() const
 
 void TBatchForm::LimitChosen()
 {
-    if (FQueue && TB_Simultanes->Enabled())
+    // A greyed track bar still follows the mouse: one core keeps it at one.
+    if (!TB_Simultanes->Enabled())
+        TB_Simultanes->SetPos(1);
+    if (FQueue)
         FQueue->SetLimit(TB_Simultanes->Pos());
 }
 

@@ -42,11 +42,11 @@ public:
     // While maps run, asks whether to stop them; the window closes once they have ended.
     bool CloseQuery() override;
 
-    // Asks once about results that exist already, then shows the window and starts the maps,
-    // Limit at once (0: as many as there are cores). False, with nothing started or shown, when
-    // the user would rather keep those results.
+    // Asks once about results that exist already, then shows the window and starts the maps, as
+    // many at once as the track bar says. False, with nothing started or shown, when the user
+    // would rather keep those results.
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
-             const QString& CurrentFolder, int Limit = 0);
+             const QString& CurrentFolder);
     // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
     void PlaceBeside(const QWidget* Owner);
     // The program is quitting: the maps are stopped without a word, what they began removed.

@@ -62,7 +62,6 @@ public:
     // Since Start, until Finished.
     bool Running() const { return FStarted && !FOver; }
     bool Over() const { return FOver; }
-    bool StopRequested() const { return FStopping; }
 
     const std::vector<TBatchItem>& Items() const { return FItems; }
     int Count(TBatchState State) const { return CountOf(FItems, State); }
