@@ -183,11 +183,12 @@ void TBatchForm::ShowItem(int Index)
         return;
     const TBatchItem& item = FQueue->Items()[size_t(Index)];
     entry->IconIndex = IconOf(item.State);
-    QString main = QFileInfo(item.Source).fileName();
+    // The time of a map whose decompiler started: none for one refused before it.
+    QString title = QFileInfo(item.Source).fileName();
     if (item.State != TBatchState::Waiting && item.State != TBatchState::NotStarted
         && !(item.State == TBatchState::Failed && item.Console.isNull()))
-        main += QStringLiteral("   ") + Duration(FQueue->ElapsedMs(Index));
-    entry->MainText = main;
+        title += QStringLiteral("   ") + Duration(FQueue->ElapsedMs(Index));
+    entry->MainText = title;
     switch (item.State) {
     case TBatchState::Failed:
     case TBatchState::Stopped:
@@ -195,8 +196,9 @@ void TBatchForm::ShowItem(int Index)
     default: entry->SubText = TBatchQueue::StateText(item) + QStringLiteral(" → ") + item.Destination; break;
     }
     LB_Cartes->Invalidate();
-    if (Index == LB_Cartes->Selected() && FShownConsole && FShownConsole != item.Console)
-        ShowSelectedConsole();
+    // A map chosen before its turn shows its console once its decompiler has one.
+    if (Index == LB_Cartes->Selected() && FFollowSelection && item.Console && FShownConsole != item.Console)
+        ShowConsoleOf(Index);
 }
 
 void TBatchForm::ShowCounts()
@@ -221,15 +223,23 @@ void TBatchForm::ShowCounts()
 
 void TBatchForm::ShowSelectedConsole()
 {
-    const int index = LB_Cartes->Selected();
-    TConsoleWindow* console = FQueue && index >= 0 && size_t(index) < FQueue->Items().size()
-                                  ? FQueue->Items()[size_t(index)].Console.data()
+    FFollowSelection = true;
+    ShowConsoleOf(LB_Cartes->Selected());
+}
+
+void TBatchForm::ShowConsoleOf(int Index)
+{
+    TConsoleWindow* console = FQueue && Index >= 0 && size_t(Index) < FQueue->Items().size()
+                                  ? FQueue->Items()[size_t(Index)].Console.data()
                                   : nullptr;
     if (FShownConsole && FShownConsole != console)
         FShownConsole->Hide();
     FShownConsole = console;
-    if (console)
-        console->Show();
+    if (!console)
+        return;
+    // Closed by the user, it stays closed until a map is chosen again.
+    console->SetOnClose([this](TObject*) { FFollowSelection = false; });
+    console->Show();
 }
 
 void TBatchForm::Tick()

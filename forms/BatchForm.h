@@ -72,7 +72,9 @@ private:
     void WMNCHitTest(TMessage& Message);
     void ShowItem(int Index);
     void ShowCounts();
+    // On a press in the list: the selected map's console, now or once it has one.
     void ShowSelectedConsole();
+    void ShowConsoleOf(int Index);
     void Tick();
     void LimitChosen();
     void QueueFinished();
@@ -81,6 +83,7 @@ private:
     QTimer* FTicker = nullptr;
     QPointer<TConsoleWindow> FShownConsole;
     QString FSummary;
+    bool FFollowSelection = false;
     bool FAbandoned = false;
     bool FCloseWhenOver = false;
 };

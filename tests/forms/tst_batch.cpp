@@ -423,6 +423,10 @@ private slots:
         QVERIFY(batch);
         QCOMPARE(batch->TB_Simultanes->Pos(), TBatchForm::Cores());
         QCOMPARE(batch->Queue()->Count(TBatchState::Running), std::min(5, TBatchForm::Cores()));
+        // The last map, chosen while it waits, shows its console once its turn comes.
+        const int pitch = batch->LB_Cartes->Background()->Height();
+        ClickAt(batch->LB_Cartes, QPoint(100, 4 * pitch + pitch / 2));
+        QCOMPARE(batch->LB_Cartes->Selected(), 4);
         // A release at the left end of the rail is one decompiler at a time.
         ClickAt(batch->TB_Simultanes, QPoint(1, batch->TB_Simultanes->Height() / 2));
         QCOMPARE(batch->TB_Simultanes->Pos(), 1);
@@ -436,6 +440,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
         QCOMPARE(most, 1);
         QCOMPARE(batch->Queue()->Count(TBatchState::Done), 5);
+        const QList<TConsoleWindow*> shown = [batch] {
+            QList<TConsoleWindow*> visible;
+            for (TConsoleWindow* console : batch->findChildren<TConsoleWindow*>())
+                if (console->Visible())
+                    visible << console;
+            return visible;
+        }();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0]->Caption(), QStringLiteral("Décompilation de e.bsp"));
     }
 
     // A press on a map shows its decompiler's output, in its own console; each map's output is held
