@@ -1,6 +1,7 @@
 #include "forms/BatchForm.h"
 #include "controls/Pack.h"
 #include "forms/BatchQueue.h"
+#include "forms/DecompileJob.h"
 #include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
@@ -71,15 +72,6 @@ TBatchForm::~TBatchForm()
 int TBatchForm::Cores()
 {
     return std::max(1, QThread::idealThreadCount());
-}
-
-QString TBatchForm::Duration(qint64 Ms)
-{
-    const qint64 seconds = std::max<qint64>(0, Ms) / 1000;
-    const qint64 hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
-    const QChar zero(u'0');
-    return hours > 0 ? QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, zero).arg(rest, 2, 10, zero)
-                     : QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, zero);
 }
 
 std::intptr_t TBatchForm::HitTestAt(int X, int Y)
@@ -187,7 +179,7 @@ void TBatchForm::ShowItem(int Index)
     QString title = QFileInfo(item.Source).fileName();
     if (item.State != TBatchState::Waiting && item.State != TBatchState::NotStarted
         && !(item.State == TBatchState::Failed && item.Console.isNull()))
-        title += QStringLiteral("   ") + Duration(FQueue->ElapsedMs(Index));
+        title += QStringLiteral("   ") + TDecompileJob::Duration(FQueue->ElapsedMs(Index));
     entry->MainText = title;
     switch (item.State) {
     case TBatchState::Failed:

@@ -59,8 +59,6 @@ public:
 
     // As many as there are cores, at least 1.
     static int Cores();
-    // "1:05" for 65 s; hours shown once there are any.
-    static QString Duration(qint64 Ms);
     // The drag strip: the band along the top, but for the close button.
     static std::intptr_t HitTestAt(int X, int Y);
 

@@ -207,15 +207,18 @@ QString TDecompileJob::PutAside(const QString& Path)
     return {};
 }
 
-QString TDecompileJob::ElapsedText(qint64 Ms)
+QString TDecompileJob::Duration(qint64 Ms)
 {
     const qint64 seconds = std::max<qint64>(0, Ms) / 1000;
     const qint64 hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
     const QChar zero(u'0');
-    const QString text = hours > 0
-                             ? QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, zero).arg(rest, 2, 10, zero)
-                             : QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, zero);
-    return QStringLiteral("Temps écoulé : ") + text;
+    return hours > 0 ? QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, zero).arg(rest, 2, 10, zero)
+                     : QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, zero);
+}
+
+QString TDecompileJob::ElapsedText(qint64 Ms)
+{
+    return QStringLiteral("Temps écoulé : ") + Duration(Ms);
 }
 
 void TDecompileJob::Run(TConsoleWindow* Console)

@@ -112,6 +112,8 @@ public:
 
     // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
     static QString ElapsedText(qint64 Ms);
+    // The same time alone: "1:05".
+    static QString Duration(qint64 Ms);
 
     // Text is absolute, or relative to Folder; empty stays empty.
     static QString Absolute(const QString& Text, const QString& Folder);
