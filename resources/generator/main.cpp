@@ -80,20 +80,19 @@ QFont skinFont(int pixelSize, bool bold)
     return font;
 }
 
-QImage drawBackground()
+// What every window of the program shares: the band with the name, the stripe with a subtitle,
+// the gradient below.
+void drawSkin(QPainter& painter, int width, int height, const QString& subtitle)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-
     for (int y = 0; y <= kBandBottomY; ++y)
-        painter.fillRect(0, y, kWidth, 1, mix(kBandTop, kBandBottom, y, kBandBottomY));
-    painter.fillRect(0, kBandBottomY + 1, kWidth, kStripeBottomY - kBandBottomY, kStripe);
-    const int gradientSteps = kHeight - 1 - (kStripeBottomY + 1);
-    for (int y = kStripeBottomY + 1; y < kHeight; ++y)
-        painter.fillRect(0, y, kWidth, 1, mix(kGradientTop, kGradientBottom, y - kStripeBottomY - 1, gradientSteps));
+        painter.fillRect(0, y, width, 1, mix(kBandTop, kBandBottom, y, kBandBottomY));
+    painter.fillRect(0, kBandBottomY + 1, width, kStripeBottomY - kBandBottomY, kStripe);
+    const int gradientSteps = height - 1 - (kStripeBottomY + 1);
+    for (int y = kStripeBottomY + 1; y < height; ++y)
+        painter.fillRect(0, y, width, 1, mix(kGradientTop, kGradientBottom, y - kStripeBottomY - 1, gradientSteps));
 
     // A lighter line under the band so it does not melt into the stripe.
-    painter.fillRect(0, kBandBottomY, kWidth, 1, QColor(70, 110, 196));
+    painter.fillRect(0, kBandBottomY, width, 1, QColor(70, 110, 196));
 
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont title = skinFont(16, true);
@@ -104,7 +103,14 @@ QImage drawBackground()
 
     painter.setFont(skinFont(9, false));
     painter.setPen(QColor(150, 168, 218));
-    painter.drawText(QPoint(11, 41), QStringLiteral("Cartes .bsp \u2192 .vmf"));
+    painter.drawText(QPoint(11, 41), subtitle);
+}
+
+QImage drawBackground()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    drawSkin(painter, kWidth, kHeight, QStringLiteral("Cartes .bsp \u2192 .vmf"));
 
     // A thin divider between the two words of the stripe.
     painter.fillRect(266, 33, 1, 10, QColor(70, 88, 150));
@@ -272,24 +278,7 @@ QImage drawBatchBackground()
 {
     QImage image(kBatchWidth, kBatchHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    for (int y = 0; y <= kBandBottomY; ++y)
-        painter.fillRect(0, y, kBatchWidth, 1, mix(kBandTop, kBandBottom, y, kBandBottomY));
-    painter.fillRect(0, kBandBottomY + 1, kBatchWidth, kStripeBottomY - kBandBottomY, kStripe);
-    const int gradientSteps = kBatchHeight - 1 - (kStripeBottomY + 1);
-    for (int y = kStripeBottomY + 1; y < kBatchHeight; ++y)
-        painter.fillRect(0, y, kBatchWidth, 1,
-                         mix(kGradientTop, kGradientBottom, y - kStripeBottomY - 1, gradientSteps));
-    painter.fillRect(0, kBandBottomY, kBatchWidth, 1, QColor(70, 110, 196));
-
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont title = skinFont(16, true);
-    title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    painter.setFont(title);
-    painter.setPen(Qt::white);
-    painter.drawText(QPoint(10, 20), QStringLiteral("ORVALUNE"));
-    painter.setFont(skinFont(9, false));
-    painter.setPen(QColor(150, 168, 218));
-    painter.drawText(QPoint(11, 41), QStringLiteral("Plusieurs cartes \u00e0 la fois"));
+    drawSkin(painter, kBatchWidth, kBatchHeight, QStringLiteral("Plusieurs cartes \u00e0 la fois"));
 
     // The list's rows fill its frame; below the last row the frame shows the row colour.
     painter.fillRect(kBatchList, kRowFill);
