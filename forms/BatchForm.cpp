@@ -115,6 +115,7 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
 {
     delete FQueue;
     FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder, this);
+    FAbandoned = false;
     const QStringList existing = FQueue->ExistingResults();
     if (!existing.isEmpty()) {
         // Asked once for all of them; a long list names the first ones.
@@ -126,8 +127,9 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
             text += QStringLiteral("\n… et %1 de plus.").arg(existing.size() - named);
         text += existing.size() == 1 ? QStringLiteral("\nIl sera remplacé. Souhaitez-vous continuer ?")
                                      : QStringLiteral("\nIls seront remplacés. Souhaitez-vous continuer ?");
-        if (ShowMessageBox(text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
-            != IDYES) {
+        // The program may be quitting by the time the question is answered.
+        if (ShowMessageBox(text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2) != IDYES
+            || FAbandoned) {
             delete FQueue;
             FQueue = nullptr;
             return false;
@@ -146,7 +148,6 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
     }
     FQueue->SetLimit(TB_Simultanes->Pos());
     FSummary.clear();
-    FAbandoned = false;
     Show();
     FTicker->start();
     FQueue->Start();
