@@ -1,6 +1,8 @@
 // Eight maps through the batch window, as many decompilers at once as there are cores, against the
 // same eight decompiled one after the other by java alone (the baseline), in the same loop and in
-// turn, so that both see the same machine. "ratio" is the batches' total time over the
+// turn, so that both see the same machine. The argument is the work of each map, in milliseconds
+// of the stand-in's processor time on one thread, as a decompiler at work spends it; with 0 a map
+// costs only java's start, which itself keeps more than one core busy. "ratio" is the batches' total time over the
 // sequences', "ratio_median" the median of the ratios of each pair. A batch is timed from its
 // start to the end of its last decompiler and move; its summary box is then closed unread.
 //
@@ -56,8 +58,9 @@ void BM_BatchAgainstOneAfterTheOther(benchmark::State& State)
         for (int i = 0; i < kMaps; ++i) {
             maps << folder.filePath(QStringLiteral("carte%1.bsp").arg(i));
             QFile map(maps.back());
-            if (!map.open(QIODevice::WriteOnly)
-                || map.write(QByteArray("BSP carte ") + QByteArray::number(i) + "\n") <= 0)
+            // The first line tells the stand-in what work to do.
+            const QByteArray work = State.range(0) > 0 ? "BUSY " + QByteArray::number(State.range(0)) + "\n" : "";
+            if (!map.open(QIODevice::WriteOnly) || map.write(work + "BSP carte " + QByteArray::number(i) + "\n") <= 0)
                 maps.clear();
         }
     }
@@ -146,10 +149,15 @@ void BM_BatchAgainstOneAfterTheOther(benchmark::State& State)
     std::sort(ratios.begin(), ratios.end());
     State.counters["ratio_min"] = ratios.front();
     State.counters["ratio_max"] = ratios.back();
-    State.SetLabel(QStringLiteral("%1 maps, %2 at once").arg(maps.size()).arg(TBatchForm::Cores()).toStdString());
+    State.SetLabel(QStringLiteral("%1 maps, %2 at once, %3 ms of work each")
+                       .arg(maps.size())
+                       .arg(TBatchForm::Cores())
+                       .arg(State.range(0))
+                       .toStdString());
 }
 
-BENCHMARK(BM_BatchAgainstOneAfterTheOther)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAgainstOneAfterTheOther)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAgainstOneAfterTheOther)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
