@@ -25,7 +25,7 @@ done
 ! readelf -d "$root/usr/bin/orvalune" | grep -qE 'RPATH|RUNPATH' || fail "le programme garde un RPATH"
 
 desktop-file-validate "$share/applications/orvalune.desktop"
-grep -qx 'Exec=orvalune %f' "$share/applications/orvalune.desktop" || fail "Exec"
+grep -qx 'Exec=orvalune %F' "$share/applications/orvalune.desktop" || fail "Exec"
 grep -q 'MimeType=application/x-source-bsp;' "$share/applications/orvalune.desktop" || fail "MimeType"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.orvalune.orvalune.metainfo.xml"
 
