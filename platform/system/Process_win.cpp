@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
+#include <cstring>
 #include <optional>
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -97,6 +99,9 @@ private:
     // Filled by the system when the child is created, kept by QProcess while the child runs.
     PROCESS_INFORMATION* FCreated = nullptr;
     std::optional<TOutputEcho> FEcho[2];
+    // Java writes to a pipe in the system's ANSI code page, not in UTF-8 as the receivers take
+    // it; a character cut between two reads is held until the next.
+    std::optional<QStringDecoder> FDecoder[2];
     QByteArray FBuffer;
     bool FStopRequested = false;
     bool FEndedByUs = false;
@@ -156,6 +161,8 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     FCreated = nullptr;
     FEcho[0].emplace(TStandardStream::Output);
     FEcho[1].emplace(TStandardStream::Error);
+    FDecoder[0].emplace(QStringConverter::System);
+    FDecoder[1].emplace(QStringConverter::System);
     FProcess.start();
     if (!FProcess.waitForStarted(-1) || !FCreated) {
         FEcho[0].reset();
@@ -227,20 +234,31 @@ TProcessEnd TProcess::TChild::End() const
 void TProcess::TChild::Take(QProcess::ProcessChannel Channel)
 {
     FProcess.setReadChannel(Channel);
-    std::optional<TOutputEcho>& echo = FEcho[Channel == QProcess::StandardOutput ? 0 : 1];
+    const int index = Channel == QProcess::StandardOutput ? 0 : 1;
+    std::optional<TOutputEcho>& echo = FEcho[index];
+    QStringDecoder& decoder = *FDecoder[index];
     const TOutputEvent& onOutput = FOwner.FOnOutput;
     const TRoomEvent& onRoom = FOwner.FOnRoom;
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
     while (FProcess.bytesAvailable() > 0) {
-        char* room = onRoom && onOutput ? onRoom(kChunk) : FBuffer.data();
-        const qint64 n = FProcess.read(room, kChunk);
+        const qint64 n = FProcess.read(FBuffer.data(), kChunk);
         if (n <= 0)
             break;
+        const QString decoded = decoder.decode(QByteArrayView(FBuffer.constData(), n));
+        const QByteArray text = decoded.toUtf8();
+        if (text.isEmpty())
+            continue;
+        const char* bytes = text.constData();
+        if (onRoom && onOutput) {
+            char* room = onRoom(text.size());
+            std::memcpy(room, text.constData(), size_t(text.size()));
+            bytes = room;
+        }
         if (echo)
-            echo->Write(QByteArrayView(room, n));
+            echo->Write(QByteArrayView(bytes, text.size()));
         if (onOutput)
-            onOutput(QByteArrayView(room, n));
+            onOutput(QByteArrayView(bytes, text.size()));
     }
 }
 

@@ -1,6 +1,7 @@
 // The program's run on Windows, through its real windows and boxes: the question at the first
 // start, a whole run whose result goes to another drive, a failed run's box, and the console.
 // java is the stand-in java.exe on the PATH; ORVALUNE_SECOND_DRIVE names the other drive.
+#include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StoredSetting.h"

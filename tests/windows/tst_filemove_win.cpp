@@ -18,6 +18,8 @@
 #define UNICODE
 #endif
 #include <windows.h>
+// The system's macro would take the layer's MoveFile for its own.
+#undef MoveFile
 
 namespace {
 
