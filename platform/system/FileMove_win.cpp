@@ -10,6 +10,8 @@
 #define UNICODE
 #endif
 #include <windows.h>
+// The system's macro would rename the layer's MoveFile defined here.
+#undef MoveFile
 
 const char MoveFileLeftoverPrefix[] = ".orvalune-move-";
 TMoveFileHook MoveFileTestHook = nullptr;
