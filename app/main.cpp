@@ -69,9 +69,15 @@ bool IsSet(const char* Name)
     return value && *value;
 }
 
+// Windows always has its window system.
 bool HasDisplay()
 {
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+#ifdef Q_OS_WIN
+    constexpr bool kAlways = true;
+#else
+    constexpr bool kAlways = false;
+#endif
+    return kAlways || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
 }

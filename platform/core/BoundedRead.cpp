@@ -1,19 +1,14 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Exception.h"
+#include "platform/core/FileSteps.h"
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr qint64 Step = 64 * 1024;
 
 bool IsResource(const QString& FileName)
 {
@@ -31,7 +26,7 @@ TReadStatus ReadResource(const QString& FileName, qint64 MaxBytes, QByteArray& D
 }
 
 // Reads FileName as ReadRegularFile does, handing each step read to Take, which holds at most
-// Step bytes at a time; the size it had when opened is given first (a hint only).
+// FileStep bytes at a time; the size it had when opened is given first (a hint only).
 TReadStatus ReadInSteps(const QString& FileName, qint64 MaxBytes, const std::function<void(qint64)>& SizeHint,
                         const std::function<void(const char*, qsizetype)>& Take)
 {
@@ -46,39 +41,7 @@ TReadStatus ReadInSteps(const QString& FileName, qint64 MaxBytes, const std::fun
         }
         return status;
     }
-    // O_NONBLOCK: opening a FIFO waits for a writer otherwise. Nothing is read before fstat has
-    // said the file is a regular one, whatever its name pointed at.
-    const int handle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0)
-        return errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    const auto done = [handle](TReadStatus Status) {
-        ::close(handle);
-        return Status;
-    };
-    struct stat info;
-    if (::fstat(handle, &info) != 0)
-        return done(TReadStatus::Failed);
-    if (!S_ISREG(info.st_mode))
-        return done(TReadStatus::NotRegular);
-    if (info.st_size > MaxBytes)
-        return done(TReadStatus::TooLarge);
-    SizeHint(info.st_size);
-    // The size is a hint only: the file may grow while it is read, and it is read to its end.
-    QByteArray buffer(qsizetype(std::min<qint64>(Step, MaxBytes + 1)), Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t got = ::read(handle, buffer.data(), size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return done(TReadStatus::Failed);
-        if (got == 0)
-            return done(TReadStatus::Read);
-        total += got;
-        if (total > MaxBytes)
-            return done(TReadStatus::TooLarge);
-        Take(buffer.constData(), qsizetype(got));
-    }
+    return ReadFileInSteps(FileName, MaxBytes, SizeHint, Take);
 }
 
 QString Shown(const QString& FileName)
@@ -145,7 +108,7 @@ TReadStatus ReadUpTo(QIODevice& Stream, qint64 MaxBytes, QByteArray& Data)
     Data.clear();
     for (;;) {
         const qsizetype before = Data.size();
-        const qint64 wanted = std::min(Step, MaxBytes + 1 - before);
+        const qint64 wanted = std::min(FileStep, MaxBytes + 1 - before);
         Data.resize(before + qsizetype(wanted));
         const qint64 got = Stream.read(Data.data() + before, wanted);
         Data.resize(before + qsizetype(std::max<qint64>(got, 0)));

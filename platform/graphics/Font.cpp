@@ -1,5 +1,6 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FaceTables.h"
+#include "platform/graphics/FontFaces.h"
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -9,14 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <limits>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace {
 // Per family and style, one reading serves every size of a face. Filled from the files of the
@@ -115,14 +112,26 @@ void MakeBoldVisible(QFont& Font)
         Font.setStyleName(*it);
 }
 
-const QDir& WineFonts()
+bool designFacesWanted = false;
+
+// Once, before the first bold font is made (registering a face drops every font Qt has loaded),
+// and only beside the regular faces.
+void RegisterBoldFace()
 {
-    static const QDir fonts(QStringLiteral("/usr/share/wine/fonts"));
-    return fonts;
+    static bool registered = false;
+    if (registered || !designFacesWanted)
+        return;
+    registered = true;
+    FontFaces::RegisterFaces({"tahomabd.ttf"});
 }
 
-// What the window library reads from the file of a regular face (none for other faces).
-std::optional<TWindowsMetrics> RegularMetricsOf(QFile& Face)
+int PixelSizeOf(const QFont& Font)
+{
+    return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
+}
+}
+
+std::optional<TWindowsMetrics> FontFaces::RegularMetricsOf(QFile& Face)
 {
     const TFaceTables tables = ReadFaceTables(Face);
     const auto metrics = WindowsMetricsFromTables(tables.Os2, tables.Head);
@@ -131,10 +140,13 @@ std::optional<TWindowsMetrics> RegularMetricsOf(QFile& Face)
     return metrics;
 }
 
-void RegisterFaces(std::initializer_list<const char*> Files)
+void FontFaces::RegisterFaces(std::initializer_list<const char*> Files)
 {
+    const QString folder = DesignFacesFolder();
+    if (folder.isEmpty())
+        return;
     for (const char* file : Files) {
-        QFile face(WineFonts().filePath(QString::fromLatin1(file)));
+        QFile face(QDir(folder).filePath(QString::fromLatin1(file)));
         if (!face.open(QIODevice::ReadOnly))
             continue;
         const int id = QFontDatabase::addApplicationFont(face.fileName());
@@ -147,108 +159,9 @@ void RegisterFaces(std::initializer_list<const char*> Files)
     }
 }
 
-// A face handed to the font configuration directly, and what Qt will know it by.
-struct TAddedFace {
-    const char* File;
-    QString Family;
-    std::optional<TWindowsMetrics> RegularMetrics;
-};
-
-// Off the GUI thread: fontconfig only, no Qt font. Qt finds the faces among the configuration's
-// fonts when it first lists them.
-std::vector<TAddedFace> AddToConfiguration(std::initializer_list<const char*> Files)
+void FontFaces::NoteRegularMetrics(const QString& Family, const TWindowsMetrics& Metrics)
 {
-    std::vector<TAddedFace> added;
-    for (const char* file : Files) {
-        QFile face(WineFonts().filePath(QString::fromLatin1(file)));
-        if (!face.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray path = QFile::encodeName(face.fileName());
-        if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData())))
-            continue;
-        TAddedFace entry {file, {}, RegularMetricsOf(face)};
-        // The first family name, as Qt takes it.
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication)) {
-            for (int i = 0; i < set->nfont && entry.Family.isEmpty(); ++i) {
-                FcChar8* at = nullptr;
-                FcChar8* family = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &at) == FcResultMatch
-                    && path == reinterpret_cast<const char*>(at)
-                    && FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-                    entry.Family = QString::fromUtf8(reinterpret_cast<const char*>(family));
-            }
-        }
-        added.push_back(entry);
-    }
-    return added;
-}
-
-bool designFacesWanted = false;
-
-// The system's font configuration, read on a thread of its own with the regular faces added to
-// it: some fifty files of XML, the longest step of a start, and one that needs nothing from the
-// window system.
-class TConfigurationReading {
-public:
-    void Start()
-    {
-        if (FStarted)
-            return;
-        FStarted = true;
-        // Qt takes the first thread that makes one of its objects for its main thread, and the
-        // reading thread makes one (its file). The application is made in this thread: Qt hears
-        // of it first.
-        QThread::currentThread();
-        try {
-            FThread = std::thread([this] {
-                if (FcInit())
-                    FFaces = AddToConfiguration({"tahoma.ttf", "ms_sans_serif.ttf"});
-            });
-        } catch (const std::system_error&) {
-            // No thread to spare: the faces are registered with Qt, which reads the configuration.
-        }
-    }
-    // The faces added, once the reading is over; none when it did not take place.
-    const std::optional<std::vector<TAddedFace>>& Faces()
-    {
-        Join();
-        return FFaces;
-    }
-    ~TConfigurationReading() { Join(); }
-
-private:
-    void Join()
-    {
-        if (FThread.joinable())
-            FThread.join();
-    }
-
-    bool FStarted = false;
-    std::thread FThread;
-    std::optional<std::vector<TAddedFace>> FFaces;
-};
-
-TConfigurationReading& ConfigurationReading()
-{
-    static TConfigurationReading reading;
-    return reading;
-}
-
-// Once, before the first bold font is made (registering a face drops every font Qt has loaded),
-// and only beside the regular faces.
-void RegisterBoldFace()
-{
-    static bool registered = false;
-    if (registered || !designFacesWanted)
-        return;
-    registered = true;
-    RegisterFaces({"tahomabd.ttf"});
-}
-
-int PixelSizeOf(const QFont& Font)
-{
-    return Font.pixelSize() > 0 ? Font.pixelSize() : QFontInfo(Font).pixelSize();
-}
+    KnownMetrics().insert(MetricsKey(Family, false, false), Metrics);
 }
 
 TFont::TFont(QObject* parent) : TPersistent(parent)
@@ -273,26 +186,13 @@ void TFont::Assign(const TPersistent* Source)
 
 void TFont::StartReadingConfiguration()
 {
-    ConfigurationReading().Start();
+    FontFaces::StartReading();
 }
 
 void TFont::RegisterDesignFaces()
 {
     designFacesWanted = true;
-    const auto& added = ConfigurationReading().Faces();
-    if (!added) {
-        RegisterFaces({"tahoma.ttf", "ms_sans_serif.ttf"});
-        return;
-    }
-    // Qt lists the configuration's fonts once; a face added after that is registered with Qt.
-    const QStringList known = QFontDatabase::families();
-    for (const TAddedFace& face : *added) {
-        if (face.Family.isEmpty() || !known.contains(face.Family)) {
-            RegisterFaces({face.File});
-        } else if (face.RegularMetrics) {
-            KnownMetrics().insert(MetricsKey(face.Family, false, false), *face.RegularMetrics);
-        }
-    }
+    FontFaces::RegisterRegularFaces();
 }
 
 QFont TFont::ToQFont() const

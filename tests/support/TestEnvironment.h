@@ -15,4 +15,8 @@ namespace TestSupport {
 // names one on purpose. Aborts when Home cannot be written.
 void SetOwnEnvironment(const QString& Home);
 
+// Where the settings are not kept under XDG_CONFIG_HOME (the registry on Windows), removes the
+// program's stored settings from the test's own store; elsewhere, nothing.
+void ForgetStoredSettings();
+
 }

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -26,10 +27,11 @@ QString privateHome;
 
 TPrivateHome::TPrivateHome()
 {
-    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvalune-test-XXXXXX";
-    if (!mkdtemp(folder.data()))
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/orvalune-test-XXXXXX"));
+    if (!folder.isValid())
         std::abort();
-    FPath = privateHome = QFile::decodeName(folder);
+    folder.setAutoRemove(false);
+    FPath = privateHome = folder.path();
     SetOwnEnvironment(FPath);
 }
 
@@ -51,6 +53,7 @@ QString FreshConfigFolder()
 {
     const QString path = PrivateFolder(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+    ForgetStoredSettings();
     return path;
 }
 

@@ -121,4 +121,8 @@ void SetOwnEnvironment(const QString& Home)
     qputenv("TZ", "UTC");
 }
 
+void ForgetStoredSettings()
+{
+}
+
 }
