@@ -2,13 +2,13 @@
 // outside decompiler vmex.jar.
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
+#include "platform/system/CommandLine.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/WindowSystemStart.h"
 #include <QStringList>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -38,26 +38,24 @@ struct TCommandLine {
     QString Error;
 };
 
-TCommandLine ReadCommandLine(int argc, char** argv)
+TCommandLine ReadCommandLine(const QStringList& Arguments)
 {
     TCommandLine line;
     bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (options && std::strcmp(argument, "--") == 0) {
+    for (const QString& argument : Arguments) {
+        if (options && argument == QLatin1String("--")) {
             options = false;
-        } else if (options && (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0)) {
+        } else if (options && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
             line.Help = true;
-        } else if (options && (std::strcmp(argument, "-V") == 0 || std::strcmp(argument, "--version") == 0)) {
+        } else if (options && (argument == QLatin1String("-V") || argument == QLatin1String("--version"))) {
             line.Version = true;
-        } else if (options && argument[0] == '-' && argument[1] != '\0') {
-            line.Error = QStringLiteral("option inconnue \"%1\"").arg(QString::fromLocal8Bit(argument));
-        } else {
+        } else if (options && argument.size() > 1 && argument.startsWith(QLatin1Char('-'))) {
+            line.Error = QStringLiteral("option inconnue \"%1\"").arg(argument);
+        } else if (argument.startsWith(QStringLiteral("file://"))) {
             // A file manager may hand over a file:// address rather than a path.
-            QString map = QString::fromLocal8Bit(argument);
-            if (map.startsWith(QStringLiteral("file://")))
-                map = QUrl(map).toLocalFile();
-            line.Maps << map;
+            line.Maps << QUrl(argument).toLocalFile();
+        } else {
+            line.Maps << argument;
         }
     }
     return line;
@@ -84,7 +82,7 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
-    const TCommandLine line = ReadCommandLine(argc, argv);
+    const TCommandLine line = ReadCommandLine(CommandLineArguments(argc, argv));
     if (line.Help) {
         std::fputs(kHelp, stdout);
         return 0;

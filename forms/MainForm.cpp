@@ -109,7 +109,8 @@ void TMainForm::TakeSource(const QString& FileName)
     FSources.clear();
     FSourcesText.clear();
     ShowDestinationKind();
-    E_Source->SetText(FileName);
+    // Paths are shown as the system writes them.
+    E_Source->SetText(QDir::toNativeSeparators(FileName));
     E_Source->SetText(FileNames::WithExtension(E_Source->Text(), QStringLiteral("bsp")));
     if (proposed) {
         E_Destination->SetText(FileNames::ResultName(E_Source->Text()));
@@ -140,7 +141,7 @@ void TMainForm::TakeSources(const QStringList& FileNames)
     E_Source->SetText(FSourcesText);
     ShowDestinationKind();
     if (!keep) {
-        E_Destination->SetText(QFileInfo(sources.front()).absolutePath());
+        E_Destination->SetText(QDir::toNativeSeparators(QFileInfo(sources.front()).absolutePath()));
         FProposedDestination = E_Destination->Text();
     }
 }
@@ -213,7 +214,7 @@ void TMainForm::IB_ChercherClick(TObject*)
             return;
         FSettings.SetDestinationFolder(folder);
         FProposedDestination.clear();
-        E_Destination->SetText(folder);
+        E_Destination->SetText(QDir::toNativeSeparators(folder));
         return;
     }
     SaveDialog1->SetFileName(E_Destination->Text());
@@ -222,7 +223,7 @@ void TMainForm::IB_ChercherClick(TObject*)
         return;
     FSettings.SetDestinationFolder(QFileInfo(SaveDialog1->FileName()).absolutePath());
     FProposedDestination.clear();
-    E_Destination->SetText(SaveDialog1->FileName());
+    E_Destination->SetText(QDir::toNativeSeparators(SaveDialog1->FileName()));
     E_Destination->SetText(FileNames::WithExtension(E_Destination->Text(), QStringLiteral("vmf")));
 }
 

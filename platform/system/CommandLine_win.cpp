@@ -1,0 +1,31 @@
+#include "platform/system/CommandLine.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef UNICODE
+#define UNICODE
+#endif
+// shellapi.h needs what windows.h defines first.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+QStringList CommandLineArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!words) {
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i)
+        arguments << QString::fromWCharArray(words[i]);
+    LocalFree(words);
+    return arguments;
+}
