@@ -1,6 +1,8 @@
 ; The Windows installer: the packaged files in Program Files, a Start menu entry, an uninstaller.
 ; Built by scripts/windows/package, which defines VERSION, STAGE, ICON and OUTFILE.
 Unicode true
+; 64-bit, as the program: Wine without its 32-bit half can run it too.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Orvalune ${VERSION}"
@@ -19,6 +21,8 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_LANGUAGE "French"
 
 Section "Orvalune"
+  ; Installed in Program Files for everyone, so the Start menu entry is everyone's too.
+  SetShellVarContext all
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\Désinstaller.exe"
@@ -34,6 +38,7 @@ SectionEnd
 
 ; The user's setting (HKCU\Software\Orvalune) stays: a later installation finds it again.
 Section "Uninstall"
+  SetShellVarContext all
   Delete "$SMPROGRAMS\Orvalune.lnk"
   RMDir /r "$INSTDIR"
   DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune"
