@@ -1,13 +1,4 @@
 #include "platform/system/CommandLine.h"
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 // shellapi.h needs what windows.h defines first.
 // clang-format off
 #include <windows.h>

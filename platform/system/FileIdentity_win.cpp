@@ -2,15 +2,6 @@
 #include "platform/core/NativePath.h"
 #include <QDir>
 #include <optional>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 namespace {

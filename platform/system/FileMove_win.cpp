@@ -1,14 +1,5 @@
 #include "platform/system/FileMove.h"
 #include "platform/core/NativePath.h"
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 // The system's macro would rename the layer's MoveFile defined here.
 #undef MoveFile

@@ -1,15 +1,6 @@
 #include "platform/system/OutputEcho.h"
 #include <QString>
 #include <algorithm>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 // Only a console counts as a terminal: a file or a pipe gets nothing. Text goes to the console in

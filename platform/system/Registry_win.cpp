@@ -1,14 +1,5 @@
 #include "platform/system/Registry.h"
 #include "platform/core/Exception.h"
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <algorithm>
 #include <vector>
 #include <windows.h>

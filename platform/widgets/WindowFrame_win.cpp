@@ -1,15 +1,6 @@
 #include "platform/widgets/WindowFrame.h"
 #include <QWidget>
 #include <QWindow>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 void LimitFrameToMoveAndClose(QWidget* Window)

@@ -4,15 +4,6 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 namespace TestSupport {

@@ -10,15 +10,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 namespace {

@@ -7,15 +7,6 @@
 #include "tests/support/TestSupport.h"
 #include <QProcess>
 #include <QTest>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 
 namespace {
