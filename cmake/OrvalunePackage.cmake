@@ -12,7 +12,7 @@ install(TARGETS orvalune_core orvalune_graphics orvalune_formfiles orvalune_widg
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/controls
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvalune COMPONENT Development
-        FILES_MATCHING PATTERN "*.h")
+        FILES_MATCHING PATTERN "*.h" PATTERN "TestHooks.h" EXCLUDE)
 install(EXPORT OrvaluneTargets NAMESPACE Orvalune:: DESTINATION ${ORVALUNE_CMAKE_DIR} COMPONENT Development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvaluneConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/OrvaluneConfig.cmake

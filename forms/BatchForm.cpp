@@ -2,6 +2,7 @@
 #include "controls/Pack.h"
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
+#include "platform/core/TestHooks.h"
 #include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
@@ -71,6 +72,8 @@ TBatchForm::~TBatchForm()
 
 int TBatchForm::Cores()
 {
+    if (TestHooks::Cores > 0)
+        return TestHooks::Cores;
     return std::max(1, QThread::idealThreadCount());
 }
 

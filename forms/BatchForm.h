@@ -57,7 +57,7 @@ public:
     // The summary shown at the end, once there is one.
     QString Summary() const { return FSummary; }
 
-    // As many as there are cores, at least 1.
+    // As many as there are cores that this process may use, at least 1.
     static int Cores();
     // The drag strip: the band along the top, but for the close button.
     static std::intptr_t HitTestAt(int X, int Y);

@@ -5,6 +5,7 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
+#include "platform/core/TestHooks.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
@@ -409,8 +410,9 @@ private slots:
     // another runs.
     void trackBarSetsHowManyRunAtOnce()
     {
-        if (TBatchForm::Cores() < 2)
-            QSKIP("one core: nothing to choose");
+        // Three cores, whatever the machine has, so that two of the five maps wait for their turn.
+        TestHooks::Cores = 3;
+        const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         for (const char* name : {"a", "b", "c", "d", "e"})
             QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "SLEEP 400\n"));
         QStringList maps;
@@ -421,8 +423,9 @@ private slots:
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
         QVERIFY(batch);
-        QCOMPARE(batch->TB_Simultanes->Pos(), TBatchForm::Cores());
-        QCOMPARE(batch->Queue()->Count(TBatchState::Running), std::min(5, TBatchForm::Cores()));
+        QCOMPARE(batch->TB_Simultanes->Max(), 3);
+        QCOMPARE(batch->TB_Simultanes->Pos(), 3);
+        QCOMPARE(batch->Queue()->Count(TBatchState::Running), 3);
         // The last map, chosen while it waits, shows its console once its turn comes.
         const int pitch = batch->LB_Cartes->Background()->Height();
         ClickAt(batch->LB_Cartes, QPoint(100, 4 * pitch + pitch / 2));
