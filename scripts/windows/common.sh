@@ -10,15 +10,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
                   wine wine64 fonts-wine xvfb xauth zip nsis cmake ninja-build dpkg-dev
                   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n openjdk-17-jdk-headless)
 
+# What scripts/install-deps does for the Linux build, for these.
 install_windows_packages() {
-  local missing=() p
-  for p in "${windows_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installation des paquets manquants : ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "$source_root/scripts/install-deps" "${windows_packages[@]}"
 }
