@@ -19,22 +19,7 @@ constexpr int kWheelNotch = 120;
 
 }
 
-TImageListBox::TImageListBox(TOwnerOrParent Creator)
-    : TGraphicControl(Creator),
-      FBackground(std::make_unique<TPicture>()),
-      FUpArrow_Up(std::make_unique<TPicture>()),
-      FUpArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Up(std::make_unique<TPicture>()),
-      FDownArrow_Down(std::make_unique<TPicture>()),
-      FElevatorUpPart(std::make_unique<TPicture>()),
-      FElevatorMiddlePart(std::make_unique<TPicture>()),
-      FElevatorDownPart(std::make_unique<TPicture>()),
-      FArrowSelectedItem(std::make_unique<TPicture>()),
-      FScrollBackground(std::make_unique<TPicture>()),
-      FMainFont(std::make_unique<TFont>()),
-      FSubFont(std::make_unique<TFont>()),
-      FCaseChecked(std::make_unique<TPicture>()),
-      FCaseNotChecked(std::make_unique<TPicture>())
+TImageListBox::TImageListBox(TOwnerOrParent Creator) : TGraphicControl(Creator)
 {
 }
 
@@ -100,16 +85,6 @@ void TImageListBox::KeepTopInReach()
 {
     const int last = std::max(0, GetCount() - VisibleRowCount());
     FTopIndex = std::min(FTopIndex, last);
-}
-
-void TImageListBox::SetMainFont(TFont* Value)
-{
-    AssignFont(*FMainFont, Value);
-}
-
-void TImageListBox::SetSubFont(TFont* Value)
-{
-    AssignFont(*FSubFont, Value);
 }
 
 void TImageListBox::SetIcons(TImageList* Value)

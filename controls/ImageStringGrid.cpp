@@ -1,32 +1,11 @@
 #include "controls/ImageStringGrid.h"
 #include <algorithm>
 
-TImageStringGrid::TImageStringGrid(TOwnerOrParent Creator)
-    : TGraphicControl(Creator),
-      FUpArrow_Up(std::make_unique<TPicture>()),
-      FUpArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Up(std::make_unique<TPicture>()),
-      FElevatorUpPart(std::make_unique<TPicture>()),
-      FElevatorDownPart(std::make_unique<TPicture>()),
-      FElevatorMiddlePart(std::make_unique<TPicture>()),
-      FScrollBackground(std::make_unique<TPicture>()),
-      FFixedFont(std::make_unique<TFont>()),
-      FNormalFont(std::make_unique<TFont>())
+TImageStringGrid::TImageStringGrid(TOwnerOrParent Creator) : TGraphicControl(Creator)
 {
 }
 
 TImageStringGrid::~TImageStringGrid() = default;
-
-void TImageStringGrid::SetFixedFont(TFont* Value)
-{
-    AssignFont(*FFixedFont, Value);
-}
-
-void TImageStringGrid::SetNormalFont(TFont* Value)
-{
-    AssignFont(*FNormalFont, Value);
-}
 
 int TImageStringGrid::FixedRowCount() const
 {

@@ -7,9 +7,7 @@ TImageTrackBar::TImageTrackBar(TOwnerOrParent Creator)
       FLine(std::make_unique<TPicture>()),
       FTrack(std::make_unique<TPicture>()),
       FLineDisabled(std::make_unique<TPicture>()),
-      FTrackDisabled(std::make_unique<TPicture>()),
-      FFont(std::make_unique<TFont>()),
-      FFontDisabled(std::make_unique<TFont>())
+      FTrackDisabled(std::make_unique<TPicture>())
 {
 }
 
@@ -121,16 +119,6 @@ void TImageTrackBar::Loaded()
     SetMax(noted.Max);
     SetPos(noted.Pos);
     SetPas(noted.Pas);
-}
-
-void TImageTrackBar::SetFont(TFont* Value)
-{
-    AssignFont(*FFont, Value);
-}
-
-void TImageTrackBar::SetFontDisabled(TFont* Value)
-{
-    AssignFont(*FFontDisabled, Value);
 }
 
 void TImageTrackBar::SetBeforeText(const QString& Value)

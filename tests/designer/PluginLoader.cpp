@@ -138,12 +138,16 @@ int main(int argc, char** argv)
             continue;
         control->resize(control->sizeHint());
         Check(control->sizeHint().width() > 0 && control->sizeHint().height() > 0, name + " : sizeHint");
-        // Without pictures a control draws nothing but the designer's outline.
+        // Without pictures a control draws nothing but the designer's outline; the track bar
+        // draws its labels, and no outline.
         const QImage outline = control->grab().toImage();
         int outlined = 0;
         for (int x = 0; x < outline.width(); ++x)
             outlined += outline.pixelColor(x, 0) == QColor(Qt::gray) ? 1 : 0;
-        Check(outlined >= outline.width() / 3, name + " : contour");
+        if (name == QLatin1String("TImageTrackBar"))
+            Check(outlined == 0, name + " : contour autour de ses étiquettes");
+        else
+            Check(outlined >= outline.width() / 3, name + " : contour");
 
         int designable = 0;
         const QMetaObject* meta = control->metaObject();
