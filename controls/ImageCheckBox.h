@@ -3,7 +3,7 @@
 // Text right of it, at the width of NotCheckedPicture + 4, top-aligned. The box is
 // NotCheckedPicture while unchecked, CheckedPicture while checked and enabled, DisabledPicture
 // while checked and disabled; the text is written in Font while enabled, DisabledFont while not.
-// A left click on the enabled box flips Checked, then raises OnClick.
+// A left click on the enabled box flips Checked, then raises toggled and OnClick.
 //
 // Enabled and AutoSize are the control's own flags: the base stays enabled and keeps receiving
 // the mouse, and the automatic size (text width + width of NotCheckedPicture + 4 by the height of
@@ -22,7 +22,7 @@ class TImageCheckBox : public TGraphicControl {
     Q_OBJECT
     PACK_PICTURE(NotCheckedPicture, notCheckedPicture)
     PACK_PICTURE(CheckedPicture, checkedPicture)
-    PACK_VALUE(bool, Checked, checked, "False")
+    PACK_VALUE(bool, Checked, checked, "False", NOTIFY toggled)
     PACK_AUTO_SIZE()
     PACK_VALUE(QString, Text, text, "''")
     PACK_FONT_AS(Font, textFont, TextFont)
@@ -65,6 +65,10 @@ public:
     {
         return {TextLeft(FNotCheckedPicture->Width()) + 80, std::max(FNotCheckedPicture->Height(), 17)};
     }
+
+signals:
+    // Checked changed, by a click or by its writer; raised before OnClick.
+    void toggled(bool Checked);
 
 protected:
     void Paint() override;

@@ -1,5 +1,6 @@
 #include "controls/ImageListBox.h"
 #include "platform/widgets/Mouse.h"
+#include <QPointer>
 #include <algorithm>
 #include <climits>
 
@@ -46,9 +47,10 @@ void TImageListBox::setIconStrip(const QPixmap& Value)
 TImageListBoxEntry* TImageListBox::AddItem()
 {
     FItems.push_back(std::make_unique<TImageListBoxEntry>());
+    TImageListBoxEntry* entry = FItems.back().get();
     if (FItems.size() == 1)
-        FSelected = 0;
-    return FItems.back().get();
+        Select(0);
+    return entry;
 }
 
 TImageListBoxEntry* TImageListBox::GetItem(int Index) const
@@ -63,10 +65,10 @@ void TImageListBox::DeleteItem(int Index)
     if (Index < 0 || Index >= GetCount())
         return;
     FItems.erase(FItems.begin() + Index);
-    if (FSelected >= GetCount())
-        FSelected = GetCount() - 1;
     KeepTopInReach();
     Invalidate();
+    if (FSelected >= GetCount())
+        Select(GetCount() - 1);
 }
 
 void TImageListBox::Clear()
@@ -76,9 +78,17 @@ void TImageListBox::Clear()
     if (FItems.empty())
         return;
     FItems.clear();
-    FSelected = -1;
     KeepTopInReach();
     Invalidate();
+    Select(-1);
+}
+
+void TImageListBox::Select(int Index)
+{
+    if (Index == FSelected)
+        return;
+    FSelected = Index;
+    emit selectedChanged(FSelected);
 }
 
 void TImageListBox::KeepTopInReach()
@@ -179,7 +189,8 @@ void TImageListBox::SetCasePosY(int Value)
 void TImageListBox::SetSelected(int Value)
 {
     if (Value >= -1 && Value < GetCount())
-        StoreChanged(FSelected, Value);
+        if (StoreChanged(FSelected, Value))
+            emit selectedChanged(FSelected);
 }
 
 long long TImageListBox::RowPitch() const
@@ -239,10 +250,13 @@ void TImageListBox::PaintRow(const TImageListBoxEntry& Entry, int Index, int Y)
 
 void TImageListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TImageListBox> alive(this);
     if (X < Width() - FElevatorUpPart->Width())
         PressItemArea(X, Y);
     else
         PressScrollBar(Button, Y);
+    if (!alive)
+        return;
     FMouseHeld = true;
     TGraphicControl::MouseDown(Button, Shift, X, Y);
 }
@@ -263,8 +277,8 @@ void TImageListBox::PressItemArea(int X, int Y)
     const long long boxTop = slot * pitch + FVerticalSpacing + FCasePosY;
     if (X >= boxLeft && X <= boxLeft + FCaseChecked->Width() && Y >= boxTop && Y <= boxTop + FCaseChecked->Height())
         entry.Checked = !entry.Checked;
-    FSelected = int(index);
     Invalidate();
+    Select(int(index));
 }
 
 void TImageListBox::PressScrollBar(TMouseButton Button, int Y)

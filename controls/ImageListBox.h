@@ -10,7 +10,8 @@
 // wheel turned where the list cannot move (too few entries, or already at that end) goes on to
 // the parent.
 // The owner learns of presses through OnMouseDown (after the list box has acted), OnClick and
-// OnMouseUp, and reads Selected and the entries.
+// OnMouseUp, and reads Selected and the entries; the Qt signal selectedChanged tells of every
+// change of Selected.
 //
 // Rows: row pitch P = height of Background + VerticalSpacing; V = floor(Height / P) rows are
 // drawn from the first visible entry TopIndex. A row pitch of 0 shows no row, selects nothing and
@@ -67,7 +68,7 @@ class TImageListBox : public TGraphicControl {
     PACK_PLAIN_PICTURE(ScrollBackground, scrollBackground)
     PACK_VALUE(int, ArrowPosX, arrowPosX, "0")
     PACK_VALUE(int, ArrowPosY, arrowPosY, "0")
-    PACK_VALUE(int, Selected, selected, "0")
+    PACK_VALUE(int, Selected, selected, "0", NOTIFY selectedChanged)
     PACK_PLAIN_PICTURE(CaseChecked, caseChecked)
     PACK_PLAIN_PICTURE(CaseNotChecked, caseNotChecked)
     PACK_VALUE(int, CasePosX, casePosX, "0")
@@ -132,6 +133,11 @@ public:
     // Room for a few rows.
     QSize sizeHint() const override { return {160, 120}; }
 
+signals:
+    // Selected changed: by a press, by its writer, or by adding the first entry or removing
+    // entries; raised before OnMouseDown.
+    void selectedChanged(int Selected);
+
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -148,6 +154,8 @@ private:
     void PressItemArea(int X, int Y);
     void PressScrollBar(TMouseButton Button, int Y);
     void KeepTopInReach();
+    // Selected set directly, not through its writer, telling of a change.
+    void Select(int Index);
 
     TImageList* FIcons = nullptr;
     int FVerticalSpacing = 4;

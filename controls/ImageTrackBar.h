@@ -3,7 +3,8 @@
 // Track at the current value, and under them a row of labels, BeforeText + value + AfterText, one
 // for every step from Min to Max. Values move in steps of Pas and are kept as step counts, so
 // Min, Max and Pos always read as multiples of Pas. A button release anywhere moves the thumb to
-// the step nearest to it; no event reports the change, the owner reads Pos.
+// the step nearest to it. No event of the pack reports the change; the Qt signal positionChanged
+// does, for every change of Pos by the mouse or by code.
 //
 // Enabled and AutoSize are the control's own flags. Enabled only chooses the look (Line, Track,
 // Font or LineDisabled, TrackDisabled, FontDisabled): the base stays enabled and a disabled-
@@ -35,9 +36,9 @@ class TImageTrackBar : public TGraphicControl {
     PACK_PUBLISHED(int, Max)
     PACK_DEFAULT(Max, "4")
     Q_PROPERTY(int max READ max WRITE setMax)
-    PACK_PUBLISHED(int, Pos)
+    PACK_PUBLISHED(int, Pos, NOTIFY positionChanged)
     PACK_DEFAULT(Pos, "2")
-    Q_PROPERTY(int position READ position WRITE setPosition)
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY positionChanged)
     PACK_PLAIN_FONT_AS(Font, labelFont, LabelFont)
     PACK_AUTO_SIZE()
     PACK_PUBLISHED(int, Pas)
@@ -103,6 +104,10 @@ public:
         return {FLine->Empty() ? 150 : FLine->Width(), TrackBarMath::AutoHeight(14, FTrack->Height())};
     }
 
+signals:
+    // Pos changed: by a release, by its writer, or by a writer of Min, Max or Pas that moved it.
+    void positionChanged(int Position);
+
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -126,6 +131,8 @@ private:
     void SizeWidthToLook();
     void SizeHeightToLook();
     void SetSteps(const TrackBarMath::TSteps& Steps);
+    // Raises positionChanged when Pos reads otherwise than Before.
+    void TellPosition(int Before);
     QString LabelOf(int Step) const;
 
     std::unique_ptr<TPicture> FLine;

@@ -9,6 +9,7 @@
 #include "platform/widgets/Form.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 using TestSupport::PaintCounter;
@@ -227,6 +228,59 @@ private slots:
         list->Clear();
         QCOMPARE(list->GetCount(), 0);
         QCOMPARE(list->Selected(), -1);
+    }
+
+    // Every change of Selected raises selectedChanged, a press's before OnMouseDown; rows are
+    // 24 pixels apart.
+    void selectedChangedTellsEveryChange_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("first entry added") << QStringList {"add", "add"} << QStringList {"selected 0"};
+        QTest::newRow("press on an entry") << QStringList {"add", "add", "add", "press 50"}
+                                           << QStringList {"selected 0", "selected 2", "down sel=2", "click", "up b0"};
+        QTest::newRow("press on the selected entry")
+            << QStringList {"add", "press 5"} << QStringList {"selected 0", "down sel=0", "click", "up b0"};
+        QTest::newRow("press below the entries")
+            << QStringList {"add", "press 50"} << QStringList {"selected 0", "down sel=0", "click", "up b0"};
+        QTest::newRow("writer, the same, out of range")
+            << QStringList {"add", "add", "set 1", "set 1", "set 5", "set -1"}
+            << QStringList {"selected 0", "selected 1", "selected -1"};
+        QTest::newRow("Qt's view") << QStringList {"add", "add", "view 1"} << QStringList {"selected 0", "selected 1"};
+        QTest::newRow("last entry removed") << QStringList {"add", "add", "set 1", "delete 1", "delete 0"}
+                                            << QStringList {"selected 0", "selected 1", "selected 0", "selected -1"};
+        QTest::newRow("earlier entry removed") << QStringList {"add", "add", "add", "add", "set 2", "delete 0"}
+                                               << QStringList {"selected 0", "selected 2"};
+        QTest::newRow("cleared") << QStringList {"add", "clear", "clear"} << QStringList {"selected 0", "selected -1"};
+    }
+
+    void selectedChangedTellsEveryChange()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, told);
+        DressRows();
+        connect(list, &TImageListBox::selectedChanged, this, [&](int selected) {
+            QCOMPARE(list->Selected(), selected);
+            log << QStringLiteral("selected %1").arg(selected);
+        });
+        for (const QString& action : actions) {
+            const int n = action.section(' ', 1).toInt();
+            if (action == QLatin1String("add"))
+                list->AddItem();
+            else if (action == QLatin1String("clear"))
+                list->Clear();
+            else if (action.startsWith(QLatin1String("press ")))
+                ClickAt(Qt::LeftButton, QPoint(50, n));
+            else if (action.startsWith(QLatin1String("set ")))
+                list->SetSelected(n);
+            else if (action.startsWith(QLatin1String("view ")))
+                QVERIFY(list->setProperty("selected", n));
+            else if (action.startsWith(QLatin1String("delete ")))
+                list->DeleteItem(n);
+        }
+        // The press's own coordinates and flags are the concern of other tests.
+        log.replaceInStrings(QRegularExpression(QStringLiteral("^down .* sel=")), QStringLiteral("down sel="));
+        QCOMPARE(log, told);
     }
 
     void writersAcceptOrIgnore_data()
