@@ -91,6 +91,39 @@ void TImageListBox::Select(int Index)
     emit selectedChanged(FSelected);
 }
 
+QStringList TImageListBox::items() const
+{
+    QStringList items;
+    for (const auto& entry : FItems) {
+        QStringList fields {entry->MainText, entry->SubText, QString::number(entry->IconIndex),
+                            entry->Checked ? QStringLiteral("1") : QString()};
+        const QStringList fresh {QString(), QString(), QStringLiteral("-1"), QString()};
+        while (fields.size() > 1 && fields.last() == fresh[fields.size() - 1])
+            fields.removeLast();
+        items << fields.join(QLatin1Char('\t'));
+    }
+    return items;
+}
+
+void TImageListBox::setItems(const QStringList& Value)
+{
+    const bool hadNone = FItems.empty();
+    FItems.clear();
+    for (const QString& item : Value) {
+        const QStringList fields = item.split(QLatin1Char('\t'));
+        auto& entry = *FItems.emplace_back(std::make_unique<TImageListBoxEntry>());
+        entry.MainText = fields.value(0);
+        entry.SubText = fields.value(1);
+        bool number = false;
+        const int icon = fields.value(2).toInt(&number);
+        entry.IconIndex = number ? icon : -1;
+        entry.Checked = fields.value(3) == QLatin1String("1");
+    }
+    KeepTopInReach();
+    Invalidate();
+    Select(hadNone && !FItems.empty() ? 0 : std::min(FSelected, GetCount() - 1));
+}
+
 void TImageListBox::KeepTopInReach()
 {
     const int last = std::max(0, GetCount() - VisibleRowCount());

@@ -26,6 +26,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class TImageListBox : public TGraphicControl {
     PACK_PUBLISHED(TNotifyEvent, OnClick)
     PACK_PUBLISHED(TMouseEvent, OnMouseDown)
     PACK_PUBLISHED(TMouseEvent, OnMouseUp)
+    // Before selected, so that uic's code chooses among the entries it has written.
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
     PACK_PLAIN_PICTURE(Background, background)
     PACK_PLAIN_PICTURE(UpArrow_Up, upArrow_Up)
     PACK_PLAIN_PICTURE(UpArrow_Down, upArrow_Down)
@@ -91,6 +94,14 @@ public:
     void Clear();
     // The entry shown in the first row, the scroll position.
     int TopIndex() const { return FTopIndex; }
+
+    // The entries as Qt's tools see them, one string an entry: its main text, then, after tabs,
+    // its sub text, its icon index and 1 when it is checked. Fields left out take a new entry's
+    // values (no sub text, icon -1, unchecked), as does an icon index that is no number; a tab
+    // inside a text starts the next field. Writing them replaces every entry (Spare starts at 0),
+    // keeps Selected while it names an entry, and otherwise follows DeleteItem and AddItem.
+    QStringList items() const;
+    void setItems(const QStringList& Value);
 
     TImageList* Icons() const { return FIcons; }
     void SetIcons(TImageList* Value);

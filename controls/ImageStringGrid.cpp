@@ -42,6 +42,25 @@ void TImageStringGrid::ClearNormalRows()
     KeepTopInReach();
 }
 
+QStringList TImageStringGrid::cells() const
+{
+    QStringList cells;
+    for (const auto& row : FRows)
+        cells << row->join(QLatin1Char('\t'));
+    return cells;
+}
+
+void TImageStringGrid::setCells(const QStringList& Value)
+{
+    FRows.clear();
+    for (const QString& row : Value)
+        FRows.push_back(std::make_unique<TRow>(row.split(QLatin1Char('\t'))));
+    KeepTopInReach();
+    if (Parent())
+        ComputeColWidths();
+    Invalidate();
+}
+
 void TImageStringGrid::ComputeColWidths()
 {
     if (FRows.empty())

@@ -40,6 +40,8 @@ class TImageStringGrid : public TGraphicControl {
     PACK_COLOR(Grid, grid, "clBlack")
     PACK_VALUE(int, GridWidth, gridWidth, "0")
     PACK_VALUE(int, RowHeight, rowHeight, "0")
+    // Last, so that uic's code measures the columns with the fonts it has written.
+    Q_PROPERTY(QStringList cells READ cells WRITE setCells)
 public:
     using TRow = QStringList;
 
@@ -90,6 +92,12 @@ public:
     // False at first: the grid paints its rows only, across its whole width.
     bool ShowScrollBar() const { return FShowScrollBar; }
     void SetShowScrollBar(bool Value);
+
+    // The rows as Qt's tools see them, one string a row, its cells separated by tabs (a row of
+    // no cell reads back as one empty cell). Writing them replaces every row, then computes the
+    // column widths when the grid has a window to measure in, and repaints.
+    QStringList cells() const;
+    void setCells(const QStringList& Value);
 
     // Room for a few rows and columns.
     QSize sizeHint() const override { return {200, 120}; }

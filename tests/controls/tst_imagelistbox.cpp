@@ -283,6 +283,105 @@ private slots:
         QCOMPARE(log, told);
     }
 
+    // Qt's view of the entries: each string is an entry's fields, tab-separated, those holding a
+    // new entry's values left out when read back.
+    void itemsView_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("mainText");
+        QTest::addColumn<QString>("subText");
+        QTest::addColumn<int>("iconIndex");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("main text") << "Carte"
+                                   << "Carte"
+                                   << "" << -1 << false << "Carte";
+        QTest::newRow("sub text") << "Carte\tsous"
+                                  << "Carte"
+                                  << "sous" << -1 << false << "Carte\tsous";
+        QTest::newRow("icon") << "Carte\t\t2"
+                              << "Carte"
+                              << "" << 2 << false << "Carte\t\t2";
+        QTest::newRow("checked") << "Carte\t\t-1\t1"
+                                 << "Carte"
+                                 << "" << -1 << true << "Carte\t\t-1\t1";
+        QTest::newRow("all four") << "a\tb\t0\t1"
+                                  << "a"
+                                  << "b" << 0 << true << "a\tb\t0\t1";
+        QTest::newRow("icon that is no number") << "a\tb\tx"
+                                                << "a"
+                                                << "b" << -1 << false << "a\tb";
+        QTest::newRow("empty fields") << "a\t\t\t"
+                                      << "a"
+                                      << "" << -1 << false << "a";
+        QTest::newRow("only a check mark other than 1") << "a\t\t\toui"
+                                                        << "a"
+                                                        << "" << -1 << false << "a";
+        QTest::newRow("empty entry") << ""
+                                     << ""
+                                     << "" << -1 << false << "";
+    }
+
+    void itemsView()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, mainText);
+        QFETCH(QString, subText);
+        QFETCH(int, iconIndex);
+        QFETCH(bool, checked);
+        QFETCH(QString, readBack);
+        AddEntries(3);
+        list->GetItem(0)->Spare = 7;
+        QVERIFY(list->setProperty("items", QStringList {item}));
+        QCOMPARE(list->GetCount(), 1);
+        const TImageListBoxEntry* entry = list->GetItem(0);
+        QCOMPARE(entry->MainText, mainText);
+        QCOMPARE(entry->SubText, subText);
+        QCOMPARE(entry->IconIndex, iconIndex);
+        QCOMPARE(entry->Checked, checked);
+        QCOMPARE(entry->Spare, 0u);
+        QCOMPARE(list->property("items").toStringList(), QStringList {readBack});
+    }
+
+    void itemsViewKeepsTheSelectionWhereItCan_data()
+    {
+        QTest::addColumn<int>("before"); // entries
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("after"); // entries written
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first entries") << 0 << -1 << 2 << 0;
+        QTest::newRow("still there") << 3 << 1 << 2 << 1;
+        QTest::newRow("gone: the last one") << 4 << 3 << 2 << 1;
+        QTest::newRow("none stays none") << 3 << -1 << 2 << -1;
+        QTest::newRow("emptied") << 2 << 1 << 0 << -1;
+    }
+
+    void itemsViewKeepsTheSelectionWhereItCan()
+    {
+        QFETCH(int, before);
+        QFETCH(int, selected);
+        QFETCH(int, after);
+        QFETCH(int, expected);
+        DressRows();
+        AddEntries(before);
+        list->SetSelected(selected);
+        QCOMPARE(list->Selected(), selected);
+        QList<int> told;
+        connect(list, &TImageListBox::selectedChanged, this, [&](int s) { told << s; });
+        Settle();
+        QStringList items;
+        for (int i = 0; i < after; ++i)
+            items << QStringLiteral("entrée %1").arg(i);
+        list->setItems(items);
+        QCOMPARE(list->GetCount(), after);
+        QCOMPARE(list->Selected(), expected);
+        QCOMPARE(told, expected == selected ? QList<int> {} : QList<int> {expected});
+        // The rows written are drawn: a background for each.
+        Settle();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(PixelAt(50, 4 + 24 * i + 10), i < after ? kRow : kBeneath);
+    }
+
     void writersAcceptOrIgnore_data()
     {
         QTest::addColumn<QByteArray>("property");
