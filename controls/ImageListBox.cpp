@@ -91,17 +91,34 @@ void TImageListBox::Select(int Index)
     emit selectedChanged(FSelected);
 }
 
+QString TImageListBox::ItemOf(const TImageListBoxEntry& Entry)
+{
+    QStringList fields {Entry.MainText, Entry.SubText, QString::number(Entry.IconIndex),
+                        Entry.Checked ? QStringLiteral("1") : QString()};
+    const QStringList fresh {QString(), QString(), QStringLiteral("-1"), QString()};
+    while (fields.size() > 1 && fields.last() == fresh[fields.size() - 1])
+        fields.removeLast();
+    return fields.join(QLatin1Char('\t'));
+}
+
+TImageListBoxEntry TImageListBox::EntryOf(const QString& Item)
+{
+    const QStringList fields = Item.split(QLatin1Char('\t'));
+    TImageListBoxEntry entry;
+    entry.MainText = fields.value(0);
+    entry.SubText = fields.value(1);
+    bool number = false;
+    const int icon = fields.value(2).toInt(&number);
+    entry.IconIndex = number ? icon : -1;
+    entry.Checked = fields.value(3) == QLatin1String("1");
+    return entry;
+}
+
 QStringList TImageListBox::items() const
 {
     QStringList items;
-    for (const auto& entry : FItems) {
-        QStringList fields {entry->MainText, entry->SubText, QString::number(entry->IconIndex),
-                            entry->Checked ? QStringLiteral("1") : QString()};
-        const QStringList fresh {QString(), QString(), QStringLiteral("-1"), QString()};
-        while (fields.size() > 1 && fields.last() == fresh[fields.size() - 1])
-            fields.removeLast();
-        items << fields.join(QLatin1Char('\t'));
-    }
+    for (const auto& entry : FItems)
+        items << ItemOf(*entry);
     return items;
 }
 
@@ -109,16 +126,8 @@ void TImageListBox::setItems(const QStringList& Value)
 {
     const bool hadNone = FItems.empty();
     FItems.clear();
-    for (const QString& item : Value) {
-        const QStringList fields = item.split(QLatin1Char('\t'));
-        auto& entry = *FItems.emplace_back(std::make_unique<TImageListBoxEntry>());
-        entry.MainText = fields.value(0);
-        entry.SubText = fields.value(1);
-        bool number = false;
-        const int icon = fields.value(2).toInt(&number);
-        entry.IconIndex = number ? icon : -1;
-        entry.Checked = fields.value(3) == QLatin1String("1");
-    }
+    for (const QString& item : Value)
+        FItems.push_back(std::make_unique<TImageListBoxEntry>(EntryOf(item)));
     KeepTopInReach();
     Invalidate();
     Select(hadNone && !FItems.empty() ? 0 : std::min(FSelected, GetCount() - 1));

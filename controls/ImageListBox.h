@@ -102,6 +102,9 @@ public:
     // keeps Selected while it names an entry, and otherwise follows DeleteItem and AddItem.
     QStringList items() const;
     void setItems(const QStringList& Value);
+    // One entry as items writes it, and the entry such a string stands for.
+    static QString ItemOf(const TImageListBoxEntry& Entry);
+    static TImageListBoxEntry EntryOf(const QString& Item);
 
     TImageList* Icons() const { return FIcons; }
     void SetIcons(TImageList* Value);

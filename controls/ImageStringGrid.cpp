@@ -46,7 +46,7 @@ QStringList TImageStringGrid::cells() const
 {
     QStringList cells;
     for (const auto& row : FRows)
-        cells << row->join(QLatin1Char('\t'));
+        cells << CellsOf(*row);
     return cells;
 }
 
@@ -54,7 +54,7 @@ void TImageStringGrid::setCells(const QStringList& Value)
 {
     FRows.clear();
     for (const QString& row : Value)
-        FRows.push_back(std::make_unique<TRow>(row.split(QLatin1Char('\t'))));
+        FRows.push_back(std::make_unique<TRow>(RowOf(row)));
     KeepTopInReach();
     if (Parent())
         ComputeColWidths();

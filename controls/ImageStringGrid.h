@@ -98,6 +98,9 @@ public:
     // column widths when the grid has a window to measure in, and repaints.
     QStringList cells() const;
     void setCells(const QStringList& Value);
+    // One row as cells writes it, and the row such a string stands for.
+    static QString CellsOf(const TRow& Row) { return Row.join(QLatin1Char('\t')); }
+    static TRow RowOf(const QString& Cells) { return Cells.split(QLatin1Char('\t')); }
 
     // Room for a few rows and columns.
     QSize sizeHint() const override { return {200, 120}; }
