@@ -288,58 +288,33 @@ private slots:
     void itemsView_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("mainText");
-        QTest::addColumn<QString>("subText");
-        QTest::addColumn<int>("iconIndex");
-        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QStringList>("entry"); // MainText, SubText, IconIndex, Checked
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("main text") << "Carte"
-                                   << "Carte"
-                                   << "" << -1 << false << "Carte";
-        QTest::newRow("sub text") << "Carte\tsous"
-                                  << "Carte"
-                                  << "sous" << -1 << false << "Carte\tsous";
-        QTest::newRow("icon") << "Carte\t\t2"
-                              << "Carte"
-                              << "" << 2 << false << "Carte\t\t2";
-        QTest::newRow("checked") << "Carte\t\t-1\t1"
-                                 << "Carte"
-                                 << "" << -1 << true << "Carte\t\t-1\t1";
-        QTest::newRow("all four") << "a\tb\t0\t1"
-                                  << "a"
-                                  << "b" << 0 << true << "a\tb\t0\t1";
-        QTest::newRow("icon that is no number") << "a\tb\tx"
-                                                << "a"
-                                                << "b" << -1 << false << "a\tb";
-        QTest::newRow("empty fields") << "a\t\t\t"
-                                      << "a"
-                                      << "" << -1 << false << "a";
-        QTest::newRow("only a check mark other than 1") << "a\t\t\toui"
-                                                        << "a"
-                                                        << "" << -1 << false << "a";
-        QTest::newRow("empty entry") << ""
-                                     << ""
-                                     << "" << -1 << false << "";
+        QTest::newRow("main text") << "Carte" << QStringList {"Carte", "", "-1", "0"} << "Carte";
+        QTest::newRow("sub text") << "Carte\tsous" << QStringList {"Carte", "sous", "-1", "0"} << "Carte\tsous";
+        QTest::newRow("icon") << "Carte\t\t2" << QStringList {"Carte", "", "2", "0"} << "Carte\t\t2";
+        QTest::newRow("checked") << "Carte\t\t-1\t1" << QStringList {"Carte", "", "-1", "1"} << "Carte\t\t-1\t1";
+        QTest::newRow("all four") << "a\tb\t0\t1" << QStringList {"a", "b", "0", "1"} << "a\tb\t0\t1";
+        QTest::newRow("icon that is no number") << "a\tb\tx" << QStringList {"a", "b", "-1", "0"} << "a\tb";
+        QTest::newRow("empty fields") << "a\t\t\t" << QStringList {"a", "", "-1", "0"} << "a";
+        QTest::newRow("a check mark other than 1") << "a\t\t\toui" << QStringList {"a", "", "-1", "0"} << "a";
+        QTest::newRow("empty entry") << "" << QStringList {"", "", "-1", "0"} << "";
     }
 
     void itemsView()
     {
         QFETCH(QString, item);
-        QFETCH(QString, mainText);
-        QFETCH(QString, subText);
-        QFETCH(int, iconIndex);
-        QFETCH(bool, checked);
+        QFETCH(QStringList, entry);
         QFETCH(QString, readBack);
         AddEntries(3);
         list->GetItem(0)->Spare = 7;
         QVERIFY(list->setProperty("items", QStringList {item}));
         QCOMPARE(list->GetCount(), 1);
-        const TImageListBoxEntry* entry = list->GetItem(0);
-        QCOMPARE(entry->MainText, mainText);
-        QCOMPARE(entry->SubText, subText);
-        QCOMPARE(entry->IconIndex, iconIndex);
-        QCOMPARE(entry->Checked, checked);
-        QCOMPARE(entry->Spare, 0u);
+        const TImageListBoxEntry* read = list->GetItem(0);
+        QCOMPARE((QStringList {read->MainText, read->SubText, QString::number(read->IconIndex),
+                               QString::number(int(read->Checked))}),
+                 entry);
+        QCOMPARE(read->Spare, 0u);
         QCOMPARE(list->property("items").toStringList(), QStringList {readBack});
     }
 

@@ -207,6 +207,19 @@ void CheckOutlines(QDesignerFormEditorInterface* Core, QDesignerFormWindowInterf
     Check(OutlinePixels(preview, empty) == 0, "contour dans l'aperçu");
 }
 
+// The property as edited, given back by undo, and again by redo.
+void CheckEditUndone(QDesignerFormWindowInterface* Form, QWidget* Control, const char* Property,
+                     const QStringList& Before, const QStringList& After)
+{
+    const auto value = [&] { return Control->property(Property).toStringList(); };
+    const QString name = QString::fromLatin1(Property);
+    Check(value() == After, name + " édités : " + value().join('|'));
+    Form->commandHistory()->undo();
+    Check(value() == Before, "annuler ne rend pas " + name + " : " + value().join('|'));
+    Form->commandHistory()->redo();
+    Check(value() == After, "rétablir ne redonne pas " + name);
+}
+
 // A check box without a picture is not left 0 high by autoSize, and undo gives its size back.
 void CheckAutoSize(QDesignerFormWindowInterface* Form)
 {
@@ -245,12 +258,7 @@ void EditEntries(QDesignerFormEditorInterface* Core, QDesignerFormWindowInterfac
     });
     Check(edited, "pas de « Modifier les éléments… » pour la liste");
     const QStringList after {"Carte\tdécompilée\t0", "Niveau\tmodifié", "Ajoutée\t\t0\t1"};
-    Check(list->property("items").toStringList() == after,
-          "items édités : " + list->property("items").toStringList().join('|'));
-    Form->commandHistory()->undo();
-    Check(list->property("items").toStringList() == before, "annuler ne rend pas les items");
-    Form->commandHistory()->redo();
-    Check(list->property("items").toStringList() == after, "rétablir ne redonne pas les items");
+    CheckEditUndone(Form, list, "items", before, after);
 
     // Annuler changes nothing.
     EditThroughTaskMenu(Core, list, [](QWidget* dialog) {
@@ -292,12 +300,7 @@ void EditCells(QDesignerFormEditorInterface* Core, QDesignerFormWindowInterface*
         ClickOk(dialog);
     });
     Check(edited, "pas de « Modifier les éléments… » pour la grille");
-    const QStringList after {"Nom\tTaille", "carte\t34", "niveau\t56"};
-    Check(grid->property("cells").toStringList() == after,
-          "cellules éditées : " + grid->property("cells").toStringList().join('|'));
-    Form->commandHistory()->undo();
-    Check(grid->property("cells").toStringList() == before, "annuler ne rend pas les cellules");
-    Form->commandHistory()->redo();
+    CheckEditUndone(Form, grid, "cells", before, {"Nom\tTaille", "carte\t34", "niveau\t56"});
 }
 }
 
