@@ -88,6 +88,7 @@ public:
     bool controlEnabled() const { return Enabled(); }
     void setControlEnabled(bool Value) { SetEnabled(Value); }
 
+    // While designed, a 0 that an automatic size writes takes the sizeHint's extent instead.
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
 
