@@ -6,10 +6,20 @@ include(CMakePackageConfigHelpers)
 
 set_target_properties(orvalune_controls PROPERTIES EXPORT_NAME Controls)
 set(ORVALUNE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Orvalune)
-install(TARGETS orvalune_core orvalune_graphics orvalune_formfiles orvalune_widgets orvalune_system
-                orvalune_platform orvalune_controls
+set(pack_libraries orvalune_core orvalune_graphics orvalune_formfiles orvalune_widgets orvalune_system
+                   orvalune_controls)
+install(TARGETS ${pack_libraries} orvalune_platform
         EXPORT OrvaluneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+# Stripping, when asked (cmake --install --strip, cpack), takes programs and shared libraries
+# whole; the static libraries lose their debugging data only, as Debian's own do.
+foreach(library ${pack_libraries})
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()" COMPONENT Development)
+endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/controls
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvalune COMPONENT Development
         FILES_MATCHING PATTERN "*.h" PATTERN "TestHooks.h" EXCLUDE)

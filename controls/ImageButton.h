@@ -10,34 +10,23 @@
 //
 // A press while KeepDown is true leaves Down as it was: KeepDown is how the program holds the
 // button in the state it wrote, so the mouse neither presses nor releases it.
+#include "controls/PublishedProperty.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
 #include <memory>
 
 class TImageButton : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick DESIGNABLE false)
-    Q_PROPERTY(TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown DESIGNABLE false)
-    Q_PROPERTY(TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp DESIGNABLE false)
-    Q_PROPERTY(TPicture* PictureDown READ PictureDown WRITE SetPictureDown DESIGNABLE false)
-    Q_PROPERTY(TPicture* PictureUp READ PictureUp WRITE SetPictureUp DESIGNABLE false)
-    Q_PROPERTY(TPicture* PictureDisabled READ PictureDisabled WRITE SetPictureDisabled DESIGNABLE false)
-    Q_PROPERTY(bool Down READ Down WRITE SetDown DESIGNABLE false)
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
-    Q_PROPERTY(bool KeepDown READ KeepDown WRITE SetKeepDown DESIGNABLE false)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled DESIGNABLE false)
-    Q_CLASSINFO("default:Down", "False")
-    Q_CLASSINFO("default:AutoSize", "False")
-    Q_CLASSINFO("default:KeepDown", "False")
-    Q_CLASSINFO("default:Enabled", "True")
-    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
-    Q_PROPERTY(QPixmap pictureDown READ pictureDown WRITE setPictureDown)
-    Q_PROPERTY(QPixmap pictureUp READ pictureUp WRITE setPictureUp)
-    Q_PROPERTY(QPixmap pictureDisabled READ pictureDisabled WRITE setPictureDisabled)
-    Q_PROPERTY(bool down READ down WRITE setDown)
-    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(bool keepDown READ keepDown WRITE setKeepDown)
-    Q_PROPERTY(bool controlEnabled READ controlEnabled WRITE setControlEnabled)
+    PACK_PUBLISHED(TNotifyEvent, OnClick)
+    PACK_PUBLISHED(TMouseEvent, OnMouseDown)
+    PACK_PUBLISHED(TMouseEvent, OnMouseUp)
+    PACK_PICTURE(PictureDown, pictureDown)
+    PACK_PICTURE(PictureUp, pictureUp)
+    PACK_PICTURE(PictureDisabled, pictureDisabled)
+    PACK_VALUE(bool, Down, down, "False")
+    PACK_AUTO_SIZE()
+    PACK_VALUE(bool, KeepDown, keepDown, "False")
+    PACK_ENABLED("True")
 public:
     // Shows the error box and raises EComponentError when a picture cannot be created; no
     // half-built button is ever handed back.
@@ -59,22 +48,6 @@ public:
     void SetKeepDown(bool Value) { FKeepDown = Value; }
     bool Enabled() const override { return FEnabled; }
     void SetEnabled(bool Value) override;
-
-    // The views' readers and writers, each going through the published property's own.
-    QPixmap pictureDown() const { return PixmapOf(PictureDown()); }
-    void setPictureDown(const QPixmap& Value) { SetPictureDown(PictureOf(Value).get()); }
-    QPixmap pictureUp() const { return PixmapOf(PictureUp()); }
-    void setPictureUp(const QPixmap& Value) { SetPictureUp(PictureOf(Value).get()); }
-    QPixmap pictureDisabled() const { return PixmapOf(PictureDisabled()); }
-    void setPictureDisabled(const QPixmap& Value) { SetPictureDisabled(PictureOf(Value).get()); }
-    bool down() const { return Down(); }
-    void setDown(bool Value) { SetDown(Value); }
-    bool autoSize() const { return AutoSize(); }
-    void setAutoSize(bool Value) { SetAutoSize(Value); }
-    bool keepDown() const { return KeepDown(); }
-    void setKeepDown(bool Value) { SetKeepDown(Value); }
-    bool controlEnabled() const { return Enabled(); }
-    void setControlEnabled(bool Value) { SetEnabled(Value); }
 
     // Its picture's size, or a usual button's in a layout while it has none.
     QSize sizeHint() const override

@@ -1,4 +1,5 @@
 #include "controls/ImageCheckBox.h"
+#include <QPointer>
 #include <QScopeGuard>
 #include <cstdint>
 
@@ -60,7 +61,8 @@ void TImageCheckBox::SetDisabledPicture(TPicture* Value)
 
 void TImageCheckBox::SetChecked(bool Value)
 {
-    StoreChanged(FChecked, Value);
+    if (StoreChanged(FChecked, Value))
+        emit toggled(FChecked);
 }
 
 // Sized on every change, when the flag is turned off as well.
@@ -123,6 +125,12 @@ void TImageCheckBox::Click()
     // Stored directly, so that the handler sees the new value; repainted once it has returned,
     // even when it raised.
     FChecked = !FChecked;
-    const auto repaint = qScopeGuard([this] { Invalidate(); });
-    TGraphicControl::Click();
+    const QPointer<TImageCheckBox> alive(this);
+    const auto repaint = qScopeGuard([&] {
+        if (alive)
+            Invalidate();
+    });
+    emit toggled(FChecked);
+    if (alive)
+        TGraphicControl::Click();
 }

@@ -1,5 +1,6 @@
 #include "controls/ImageListBox.h"
 #include "platform/widgets/Mouse.h"
+#include <QPointer>
 #include <algorithm>
 #include <climits>
 
@@ -19,22 +20,7 @@ constexpr int kWheelNotch = 120;
 
 }
 
-TImageListBox::TImageListBox(TOwnerOrParent Creator)
-    : TGraphicControl(Creator),
-      FBackground(std::make_unique<TPicture>()),
-      FUpArrow_Up(std::make_unique<TPicture>()),
-      FUpArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Up(std::make_unique<TPicture>()),
-      FDownArrow_Down(std::make_unique<TPicture>()),
-      FElevatorUpPart(std::make_unique<TPicture>()),
-      FElevatorMiddlePart(std::make_unique<TPicture>()),
-      FElevatorDownPart(std::make_unique<TPicture>()),
-      FArrowSelectedItem(std::make_unique<TPicture>()),
-      FScrollBackground(std::make_unique<TPicture>()),
-      FMainFont(std::make_unique<TFont>()),
-      FSubFont(std::make_unique<TFont>()),
-      FCaseChecked(std::make_unique<TPicture>()),
-      FCaseNotChecked(std::make_unique<TPicture>())
+TImageListBox::TImageListBox(TOwnerOrParent Creator) : TGraphicControl(Creator)
 {
 }
 
@@ -61,9 +47,10 @@ void TImageListBox::setIconStrip(const QPixmap& Value)
 TImageListBoxEntry* TImageListBox::AddItem()
 {
     FItems.push_back(std::make_unique<TImageListBoxEntry>());
+    TImageListBoxEntry* entry = FItems.back().get();
     if (FItems.size() == 1)
-        FSelected = 0;
-    return FItems.back().get();
+        Select(0);
+    return entry;
 }
 
 TImageListBoxEntry* TImageListBox::GetItem(int Index) const
@@ -78,10 +65,10 @@ void TImageListBox::DeleteItem(int Index)
     if (Index < 0 || Index >= GetCount())
         return;
     FItems.erase(FItems.begin() + Index);
-    if (FSelected >= GetCount())
-        FSelected = GetCount() - 1;
     KeepTopInReach();
     Invalidate();
+    if (FSelected >= GetCount())
+        Select(GetCount() - 1);
 }
 
 void TImageListBox::Clear()
@@ -91,25 +78,65 @@ void TImageListBox::Clear()
     if (FItems.empty())
         return;
     FItems.clear();
-    FSelected = -1;
     KeepTopInReach();
     Invalidate();
+    Select(-1);
+}
+
+void TImageListBox::Select(int Index)
+{
+    if (Index == FSelected)
+        return;
+    FSelected = Index;
+    emit selectedChanged(FSelected);
+}
+
+QString TImageListBox::ItemOf(const TImageListBoxEntry& Entry)
+{
+    QStringList fields {Entry.MainText, Entry.SubText, QString::number(Entry.IconIndex),
+                        Entry.Checked ? QStringLiteral("1") : QString()};
+    const QStringList fresh {QString(), QString(), QStringLiteral("-1"), QString()};
+    while (fields.size() > 1 && fields.last() == fresh[fields.size() - 1])
+        fields.removeLast();
+    return fields.join(QLatin1Char('\t'));
+}
+
+TImageListBoxEntry TImageListBox::EntryOf(const QString& Item)
+{
+    const QStringList fields = Item.split(QLatin1Char('\t'));
+    TImageListBoxEntry entry;
+    entry.MainText = fields.value(0);
+    entry.SubText = fields.value(1);
+    bool number = false;
+    const int icon = fields.value(2).toInt(&number);
+    entry.IconIndex = number ? icon : -1;
+    entry.Checked = fields.value(3) == QLatin1String("1");
+    return entry;
+}
+
+QStringList TImageListBox::items() const
+{
+    QStringList items;
+    for (const auto& entry : FItems)
+        items << ItemOf(*entry);
+    return items;
+}
+
+void TImageListBox::setItems(const QStringList& Value)
+{
+    const bool hadNone = FItems.empty();
+    FItems.clear();
+    for (const QString& item : Value)
+        FItems.push_back(std::make_unique<TImageListBoxEntry>(EntryOf(item)));
+    KeepTopInReach();
+    Invalidate();
+    Select(hadNone && !FItems.empty() ? 0 : std::min(FSelected, GetCount() - 1));
 }
 
 void TImageListBox::KeepTopInReach()
 {
     const int last = std::max(0, GetCount() - VisibleRowCount());
     FTopIndex = std::min(FTopIndex, last);
-}
-
-void TImageListBox::SetMainFont(TFont* Value)
-{
-    AssignFont(*FMainFont, Value);
-}
-
-void TImageListBox::SetSubFont(TFont* Value)
-{
-    AssignFont(*FSubFont, Value);
 }
 
 void TImageListBox::SetIcons(TImageList* Value)
@@ -204,7 +231,8 @@ void TImageListBox::SetCasePosY(int Value)
 void TImageListBox::SetSelected(int Value)
 {
     if (Value >= -1 && Value < GetCount())
-        StoreChanged(FSelected, Value);
+        if (StoreChanged(FSelected, Value))
+            emit selectedChanged(FSelected);
 }
 
 long long TImageListBox::RowPitch() const
@@ -264,10 +292,13 @@ void TImageListBox::PaintRow(const TImageListBoxEntry& Entry, int Index, int Y)
 
 void TImageListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TImageListBox> alive(this);
     if (X < Width() - FElevatorUpPart->Width())
         PressItemArea(X, Y);
     else
         PressScrollBar(Button, Y);
+    if (!alive)
+        return;
     FMouseHeld = true;
     TGraphicControl::MouseDown(Button, Shift, X, Y);
 }
@@ -288,8 +319,8 @@ void TImageListBox::PressItemArea(int X, int Y)
     const long long boxTop = slot * pitch + FVerticalSpacing + FCasePosY;
     if (X >= boxLeft && X <= boxLeft + FCaseChecked->Width() && Y >= boxTop && Y <= boxTop + FCaseChecked->Height())
         entry.Checked = !entry.Checked;
-    FSelected = int(index);
     Invalidate();
+    Select(int(index));
 }
 
 void TImageListBox::PressScrollBar(TMouseButton Button, int Y)

@@ -10,7 +10,8 @@
 // wheel turned where the list cannot move (too few entries, or already at that end) goes on to
 // the parent.
 // The owner learns of presses through OnMouseDown (after the list box has acted), OnClick and
-// OnMouseUp, and reads Selected and the entries.
+// OnMouseUp, and reads Selected and the entries; the Qt signal selectedChanged tells of every
+// change of Selected.
 //
 // Rows: row pitch P = height of Background + VerticalSpacing; V = floor(Height / P) rows are
 // drawn from the first visible entry TopIndex. A row pitch of 0 shows no row, selects nothing and
@@ -20,11 +21,12 @@
 // Icons is only referred to: when that image list is destroyed the list box forgets it and draws
 // no icons. The entries belong to the list box and are never written to a form file.
 #include "controls/PictureScrollBar.h"
-#include "controls/SystemColors.h"
+#include "controls/PublishedProperty.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/GraphicControl.h"
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,80 +42,40 @@ struct TImageListBoxEntry {
 
 class TImageListBox : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick DESIGNABLE false)
-    Q_PROPERTY(TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown DESIGNABLE false)
-    Q_PROPERTY(TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp DESIGNABLE false)
-    Q_PROPERTY(TPicture* Background READ Background WRITE SetBackground DESIGNABLE false)
-    Q_PROPERTY(TPicture* UpArrow_Up READ UpArrow_Up WRITE SetUpArrow_Up DESIGNABLE false)
-    Q_PROPERTY(TPicture* UpArrow_Down READ UpArrow_Down WRITE SetUpArrow_Down DESIGNABLE false)
-    Q_PROPERTY(TPicture* DownArrow_Up READ DownArrow_Up WRITE SetDownArrow_Up DESIGNABLE false)
-    Q_PROPERTY(TPicture* DownArrow_Down READ DownArrow_Down WRITE SetDownArrow_Down DESIGNABLE false)
-    Q_PROPERTY(TPicture* ElevatorUpPart READ ElevatorUpPart WRITE SetElevatorUpPart DESIGNABLE false)
-    Q_PROPERTY(TPicture* ElevatorMiddlePart READ ElevatorMiddlePart WRITE SetElevatorMiddlePart DESIGNABLE false)
-    Q_PROPERTY(TPicture* ElevatorDownPart READ ElevatorDownPart WRITE SetElevatorDownPart DESIGNABLE false)
-    Q_PROPERTY(TImageList* Icons READ Icons WRITE SetIcons DESIGNABLE false)
-    Q_PROPERTY(TPicture* ArrowSelectedItem READ ArrowSelectedItem WRITE SetArrowSelectedItem DESIGNABLE false)
-    Q_PROPERTY(int VerticalSpacing READ VerticalSpacing WRITE SetVerticalSpacing DESIGNABLE false)
-    Q_PROPERTY(int HorizontalBorder READ HorizontalBorder WRITE SetHorizontalBorder DESIGNABLE false)
-    Q_PROPERTY(int MainTextPosX READ MainTextPosX WRITE SetMainTextPosX DESIGNABLE false)
-    Q_PROPERTY(int MainTextPosY READ MainTextPosY WRITE SetMainTextPosY DESIGNABLE false)
-    Q_PROPERTY(int SubTextPosX READ SubTextPosX WRITE SetSubTextPosX DESIGNABLE false)
-    Q_PROPERTY(int SubTextPosY READ SubTextPosY WRITE SetSubTextPosY DESIGNABLE false)
-    Q_PROPERTY(TFont* MainFont READ MainFont WRITE SetMainFont DESIGNABLE false)
-    Q_PROPERTY(TFont* SubFont READ SubFont WRITE SetSubFont DESIGNABLE false)
-    Q_PROPERTY(int IconSpacingBorder READ IconSpacingBorder WRITE SetIconSpacingBorder DESIGNABLE false)
-    Q_PROPERTY(TPicture* ScrollBackground READ ScrollBackground WRITE SetScrollBackground DESIGNABLE false)
-    Q_PROPERTY(int ArrowPosX READ ArrowPosX WRITE SetArrowPosX DESIGNABLE false)
-    Q_PROPERTY(int ArrowPosY READ ArrowPosY WRITE SetArrowPosY DESIGNABLE false)
-    Q_PROPERTY(int Selected READ Selected WRITE SetSelected DESIGNABLE false)
-    Q_PROPERTY(TPicture* CaseChecked READ CaseChecked WRITE SetCaseChecked DESIGNABLE false)
-    Q_PROPERTY(TPicture* CaseNotChecked READ CaseNotChecked WRITE SetCaseNotChecked DESIGNABLE false)
-    Q_PROPERTY(int CasePosX READ CasePosX WRITE SetCasePosX DESIGNABLE false)
-    Q_PROPERTY(int CasePosY READ CasePosY WRITE SetCasePosY DESIGNABLE false)
-    Q_CLASSINFO("default:VerticalSpacing", "0")
-    Q_CLASSINFO("default:HorizontalBorder", "0")
-    Q_CLASSINFO("default:MainTextPosX", "0")
-    Q_CLASSINFO("default:MainTextPosY", "0")
-    Q_CLASSINFO("default:SubTextPosX", "0")
-    Q_CLASSINFO("default:SubTextPosY", "0")
-    Q_CLASSINFO("default:IconSpacingBorder", "0")
-    Q_CLASSINFO("default:ArrowPosX", "0")
-    Q_CLASSINFO("default:ArrowPosY", "0")
-    Q_CLASSINFO("default:Selected", "0")
-    Q_CLASSINFO("default:CasePosX", "0")
-    Q_CLASSINFO("default:CasePosY", "0")
-    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
-    Q_PROPERTY(QPixmap background READ background WRITE setBackground)
-    Q_PROPERTY(QPixmap upArrow_Up READ upArrow_Up WRITE setUpArrow_Up)
-    Q_PROPERTY(QPixmap upArrow_Down READ upArrow_Down WRITE setUpArrow_Down)
-    Q_PROPERTY(QPixmap downArrow_Up READ downArrow_Up WRITE setDownArrow_Up)
-    Q_PROPERTY(QPixmap downArrow_Down READ downArrow_Down WRITE setDownArrow_Down)
-    Q_PROPERTY(QPixmap elevatorUpPart READ elevatorUpPart WRITE setElevatorUpPart)
-    Q_PROPERTY(QPixmap elevatorMiddlePart READ elevatorMiddlePart WRITE setElevatorMiddlePart)
-    Q_PROPERTY(QPixmap elevatorDownPart READ elevatorDownPart WRITE setElevatorDownPart)
-    Q_PROPERTY(QPixmap arrowSelectedItem READ arrowSelectedItem WRITE setArrowSelectedItem)
+    PACK_PUBLISHED(TNotifyEvent, OnClick)
+    PACK_PUBLISHED(TMouseEvent, OnMouseDown)
+    PACK_PUBLISHED(TMouseEvent, OnMouseUp)
+    // Before selected, so that uic's code chooses among the entries it has written.
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+    PACK_PLAIN_PICTURE(Background, background)
+    PACK_PLAIN_PICTURE(UpArrow_Up, upArrow_Up)
+    PACK_PLAIN_PICTURE(UpArrow_Down, upArrow_Down)
+    PACK_PLAIN_PICTURE(DownArrow_Up, downArrow_Up)
+    PACK_PLAIN_PICTURE(DownArrow_Down, downArrow_Down)
+    PACK_PLAIN_PICTURE(ElevatorUpPart, elevatorUpPart)
+    PACK_PLAIN_PICTURE(ElevatorMiddlePart, elevatorMiddlePart)
+    PACK_PLAIN_PICTURE(ElevatorDownPart, elevatorDownPart)
+    // Viewed as one picture of square images side by side, see iconStrip.
+    PACK_PUBLISHED(TImageList*, Icons)
     Q_PROPERTY(QPixmap iconStrip READ iconStrip WRITE setIconStrip)
-    Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
-    Q_PROPERTY(int horizontalBorder READ horizontalBorder WRITE setHorizontalBorder)
-    Q_PROPERTY(int mainTextPosX READ mainTextPosX WRITE setMainTextPosX)
-    Q_PROPERTY(int mainTextPosY READ mainTextPosY WRITE setMainTextPosY)
-    Q_PROPERTY(int subTextPosX READ subTextPosX WRITE setSubTextPosX)
-    Q_PROPERTY(int subTextPosY READ subTextPosY WRITE setSubTextPosY)
-    Q_PROPERTY(QFont mainFont READ mainFont WRITE setMainFont)
-    Q_PROPERTY(QColor mainFontColor READ mainFontColor WRITE setMainFontColor)
-    Q_PROPERTY(SystemColors::TSystemColor mainFontSystemColor READ mainFontSystemColor WRITE setMainFontSystemColor)
-    Q_PROPERTY(QFont subFont READ subFont WRITE setSubFont)
-    Q_PROPERTY(QColor subFontColor READ subFontColor WRITE setSubFontColor)
-    Q_PROPERTY(SystemColors::TSystemColor subFontSystemColor READ subFontSystemColor WRITE setSubFontSystemColor)
-    Q_PROPERTY(int iconSpacingBorder READ iconSpacingBorder WRITE setIconSpacingBorder)
-    Q_PROPERTY(QPixmap scrollBackground READ scrollBackground WRITE setScrollBackground)
-    Q_PROPERTY(int arrowPosX READ arrowPosX WRITE setArrowPosX)
-    Q_PROPERTY(int arrowPosY READ arrowPosY WRITE setArrowPosY)
-    Q_PROPERTY(int selected READ selected WRITE setSelected)
-    Q_PROPERTY(QPixmap caseChecked READ caseChecked WRITE setCaseChecked)
-    Q_PROPERTY(QPixmap caseNotChecked READ caseNotChecked WRITE setCaseNotChecked)
-    Q_PROPERTY(int casePosX READ casePosX WRITE setCasePosX)
-    Q_PROPERTY(int casePosY READ casePosY WRITE setCasePosY)
+    PACK_PLAIN_PICTURE(ArrowSelectedItem, arrowSelectedItem)
+    PACK_VALUE(int, VerticalSpacing, verticalSpacing, "0")
+    PACK_VALUE(int, HorizontalBorder, horizontalBorder, "0")
+    PACK_VALUE(int, MainTextPosX, mainTextPosX, "0")
+    PACK_VALUE(int, MainTextPosY, mainTextPosY, "0")
+    PACK_VALUE(int, SubTextPosX, subTextPosX, "0")
+    PACK_VALUE(int, SubTextPosY, subTextPosY, "0")
+    PACK_PLAIN_FONT(MainFont, mainFont)
+    PACK_PLAIN_FONT(SubFont, subFont)
+    PACK_VALUE(int, IconSpacingBorder, iconSpacingBorder, "0")
+    PACK_PLAIN_PICTURE(ScrollBackground, scrollBackground)
+    PACK_VALUE(int, ArrowPosX, arrowPosX, "0")
+    PACK_VALUE(int, ArrowPosY, arrowPosY, "0")
+    PACK_VALUE(int, Selected, selected, "0", NOTIFY selectedChanged)
+    PACK_PLAIN_PICTURE(CaseChecked, caseChecked)
+    PACK_PLAIN_PICTURE(CaseNotChecked, caseNotChecked)
+    PACK_VALUE(int, CasePosX, casePosX, "0")
+    PACK_VALUE(int, CasePosY, casePosY, "0")
 public:
     explicit TImageListBox(TOwnerOrParent Creator);
     ~TImageListBox() override;
@@ -133,35 +95,16 @@ public:
     // The entry shown in the first row, the scroll position.
     int TopIndex() const { return FTopIndex; }
 
-    TPicture* Background() const { return FBackground.get(); }
-    void SetBackground(TPicture* Value) { AssignPicture(*FBackground, Value); }
-    TPicture* UpArrow_Up() const { return FUpArrow_Up.get(); }
-    void SetUpArrow_Up(TPicture* Value) { AssignPicture(*FUpArrow_Up, Value); }
-    TPicture* UpArrow_Down() const { return FUpArrow_Down.get(); }
-    void SetUpArrow_Down(TPicture* Value) { AssignPicture(*FUpArrow_Down, Value); }
-    TPicture* DownArrow_Up() const { return FDownArrow_Up.get(); }
-    void SetDownArrow_Up(TPicture* Value) { AssignPicture(*FDownArrow_Up, Value); }
-    TPicture* DownArrow_Down() const { return FDownArrow_Down.get(); }
-    void SetDownArrow_Down(TPicture* Value) { AssignPicture(*FDownArrow_Down, Value); }
-    TPicture* ElevatorUpPart() const { return FElevatorUpPart.get(); }
-    void SetElevatorUpPart(TPicture* Value) { AssignPicture(*FElevatorUpPart, Value); }
-    TPicture* ElevatorMiddlePart() const { return FElevatorMiddlePart.get(); }
-    void SetElevatorMiddlePart(TPicture* Value) { AssignPicture(*FElevatorMiddlePart, Value); }
-    TPicture* ElevatorDownPart() const { return FElevatorDownPart.get(); }
-    void SetElevatorDownPart(TPicture* Value) { AssignPicture(*FElevatorDownPart, Value); }
-    TPicture* ArrowSelectedItem() const { return FArrowSelectedItem.get(); }
-    void SetArrowSelectedItem(TPicture* Value) { AssignPicture(*FArrowSelectedItem, Value); }
-    TPicture* ScrollBackground() const { return FScrollBackground.get(); }
-    void SetScrollBackground(TPicture* Value) { AssignPicture(*FScrollBackground, Value); }
-    TPicture* CaseChecked() const { return FCaseChecked.get(); }
-    void SetCaseChecked(TPicture* Value) { AssignPicture(*FCaseChecked, Value); }
-    TPicture* CaseNotChecked() const { return FCaseNotChecked.get(); }
-    void SetCaseNotChecked(TPicture* Value) { AssignPicture(*FCaseNotChecked, Value); }
-
-    TFont* MainFont() const { return FMainFont.get(); }
-    void SetMainFont(TFont* Value);
-    TFont* SubFont() const { return FSubFont.get(); }
-    void SetSubFont(TFont* Value);
+    // The entries as Qt's tools see them, one string an entry: its main text, then, after tabs,
+    // its sub text, its icon index and 1 when it is checked. Fields left out take a new entry's
+    // values (no sub text, icon -1, unchecked), as does an icon index that is no number; a tab
+    // inside a text starts the next field. Writing them replaces every entry (Spare starts at 0),
+    // keeps Selected while it names an entry, and otherwise follows DeleteItem and AddItem.
+    QStringList items() const;
+    void setItems(const QStringList& Value);
+    // One entry as items writes it, and the entry such a string stands for.
+    static QString ItemOf(const TImageListBoxEntry& Entry);
+    static TImageListBoxEntry EntryOf(const QString& Item);
 
     TImageList* Icons() const { return FIcons; }
     void SetIcons(TImageList* Value);
@@ -200,75 +143,14 @@ public:
     // held in an image list of the list box's own; a null pixmap takes the icons away.
     QPixmap iconStrip() const { return FIconStrip ? PixmapOf(FIconStrip->Images()) : QPixmap(); }
     void setIconStrip(const QPixmap& Value);
-    QPixmap background() const { return PixmapOf(Background()); }
-    void setBackground(const QPixmap& Value) { SetBackground(PictureOf(Value).get()); }
-    QPixmap upArrow_Up() const { return PixmapOf(UpArrow_Up()); }
-    void setUpArrow_Up(const QPixmap& Value) { SetUpArrow_Up(PictureOf(Value).get()); }
-    QPixmap upArrow_Down() const { return PixmapOf(UpArrow_Down()); }
-    void setUpArrow_Down(const QPixmap& Value) { SetUpArrow_Down(PictureOf(Value).get()); }
-    QPixmap downArrow_Up() const { return PixmapOf(DownArrow_Up()); }
-    void setDownArrow_Up(const QPixmap& Value) { SetDownArrow_Up(PictureOf(Value).get()); }
-    QPixmap downArrow_Down() const { return PixmapOf(DownArrow_Down()); }
-    void setDownArrow_Down(const QPixmap& Value) { SetDownArrow_Down(PictureOf(Value).get()); }
-    QPixmap elevatorUpPart() const { return PixmapOf(ElevatorUpPart()); }
-    void setElevatorUpPart(const QPixmap& Value) { SetElevatorUpPart(PictureOf(Value).get()); }
-    QPixmap elevatorMiddlePart() const { return PixmapOf(ElevatorMiddlePart()); }
-    void setElevatorMiddlePart(const QPixmap& Value) { SetElevatorMiddlePart(PictureOf(Value).get()); }
-    QPixmap elevatorDownPart() const { return PixmapOf(ElevatorDownPart()); }
-    void setElevatorDownPart(const QPixmap& Value) { SetElevatorDownPart(PictureOf(Value).get()); }
-    QPixmap arrowSelectedItem() const { return PixmapOf(ArrowSelectedItem()); }
-    void setArrowSelectedItem(const QPixmap& Value) { SetArrowSelectedItem(PictureOf(Value).get()); }
-    int verticalSpacing() const { return VerticalSpacing(); }
-    void setVerticalSpacing(int Value) { SetVerticalSpacing(Value); }
-    int horizontalBorder() const { return HorizontalBorder(); }
-    void setHorizontalBorder(int Value) { SetHorizontalBorder(Value); }
-    int mainTextPosX() const { return MainTextPosX(); }
-    void setMainTextPosX(int Value) { SetMainTextPosX(Value); }
-    int mainTextPosY() const { return MainTextPosY(); }
-    void setMainTextPosY(int Value) { SetMainTextPosY(Value); }
-    int subTextPosX() const { return SubTextPosX(); }
-    void setSubTextPosX(int Value) { SetSubTextPosX(Value); }
-    int subTextPosY() const { return SubTextPosY(); }
-    void setSubTextPosY(int Value) { SetSubTextPosY(Value); }
-    QFont mainFont() const { return QFontOf(MainFont()); }
-    void setMainFont(const QFont& Value) { SetMainFont(FontOf(Value, MainFont()->Color()).get()); }
-    QColor mainFontColor() const { return QColorOf(MainFont()->Color()); }
-    void setMainFontColor(const QColor& Value) { SetMainFont(FontWithColor(MainFont(), ColorOf(Value)).get()); }
-    SystemColors::TSystemColor mainFontSystemColor() const { return SystemColors::NameOf(MainFont()->Color()); }
-    void setMainFontSystemColor(SystemColors::TSystemColor Value)
-    {
-        SetMainFont(FontWithColor(MainFont(), SystemColors::Choose(MainFont()->Color(), Value)).get());
-    }
-    QFont subFont() const { return QFontOf(SubFont()); }
-    void setSubFont(const QFont& Value) { SetSubFont(FontOf(Value, SubFont()->Color()).get()); }
-    QColor subFontColor() const { return QColorOf(SubFont()->Color()); }
-    void setSubFontColor(const QColor& Value) { SetSubFont(FontWithColor(SubFont(), ColorOf(Value)).get()); }
-    SystemColors::TSystemColor subFontSystemColor() const { return SystemColors::NameOf(SubFont()->Color()); }
-    void setSubFontSystemColor(SystemColors::TSystemColor Value)
-    {
-        SetSubFont(FontWithColor(SubFont(), SystemColors::Choose(SubFont()->Color(), Value)).get());
-    }
-    int iconSpacingBorder() const { return IconSpacingBorder(); }
-    void setIconSpacingBorder(int Value) { SetIconSpacingBorder(Value); }
-    QPixmap scrollBackground() const { return PixmapOf(ScrollBackground()); }
-    void setScrollBackground(const QPixmap& Value) { SetScrollBackground(PictureOf(Value).get()); }
-    int arrowPosX() const { return ArrowPosX(); }
-    void setArrowPosX(int Value) { SetArrowPosX(Value); }
-    int arrowPosY() const { return ArrowPosY(); }
-    void setArrowPosY(int Value) { SetArrowPosY(Value); }
-    int selected() const { return Selected(); }
-    void setSelected(int Value) { SetSelected(Value); }
-    QPixmap caseChecked() const { return PixmapOf(CaseChecked()); }
-    void setCaseChecked(const QPixmap& Value) { SetCaseChecked(PictureOf(Value).get()); }
-    QPixmap caseNotChecked() const { return PixmapOf(CaseNotChecked()); }
-    void setCaseNotChecked(const QPixmap& Value) { SetCaseNotChecked(PictureOf(Value).get()); }
-    int casePosX() const { return CasePosX(); }
-    void setCasePosX(int Value) { SetCasePosX(Value); }
-    int casePosY() const { return CasePosY(); }
-    void setCasePosY(int Value) { SetCasePosY(Value); }
 
     // Room for a few rows.
     QSize sizeHint() const override { return {160, 120}; }
+
+signals:
+    // Selected changed: by a press, by its writer, or by adding the first entry or removing
+    // entries; raised before OnMouseDown.
+    void selectedChanged(int Selected);
 
 protected:
     void Paint() override;
@@ -286,18 +168,10 @@ private:
     void PressItemArea(int X, int Y);
     void PressScrollBar(TMouseButton Button, int Y);
     void KeepTopInReach();
+    // Selected set directly, not through its writer, telling of a change.
+    void Select(int Index);
 
-    std::unique_ptr<TPicture> FBackground;
     TImageList* FIcons = nullptr;
-    std::unique_ptr<TPicture> FUpArrow_Up;
-    std::unique_ptr<TPicture> FUpArrow_Down;
-    std::unique_ptr<TPicture> FDownArrow_Up;
-    std::unique_ptr<TPicture> FDownArrow_Down;
-    std::unique_ptr<TPicture> FElevatorUpPart;
-    std::unique_ptr<TPicture> FElevatorMiddlePart;
-    std::unique_ptr<TPicture> FElevatorDownPart;
-    std::unique_ptr<TPicture> FArrowSelectedItem;
-    std::unique_ptr<TPicture> FScrollBackground;
     int FVerticalSpacing = 4;
     int FHorizontalBorder = 0;
     int FIconSpacingBorder = 0;
@@ -305,13 +179,9 @@ private:
     int FMainTextPosY = 0;
     int FSubTextPosX = 0;
     int FSubTextPosY = 0;
-    std::unique_ptr<TFont> FMainFont;
-    std::unique_ptr<TFont> FSubFont;
     int FSelected = -1;
     int FArrowPosX = 0;
     int FArrowPosY = 0;
-    std::unique_ptr<TPicture> FCaseChecked;
-    std::unique_ptr<TPicture> FCaseNotChecked;
     int FCasePosX = 0;
     int FCasePosY = 0;
 

@@ -1,32 +1,11 @@
 #include "controls/ImageStringGrid.h"
 #include <algorithm>
 
-TImageStringGrid::TImageStringGrid(TOwnerOrParent Creator)
-    : TGraphicControl(Creator),
-      FUpArrow_Up(std::make_unique<TPicture>()),
-      FUpArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Down(std::make_unique<TPicture>()),
-      FDownArrow_Up(std::make_unique<TPicture>()),
-      FElevatorUpPart(std::make_unique<TPicture>()),
-      FElevatorDownPart(std::make_unique<TPicture>()),
-      FElevatorMiddlePart(std::make_unique<TPicture>()),
-      FScrollBackground(std::make_unique<TPicture>()),
-      FFixedFont(std::make_unique<TFont>()),
-      FNormalFont(std::make_unique<TFont>())
+TImageStringGrid::TImageStringGrid(TOwnerOrParent Creator) : TGraphicControl(Creator)
 {
 }
 
 TImageStringGrid::~TImageStringGrid() = default;
-
-void TImageStringGrid::SetFixedFont(TFont* Value)
-{
-    AssignFont(*FFixedFont, Value);
-}
-
-void TImageStringGrid::SetNormalFont(TFont* Value)
-{
-    AssignFont(*FNormalFont, Value);
-}
 
 int TImageStringGrid::FixedRowCount() const
 {
@@ -61,6 +40,25 @@ void TImageStringGrid::ClearNormalRows()
     // The same rows go as when deleting the first normal row until none is left, in one step.
     FRows.erase(FRows.begin() + FixedRowCount(), FRows.end());
     KeepTopInReach();
+}
+
+QStringList TImageStringGrid::cells() const
+{
+    QStringList cells;
+    for (const auto& row : FRows)
+        cells << CellsOf(*row);
+    return cells;
+}
+
+void TImageStringGrid::setCells(const QStringList& Value)
+{
+    FRows.clear();
+    for (const QString& row : Value)
+        FRows.push_back(std::make_unique<TRow>(RowOf(row)));
+    KeepTopInReach();
+    if (Parent())
+        ComputeColWidths();
+    Invalidate();
 }
 
 void TImageStringGrid::ComputeColWidths()

@@ -1,4 +1,5 @@
 #include "controls/ImageTrackBar.h"
+#include <QPointer>
 
 using namespace TrackBarMath;
 
@@ -7,9 +8,7 @@ TImageTrackBar::TImageTrackBar(TOwnerOrParent Creator)
       FLine(std::make_unique<TPicture>()),
       FTrack(std::make_unique<TPicture>()),
       FLineDisabled(std::make_unique<TPicture>()),
-      FTrackDisabled(std::make_unique<TPicture>()),
-      FFont(std::make_unique<TFont>()),
-      FFontDisabled(std::make_unique<TFont>())
+      FTrackDisabled(std::make_unique<TPicture>())
 {
 }
 
@@ -20,6 +19,12 @@ void TImageTrackBar::SetSteps(const TSteps& Steps)
     FMinStep = Steps.Min;
     FMaxStep = Steps.Max;
     FPosStep = Steps.Pos;
+}
+
+void TImageTrackBar::TellPosition(int Before)
+{
+    if (Pos() != Before)
+        emit positionChanged(Pos());
 }
 
 TImageTrackBar::TNotedRange& TImageTrackBar::NotedRange()
@@ -39,9 +44,11 @@ void TImageTrackBar::SetRangeView(int TNotedRange::*Field, int Value)
         return;
     }
     FViewRange.reset();
+    const int before = Pos();
     SetSteps(*steps);
     FPas = range.Pas;
     Invalidate();
+    TellPosition(before);
 }
 
 void TImageTrackBar::SetMin(int Value)
@@ -53,10 +60,12 @@ void TImageTrackBar::SetMin(int Value)
     const int n = Value / FPas;
     if (n == FMinStep || n >= FMaxStep)
         return;
+    const int before = Pos();
     FMinStep = n;
     if (n > FPosStep)
         FPosStep = n;
     Invalidate();
+    TellPosition(before);
 }
 
 void TImageTrackBar::SetMax(int Value)
@@ -68,10 +77,12 @@ void TImageTrackBar::SetMax(int Value)
     const int n = Value / FPas;
     if (n == FMaxStep || n <= FMinStep)
         return;
+    const int before = Pos();
     FMaxStep = n;
     if (n < FPosStep)
         FPosStep = n;
     Invalidate();
+    TellPosition(before);
 }
 
 void TImageTrackBar::SetPos(int Value)
@@ -84,8 +95,10 @@ void TImageTrackBar::SetPos(int Value)
     const int n = Value / FPas;
     if (n == FPosStep || n > FMaxStep || n < FMinStep)
         return;
+    const int before = Pos();
     FPosStep = n;
     Invalidate();
+    TellPosition(before);
 }
 
 void TImageTrackBar::SetPas(int Value)
@@ -97,9 +110,11 @@ void TImageTrackBar::SetPas(int Value)
     const std::optional<TSteps> steps = Rescaled(Steps(), FPas, Value);
     if (!steps)
         return;
+    const int before = Pos();
     SetSteps(*steps);
     FPas = Value;
     Invalidate();
+    TellPosition(before);
 }
 
 void TImageTrackBar::Loaded()
@@ -110,9 +125,11 @@ void TImageTrackBar::Loaded()
     const TNotedRange noted = *FNotedRange;
     FNotedRange.reset();
     if (const std::optional<TSteps> steps = StepsOfValues(noted.Min, noted.Max, noted.Pos, noted.Pas)) {
+        const int before = Pos();
         SetSteps(*steps);
         FPas = noted.Pas;
         Invalidate();
+        TellPosition(before);
         return;
     }
     // A range no track bar could have saved goes through the writers in their published order,
@@ -121,16 +138,6 @@ void TImageTrackBar::Loaded()
     SetMax(noted.Max);
     SetPos(noted.Pos);
     SetPas(noted.Pas);
-}
-
-void TImageTrackBar::SetFont(TFont* Value)
-{
-    AssignFont(*FFont, Value);
-}
-
-void TImageTrackBar::SetFontDisabled(TFont* Value)
-{
-    AssignFont(*FFontDisabled, Value);
 }
 
 void TImageTrackBar::SetBeforeText(const QString& Value)
@@ -268,9 +275,14 @@ void TImageTrackBar::MouseMove(TShiftState Shift, int X, int Y)
 void TImageTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     const std::optional<std::int64_t> step = StepAtRelease(Span(Steps()), Width(), X);
+    const int before = Pos();
     if (step)
         FPosStep = int(FMinStep + *step);
-    TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (step)
+    // Told before OnMouseUp, as a writer would tell it.
+    const QPointer<TImageTrackBar> alive(this);
+    TellPosition(before);
+    if (alive)
+        TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (alive && step)
         Invalidate();
 }

@@ -3,7 +3,8 @@
 // Track at the current value, and under them a row of labels, BeforeText + value + AfterText, one
 // for every step from Min to Max. Values move in steps of Pas and are kept as step counts, so
 // Min, Max and Pos always read as multiples of Pas. A button release anywhere moves the thumb to
-// the step nearest to it; no event reports the change, the owner reads Pos.
+// the step nearest to it. No event of the pack reports the change; the Qt signal positionChanged
+// does, for every change of Pos by the mouse or by code.
 //
 // Enabled and AutoSize are the control's own flags. Enabled only chooses the look (Line, Track,
 // Font or LineDisabled, TrackDisabled, FontDisabled): the base stays enabled and a disabled-
@@ -15,7 +16,7 @@
 //
 // Every label is drawn, however narrow a step, up to TrackBarMath::kMaxMiddleLabels middle labels;
 // beyond that bound on a paint's work only the first and the last label are drawn.
-#include "controls/SystemColors.h"
+#include "controls/PublishedProperty.h"
 #include "controls/TrackBarMath.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
@@ -25,50 +26,30 @@
 
 class TImageTrackBar : public TGraphicControl {
     Q_OBJECT
-    Q_PROPERTY(TPicture* Line READ Line WRITE SetLine DESIGNABLE false)
-    Q_PROPERTY(TPicture* Track READ Track WRITE SetTrack DESIGNABLE false)
-    Q_PROPERTY(int Min READ Min WRITE SetMin DESIGNABLE false)
-    Q_PROPERTY(int Max READ Max WRITE SetMax DESIGNABLE false)
-    Q_PROPERTY(int Pos READ Pos WRITE SetPos DESIGNABLE false)
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont DESIGNABLE false)
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
-    Q_PROPERTY(int Pas READ Pas WRITE SetPas DESIGNABLE false)
-    Q_PROPERTY(QString BeforeText READ BeforeText WRITE SetBeforeText DESIGNABLE false)
-    Q_PROPERTY(QString AfterText READ AfterText WRITE SetAfterText DESIGNABLE false)
-    Q_PROPERTY(TFont* FontDisabled READ FontDisabled WRITE SetFontDisabled DESIGNABLE false)
-    Q_PROPERTY(TPicture* LineDisabled READ LineDisabled WRITE SetLineDisabled DESIGNABLE false)
-    Q_PROPERTY(TPicture* TrackDisabled READ TrackDisabled WRITE SetTrackDisabled DESIGNABLE false)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled DESIGNABLE false)
+    PACK_PICTURE(Line, line)
+    PACK_PICTURE(Track, track)
     // Each default is the value of a new track bar, so that a value left out of a form file is
-    // the one the loaded track bar already holds.
-    Q_CLASSINFO("default:Min", "0")
-    Q_CLASSINFO("default:Max", "4")
-    Q_CLASSINFO("default:Pos", "2")
-    Q_CLASSINFO("default:AutoSize", "False")
-    Q_CLASSINFO("default:Pas", "1")
-    Q_CLASSINFO("default:BeforeText", "''")
-    Q_CLASSINFO("default:AfterText", "''")
-    Q_CLASSINFO("default:Enabled", "False")
-    // Qt-typed views of the published properties, for Qt Designer and uic; form files never see them.
-    Q_PROPERTY(QPixmap line READ line WRITE setLine)
-    Q_PROPERTY(QPixmap track READ track WRITE setTrack)
+    // the one the loaded track bar already holds. The views of the range are the track bar's own.
+    PACK_PUBLISHED(int, Min)
+    PACK_DEFAULT(Min, "0")
     Q_PROPERTY(int min READ min WRITE setMin)
+    PACK_PUBLISHED(int, Max)
+    PACK_DEFAULT(Max, "4")
     Q_PROPERTY(int max READ max WRITE setMax)
-    Q_PROPERTY(int position READ position WRITE setPosition)
+    PACK_PUBLISHED(int, Pos, NOTIFY positionChanged)
+    PACK_DEFAULT(Pos, "2")
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY positionChanged)
+    PACK_PLAIN_FONT_AS(Font, labelFont, LabelFont)
+    PACK_AUTO_SIZE()
+    PACK_PUBLISHED(int, Pas)
+    PACK_DEFAULT(Pas, "1")
     Q_PROPERTY(int pas READ pas WRITE setPas)
-    Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont)
-    Q_PROPERTY(QColor labelFontColor READ labelFontColor WRITE setLabelFontColor)
-    Q_PROPERTY(SystemColors::TSystemColor labelFontSystemColor READ labelFontSystemColor WRITE setLabelFontSystemColor)
-    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(QString beforeText READ beforeText WRITE setBeforeText)
-    Q_PROPERTY(QString afterText READ afterText WRITE setAfterText)
-    Q_PROPERTY(QFont fontDisabled READ fontDisabled WRITE setFontDisabled)
-    Q_PROPERTY(QColor fontDisabledColor READ fontDisabledColor WRITE setFontDisabledColor)
-    Q_PROPERTY(SystemColors::TSystemColor fontDisabledSystemColor READ fontDisabledSystemColor WRITE
-                   setFontDisabledSystemColor)
-    Q_PROPERTY(QPixmap lineDisabled READ lineDisabled WRITE setLineDisabled)
-    Q_PROPERTY(QPixmap trackDisabled READ trackDisabled WRITE setTrackDisabled)
-    Q_PROPERTY(bool controlEnabled READ controlEnabled WRITE setControlEnabled)
+    PACK_VALUE(QString, BeforeText, beforeText, "''")
+    PACK_VALUE(QString, AfterText, afterText, "''")
+    PACK_PLAIN_FONT(FontDisabled, fontDisabled)
+    PACK_PICTURE(LineDisabled, lineDisabled)
+    PACK_PICTURE(TrackDisabled, trackDisabled)
+    PACK_ENABLED("False")
 public:
     explicit TImageTrackBar(TOwnerOrParent Creator);
     ~TImageTrackBar() override;
@@ -93,10 +74,6 @@ public:
     // Min, Max and Pos counted in steps of Pas.
     TrackBarMath::TSteps Steps() const { return {FMinStep, FMaxStep, FPosStep}; }
 
-    TFont* Font() const { return FFont.get(); }
-    TFont* FontDisabled() const { return FFontDisabled.get(); }
-    void SetFont(TFont* Value);
-    void SetFontDisabled(TFont* Value);
     QString BeforeText() const { return FBeforeText; }
     QString AfterText() const { return FAfterText; }
     void SetBeforeText(const QString& Value);
@@ -120,49 +97,16 @@ public:
     void setPosition(int Value) { SetRangeView(&TNotedRange::Pos, Value); }
     int pas() const { return FViewRange ? FViewRange->Pas : Pas(); }
     void setPas(int Value) { SetRangeView(&TNotedRange::Pas, Value); }
-    QPixmap line() const { return PixmapOf(Line()); }
-    void setLine(const QPixmap& Value) { SetLine(PictureOf(Value).get()); }
-    QPixmap track() const { return PixmapOf(Track()); }
-    void setTrack(const QPixmap& Value) { SetTrack(PictureOf(Value).get()); }
-    QFont labelFont() const { return QFontOf(Font()); }
-    void setLabelFont(const QFont& Value) { SetFont(FontOf(Value, Font()->Color()).get()); }
-    QColor labelFontColor() const { return QColorOf(Font()->Color()); }
-    void setLabelFontColor(const QColor& Value) { SetFont(FontWithColor(Font(), ColorOf(Value)).get()); }
-    SystemColors::TSystemColor labelFontSystemColor() const { return SystemColors::NameOf(Font()->Color()); }
-    void setLabelFontSystemColor(SystemColors::TSystemColor Value)
-    {
-        SetFont(FontWithColor(Font(), SystemColors::Choose(Font()->Color(), Value)).get());
-    }
-    bool autoSize() const { return AutoSize(); }
-    void setAutoSize(bool Value) { SetAutoSize(Value); }
-    QString beforeText() const { return BeforeText(); }
-    void setBeforeText(const QString& Value) { SetBeforeText(Value); }
-    QString afterText() const { return AfterText(); }
-    void setAfterText(const QString& Value) { SetAfterText(Value); }
-    QFont fontDisabled() const { return QFontOf(FontDisabled()); }
-    void setFontDisabled(const QFont& Value) { SetFontDisabled(FontOf(Value, FontDisabled()->Color()).get()); }
-    QColor fontDisabledColor() const { return QColorOf(FontDisabled()->Color()); }
-    void setFontDisabledColor(const QColor& Value)
-    {
-        SetFontDisabled(FontWithColor(FontDisabled(), ColorOf(Value)).get());
-    }
-    SystemColors::TSystemColor fontDisabledSystemColor() const { return SystemColors::NameOf(FontDisabled()->Color()); }
-    void setFontDisabledSystemColor(SystemColors::TSystemColor Value)
-    {
-        SetFontDisabled(FontWithColor(FontDisabled(), SystemColors::Choose(FontDisabled()->Color(), Value)).get());
-    }
-    QPixmap lineDisabled() const { return PixmapOf(LineDisabled()); }
-    void setLineDisabled(const QPixmap& Value) { SetLineDisabled(PictureOf(Value).get()); }
-    QPixmap trackDisabled() const { return PixmapOf(TrackDisabled()); }
-    void setTrackDisabled(const QPixmap& Value) { SetTrackDisabled(PictureOf(Value).get()); }
-    bool controlEnabled() const { return Enabled(); }
-    void setControlEnabled(bool Value) { SetEnabled(Value); }
 
     // The rail's width, or a usual one, by a thumb and a line of labels.
     QSize sizeHint() const override
     {
         return {FLine->Empty() ? 150 : FLine->Width(), TrackBarMath::AutoHeight(14, FTrack->Height())};
     }
+
+signals:
+    // Pos changed: by a release, by its writer, or by a writer of Min, Max or Pas that moved it.
+    void positionChanged(int Position);
 
 protected:
     void Paint() override;
@@ -187,14 +131,14 @@ private:
     void SizeWidthToLook();
     void SizeHeightToLook();
     void SetSteps(const TrackBarMath::TSteps& Steps);
+    // Raises positionChanged when Pos reads otherwise than Before.
+    void TellPosition(int Before);
     QString LabelOf(int Step) const;
 
     std::unique_ptr<TPicture> FLine;
     std::unique_ptr<TPicture> FTrack;
     std::unique_ptr<TPicture> FLineDisabled;
     std::unique_ptr<TPicture> FTrackDisabled;
-    std::unique_ptr<TFont> FFont;
-    std::unique_ptr<TFont> FFontDisabled;
     int FMinStep = 0;
     int FMaxStep = 4;
     int FPosStep = 2;

@@ -8,8 +8,9 @@
 namespace SystemColors {
 Q_NAMESPACE
 // Each named by its form-file name, with its system colour index as value; NoSystemColor is a
-// plain colour, which the colour view beside sets.
-enum TSystemColor {
+// plain colour, which the colour view beside sets. Held in an int, so that a number naming no
+// system colour, as Qt's property system may pass one, is a value Choose can refuse.
+enum TSystemColor : int {
     NoSystemColor = -1,
     clWindow = 5,
     clWindowText = 8,

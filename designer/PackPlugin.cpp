@@ -1,6 +1,10 @@
 #include "designer/PackPlugin.h"
+#include "designer/ItemsTaskMenu.h"
 #include <QPainter>
 #include <QPixmap>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QExtensionManager>
 #include <memory>
 
 namespace {
@@ -70,8 +74,21 @@ QIcon TPackWidget::icon() const
 QWidget* TPackWidget::createWidget(QWidget* Parent)
 {
     TGraphicControl* control = FControl.Create(Parent);
-    control->SetDesigning(true);
+    // Designer makes the preview's controls with this function too, under no form window.
+    control->SetDesigning(QDesignerFormWindowInterface::findFormWindow(Parent) != nullptr);
     return control;
+}
+
+void TPackWidget::initialize(QDesignerFormEditorInterface* Core)
+{
+    if (FInitialized)
+        return;
+    if (TItemsTaskMenu::Edits(FControl.Meta)) {
+        QExtensionManager* manager = Core->extensionManager();
+        manager->registerExtensions(new TItemsTaskMenuFactory(FControl.Meta, manager),
+                                    Q_TYPEID(QDesignerTaskMenuExtension));
+    }
+    FInitialized = true;
 }
 
 QString TPackWidget::domXml() const

@@ -1,6 +1,8 @@
 #pragma once
 // Qt Designer's view of the pack: one custom widget per control of the pack, on the page
-// "Perso", created as Designer asks (a parent widget) and drawn with an outline while designed.
+// "Perso", created as Designer asks (a parent widget). A control made for a form being designed
+// is told so (its outline, its automatic size); one made for the preview is not. The list box
+// and the grid get the task menu that edits their items and cells.
 #include "controls/Pack.h"
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
@@ -21,9 +23,12 @@ public:
     bool isContainer() const override { return false; }
     QWidget* createWidget(QWidget* Parent) override;
     QString domXml() const override;
+    bool isInitialized() const override { return FInitialized; }
+    void initialize(QDesignerFormEditorInterface* Core) override;
 
 private:
     const TPackControl& FControl;
+    bool FInitialized = false;
 };
 
 class TPackPlugin : public QObject, public QDesignerCustomWidgetCollectionInterface {

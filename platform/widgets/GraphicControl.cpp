@@ -201,19 +201,65 @@ std::unique_ptr<TFont> TGraphicControl::FontWithColor(const TFont* Font, TColor 
     return font;
 }
 
-void TGraphicControl::paintEvent(QPaintEvent*)
+void TGraphicControl::PaintOn(QPainter& Painter)
 {
-    QPainter painter(this);
-    if (FDesigning) {
-        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-    FCanvas->BeginPaint(&painter);
+    FCanvas->BeginPaint(&Painter);
     struct Unbind {
         TCanvas* canvas;
         ~Unbind() { canvas->EndPaint(); }
     } unbind {FCanvas.get()};
     GuardHandler(this, [&] { Paint(); });
+}
+
+void TGraphicControl::paintEvent(QPaintEvent*)
+{
+    if (!FDesigning) {
+        QPainter painter(this);
+        PaintOn(painter);
+        return;
+    }
+    // Painted apart first, to see whether the control drew anything at all; only then is the
+    // outline drawn beneath.
+    QImage drawn(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(devicePixelRatio());
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        PaintOn(painter);
+    }
+    QPainter painter(this);
+    const uchar* bits = drawn.constBits();
+    if (std::all_of(bits, bits + drawn.sizeInBytes(), [](uchar byte) { return byte == 0; })) {
+        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.drawImage(0, 0, drawn);
+}
+
+int TGraphicControl::DesignedExtent(int Value, int Hint) const
+{
+    return FDesigning && AutoSize() && Value <= 0 ? Hint : Value;
+}
+
+void TGraphicControl::SetWidth(int Value)
+{
+    TControl::SetWidth(DesignedExtent(Value, sizeHint().width()));
+}
+
+void TGraphicControl::SetHeight(int Value)
+{
+    TControl::SetHeight(DesignedExtent(Value, sizeHint().height()));
+}
+
+void TGraphicControl::setAutoSize(bool Value)
+{
+    if (FDesigning && Value && !AutoSize())
+        FSizeBeforeAutoSize = size();
+    SetAutoSize(Value);
+    if (FDesigning && !Value && FSizeBeforeAutoSize) {
+        SetBounds(Left(), Top(), FSizeBeforeAutoSize->width(), FSizeBeforeAutoSize->height());
+        FSizeBeforeAutoSize.reset();
+    }
 }
 
 void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

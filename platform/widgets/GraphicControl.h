@@ -63,8 +63,9 @@ public:
     // other parent of a graphic control gets an event filter that calls it.
     static bool RouteMouse(QWidget* Receiver, QMouseEvent* Event);
 
-    // Shown in a form designer: an outline is drawn under what the control paints, so that a
-    // control that draws nothing can still be seen and picked.
+    // Shown in a form designer's form (not in its preview): a control that draws nothing gets a
+    // dashed outline, and its automatic size never makes it 0 wide or high, so that it can still
+    // be seen and picked.
     bool Designing() const { return FDesigning; }
     void SetDesigning(bool Value);
 
@@ -78,6 +79,18 @@ public:
     void setHelpKeyword(const QString& Value) { SetHelpKeyword(Value); }
     int helpContext() const { return HelpContext(); }
     void setHelpContext(int Value) { SetHelpContext(Value); }
+    // The views of the control's own AutoSize and Enabled flags, for the controls that publish
+    // them. controlEnabled is the control's look and behaviour; QWidget's enabled, false, only
+    // keeps the mouse away from it. While designed, turning autoSize off gives back the size the
+    // control had before it was turned on, so that undoing it in the designer restores the size.
+    bool autoSize() const { return AutoSize(); }
+    void setAutoSize(bool Value);
+    bool controlEnabled() const { return Enabled(); }
+    void setControlEnabled(bool Value) { SetEnabled(Value); }
+
+    // While designed, a 0 that an automatic size writes takes the sizeHint's extent instead.
+    void SetWidth(int Value) override;
+    void SetHeight(int Value) override;
 
 signals:
     // The pack's events as Qt signals, raised beside OnClick, OnMouseDown and OnMouseUp.
@@ -131,11 +144,14 @@ protected:
 
 private:
     void Press(TMouseButton Button, TShiftState Shift, QPoint Pos, bool DoubleClick);
+    void PaintOn(QPainter& Painter);
+    int DesignedExtent(int Value, int Hint) const;
     void Release(TMouseButton Button, TShiftState Shift, QPoint Pos);
 
     std::unique_ptr<TCanvas> FCanvas;
     bool FClickPending = false;
     bool FDesigning = false;
+    std::optional<QSize> FSizeBeforeAutoSize;
 };
 
 // Translation of Qt's mouse state into the window library's.

@@ -166,6 +166,50 @@ private slots:
         QCOMPARE(QColor(Shown().pixel(6, 6)), kNotChecked);
     }
 
+    // Every change of Checked, by the mouse or by code, raises toggled, a click's before OnClick.
+    void toggledTellsEveryChange_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("click") << QStringList {"enable", "click"} << QStringList {"toggled 1", "OnClick 1"};
+        QTest::newRow("second click") << QStringList {"enable", "click", "click"}
+                                      << QStringList {"toggled 1", "OnClick 1", "toggled 0", "OnClick 0"};
+        QTest::newRow("writer, then the same value") << QStringList {"set 1", "set 1"} << QStringList {"toggled 1"};
+        QTest::newRow("writer back") << QStringList {"set 1", "set 0"} << QStringList {"toggled 1", "toggled 0"};
+        QTest::newRow("Qt's view") << QStringList {"view 1", "view 1"} << QStringList {"toggled 1"};
+        QTest::newRow("click while disabled") << QStringList {"click"} << QStringList {};
+        QTest::newRow("right click") << QStringList {"enable", "right"} << QStringList {};
+        QTest::newRow("released outside") << QStringList {"enable", "outside"} << QStringList {};
+    }
+
+    void toggledTellsEveryChange()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, told);
+        QStringList heard;
+        connect(box, &TImageCheckBox::toggled, this, [&](bool checked) {
+            QCOMPARE(box->Checked(), checked);
+            heard << QStringLiteral("toggled %1").arg(int(checked));
+        });
+        box->SetOnClick([&](TObject*) { heard << QStringLiteral("OnClick %1").arg(int(box->Checked())); });
+        for (const QString& action : actions) {
+            if (action == QLatin1String("enable"))
+                box->SetEnabled(true);
+            else if (action == QLatin1String("click"))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+            else if (action == QLatin1String("right"))
+                QTest::mouseClick(box, Qt::RightButton, {}, QPoint(5, 5));
+            else if (action == QLatin1String("outside")) {
+                QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 60));
+            } else if (action.startsWith(QLatin1String("set ")))
+                box->SetChecked(action.endsWith('1'));
+            else if (action.startsWith(QLatin1String("view ")))
+                QVERIFY(box->setProperty("checked", action.endsWith('1')));
+        }
+        QCOMPARE(heard, told);
+    }
+
     void looks_data()
     {
         QTest::addColumn<bool>("enabled");

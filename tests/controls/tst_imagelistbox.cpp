@@ -9,6 +9,7 @@
 #include "platform/widgets/Form.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 using TestSupport::PaintCounter;
@@ -227,6 +228,133 @@ private slots:
         list->Clear();
         QCOMPARE(list->GetCount(), 0);
         QCOMPARE(list->Selected(), -1);
+    }
+
+    // Every change of Selected raises selectedChanged, a press's before OnMouseDown; rows are
+    // 24 pixels apart.
+    void selectedChangedTellsEveryChange_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("first entry added") << QStringList {"add", "add"} << QStringList {"selected 0"};
+        QTest::newRow("press on an entry") << QStringList {"add", "add", "add", "press 50"}
+                                           << QStringList {"selected 0", "selected 2", "down sel=2", "click", "up b0"};
+        QTest::newRow("press on the selected entry")
+            << QStringList {"add", "press 5"} << QStringList {"selected 0", "down sel=0", "click", "up b0"};
+        QTest::newRow("press below the entries")
+            << QStringList {"add", "press 50"} << QStringList {"selected 0", "down sel=0", "click", "up b0"};
+        QTest::newRow("writer, the same, out of range")
+            << QStringList {"add", "add", "set 1", "set 1", "set 5", "set -1"}
+            << QStringList {"selected 0", "selected 1", "selected -1"};
+        QTest::newRow("Qt's view") << QStringList {"add", "add", "view 1"} << QStringList {"selected 0", "selected 1"};
+        QTest::newRow("last entry removed") << QStringList {"add", "add", "set 1", "delete 1", "delete 0"}
+                                            << QStringList {"selected 0", "selected 1", "selected 0", "selected -1"};
+        QTest::newRow("earlier entry removed") << QStringList {"add", "add", "add", "add", "set 2", "delete 0"}
+                                               << QStringList {"selected 0", "selected 2"};
+        QTest::newRow("cleared") << QStringList {"add", "clear", "clear"} << QStringList {"selected 0", "selected -1"};
+    }
+
+    void selectedChangedTellsEveryChange()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, told);
+        DressRows();
+        connect(list, &TImageListBox::selectedChanged, this, [&](int selected) {
+            QCOMPARE(list->Selected(), selected);
+            log << QStringLiteral("selected %1").arg(selected);
+        });
+        for (const QString& action : actions) {
+            const int n = action.section(' ', 1).toInt();
+            if (action == QLatin1String("add"))
+                list->AddItem();
+            else if (action == QLatin1String("clear"))
+                list->Clear();
+            else if (action.startsWith(QLatin1String("press ")))
+                ClickAt(Qt::LeftButton, QPoint(50, n));
+            else if (action.startsWith(QLatin1String("set ")))
+                list->SetSelected(n);
+            else if (action.startsWith(QLatin1String("view ")))
+                QVERIFY(list->setProperty("selected", n));
+            else if (action.startsWith(QLatin1String("delete ")))
+                list->DeleteItem(n);
+        }
+        // The press's own coordinates and flags are the concern of other tests.
+        log.replaceInStrings(QRegularExpression(QStringLiteral("^down .* sel=")), QStringLiteral("down sel="));
+        QCOMPARE(log, told);
+    }
+
+    // Qt's view of the entries: each string is an entry's fields, tab-separated, those holding a
+    // new entry's values left out when read back.
+    void itemsView_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("entry"); // MainText, SubText, IconIndex, Checked
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("main text") << "Carte" << QStringList {"Carte", "", "-1", "0"} << "Carte";
+        QTest::newRow("sub text") << "Carte\tsous" << QStringList {"Carte", "sous", "-1", "0"} << "Carte\tsous";
+        QTest::newRow("icon") << "Carte\t\t2" << QStringList {"Carte", "", "2", "0"} << "Carte\t\t2";
+        QTest::newRow("checked") << "Carte\t\t-1\t1" << QStringList {"Carte", "", "-1", "1"} << "Carte\t\t-1\t1";
+        QTest::newRow("all four") << "a\tb\t0\t1" << QStringList {"a", "b", "0", "1"} << "a\tb\t0\t1";
+        QTest::newRow("icon that is no number") << "a\tb\tx" << QStringList {"a", "b", "-1", "0"} << "a\tb";
+        QTest::newRow("empty fields") << "a\t\t\t" << QStringList {"a", "", "-1", "0"} << "a";
+        QTest::newRow("a check mark other than 1") << "a\t\t\toui" << QStringList {"a", "", "-1", "0"} << "a";
+        QTest::newRow("empty entry") << "" << QStringList {"", "", "-1", "0"} << "";
+    }
+
+    void itemsView()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, entry);
+        QFETCH(QString, readBack);
+        AddEntries(3);
+        list->GetItem(0)->Spare = 7;
+        QVERIFY(list->setProperty("items", QStringList {item}));
+        QCOMPARE(list->GetCount(), 1);
+        const TImageListBoxEntry* read = list->GetItem(0);
+        QCOMPARE((QStringList {read->MainText, read->SubText, QString::number(read->IconIndex),
+                               QString::number(int(read->Checked))}),
+                 entry);
+        QCOMPARE(read->Spare, 0u);
+        QCOMPARE(list->property("items").toStringList(), QStringList {readBack});
+    }
+
+    void itemsViewKeepsTheSelectionWhereItCan_data()
+    {
+        QTest::addColumn<int>("before"); // entries
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("after"); // entries written
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first entries") << 0 << -1 << 2 << 0;
+        QTest::newRow("still there") << 3 << 1 << 2 << 1;
+        QTest::newRow("gone: the last one") << 4 << 3 << 2 << 1;
+        QTest::newRow("none stays none") << 3 << -1 << 2 << -1;
+        QTest::newRow("emptied") << 2 << 1 << 0 << -1;
+    }
+
+    void itemsViewKeepsTheSelectionWhereItCan()
+    {
+        QFETCH(int, before);
+        QFETCH(int, selected);
+        QFETCH(int, after);
+        QFETCH(int, expected);
+        DressRows();
+        AddEntries(before);
+        list->SetSelected(selected);
+        QCOMPARE(list->Selected(), selected);
+        QList<int> told;
+        connect(list, &TImageListBox::selectedChanged, this, [&](int s) { told << s; });
+        Settle();
+        QStringList items;
+        for (int i = 0; i < after; ++i)
+            items << QStringLiteral("entrée %1").arg(i);
+        list->setItems(items);
+        QCOMPARE(list->GetCount(), after);
+        QCOMPARE(list->Selected(), expected);
+        QCOMPARE(told, expected == selected ? QList<int> {} : QList<int> {expected});
+        // The rows written are drawn: a background for each.
+        Settle();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(PixelAt(50, 4 + 24 * i + 10), i < after ? kRow : kBeneath);
     }
 
     void writersAcceptOrIgnore_data()

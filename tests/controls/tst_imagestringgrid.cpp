@@ -354,6 +354,34 @@ private slots:
         QVERIFY(grid->ColWidths().empty());
     }
 
+    // Qt's view of the rows: one string a row, tabs between the cells; written, it replaces the
+    // rows and measures the columns as ComputeColWidths does.
+    void cellsViewReplacesTheRowsAndMeasuresThem()
+    {
+        grid->SetFixedFont(TestFont(-24).get());
+        grid->SetFixedRows(1);
+        Fill({{"ancienne"}});
+        const QStringList cells {"Nom\tTaille", "carte\t12", "", "seule"};
+        QVERIFY(grid->setProperty("cells", cells));
+        QCOMPARE(grid->RowCount(), 4);
+        QCOMPARE(*grid->GetRow(0), (QStringList {"Nom", "Taille"}));
+        QCOMPARE(*grid->GetRow(2), QStringList {QString()});
+        QCOMPARE(*grid->GetRow(3), QStringList {"seule"});
+        QCOMPARE(grid->property("cells").toStringList(), cells);
+        const std::vector<int> measured = grid->ColWidths();
+        QCOMPARE(measured.size(), std::size_t(2));
+        grid->ComputeColWidths();
+        QCOMPARE(grid->ColWidths(), measured);
+
+        // Without a window to measure in, the rows are taken and the widths left as they were.
+        TImageStringGrid orphan(nullptr);
+        orphan.setCells(cells);
+        QCOMPARE(orphan.RowCount(), 4);
+        QVERIFY(orphan.ColWidths().empty());
+        orphan.setCells({});
+        QCOMPARE(orphan.RowCount(), 0);
+    }
+
     void measuringWithoutParentWindowIsAnError()
     {
         TImageStringGrid orphan(nullptr);

@@ -304,47 +304,62 @@ private slots:
         QVERIFY(fresh.isEnabled());
     }
 
+    // With each row, the positions that positionChanged told: every change of Pos, also one that
+    // a writer of Min, Max or Pas makes, and nothing else.
     void writers_data()
     {
+        using L = QList<int>;
         QTest::addColumn<QStringList>("writes");
         QTest::addColumn<QList<int>>("expected"); // Min, Max, Pos, Pas
-        QTest::newRow("Min at or above Max is ignored") << QStringList {"Min=10"} << QList<int> {0, 4, 2, 1};
-        QTest::newRow("Max first, then Min") << QStringList {"Max=10", "Min=6"} << QList<int> {6, 10, 6, 1};
-        QTest::newRow("Min pulls Pos up") << QStringList {"Max=10", "Pos=5", "Min=7"} << QList<int> {7, 10, 7, 1};
-        QTest::newRow("Max pulls Pos down") << QStringList {"Max=10", "Pos=5", "Max=3"} << QList<int> {0, 3, 3, 1};
-        QTest::newRow("Max at or below Min is ignored") << QStringList {"Max=0"} << QList<int> {0, 4, 2, 1};
+        QTest::addColumn<QList<int>>("told");
+        QTest::newRow("Min at or above Max is ignored") << QStringList {"Min=10"} << L {0, 4, 2, 1} << L {};
+        QTest::newRow("Max first, then Min") << QStringList {"Max=10", "Min=6"} << L {6, 10, 6, 1} << L {6};
+        QTest::newRow("Min pulls Pos up") << QStringList {"Max=10", "Pos=5", "Min=7"} << L {7, 10, 7, 1} << L {5, 7};
+        QTest::newRow("Max pulls Pos down") << QStringList {"Max=10", "Pos=5", "Max=3"} << L {0, 3, 3, 1} << L {5, 3};
+        QTest::newRow("Max at or below Min is ignored") << QStringList {"Max=0"} << L {0, 4, 2, 1} << L {};
         QTest::newRow("Pos outside is ignored, not clamped")
-            << QStringList {"Pos=5", "Pos=-1"} << QList<int> {0, 4, 2, 1};
+            << QStringList {"Pos=5", "Pos=-1"} << L {0, 4, 2, 1} << L {};
+        QTest::newRow("the same Pos again") << QStringList {"Pos=3", "Pos=3"} << L {0, 4, 3, 1} << L {3};
         QTest::newRow("Max 23 at step 5 reads 20")
-            << QStringList {"Max=100", "Pas=5", "Max=23"} << QList<int> {0, 20, 0, 5};
+            << QStringList {"Max=100", "Pas=5", "Max=23"} << L {0, 20, 0, 5} << L {0};
         QTest::newRow("Pos -7 at step 5 is -1 step")
-            << QStringList {"Min=-20", "Pas=5", "Pos=-7"} << QList<int> {-20, 0, -5, 5};
-        QTest::newRow("step 10 rescales") << QStringList {"Max=100", "Pos=55", "Pas=10"} << QList<int> {0, 100, 50, 10};
-        QTest::newRow("step of 0 or less is ignored") << QStringList {"Pas=0", "Pas=-3"} << QList<int> {0, 4, 2, 1};
+            << QStringList {"Min=-20", "Pas=5", "Pos=-7"} << L {-20, 0, -5, 5} << L {0, -5};
+        QTest::newRow("step 10 rescales")
+            << QStringList {"Max=100", "Pos=55", "Pas=10"} << L {0, 100, 50, 10} << L {55, 50};
+        QTest::newRow("step of 0 or less is ignored") << QStringList {"Pas=0", "Pas=-3"} << L {0, 4, 2, 1} << L {};
         QTest::newRow("step leaving Min and Max together is ignored")
-            << QStringList {"Pas=5"} << QList<int> {0, 4, 2, 1};
+            << QStringList {"Pas=5"} << L {0, 4, 2, 1} << L {};
         QTest::newRow("fewer steps than the current step: ignored")
-            << QStringList {"Max=20", "Pas=5", "Pas=2"} << QList<int> {0, 20, 0, 5};
+            << QStringList {"Max=20", "Pas=5", "Pas=2"} << L {0, 20, 0, 5} << L {0};
         QTest::newRow("whole 32-bit range")
             << QStringList {QStringLiteral("Min=%1").arg(kIntMin), QStringLiteral("Max=%1").arg(kIntMax),
                             QStringLiteral("Pos=%1").arg(kIntMax)}
-            << QList<int> {kIntMin, kIntMax, kIntMax, 1};
+            << L {kIntMin, kIntMax, kIntMax, 1} << L {kIntMax};
         QTest::newRow("whole 32-bit range, largest step")
             << QStringList {QStringLiteral("Min=%1").arg(kIntMin), QStringLiteral("Max=%1").arg(kIntMax),
                             QStringLiteral("Pas=%1").arg(kIntMax)}
-            << QList<int> {-kIntMax, kIntMax, 0, kIntMax};
+            << L {-kIntMax, kIntMax, 0, kIntMax} << L {0};
+        // Qt's views take the four together: a position waits for the range that takes it.
+        QTest::newRow("views") << QStringList {"position=8", "max=10"} << L {0, 10, 8, 1} << L {8};
     }
 
     void writers()
     {
         QFETCH(QStringList, writes);
         QFETCH(QList<int>, expected);
+        QFETCH(QList<int>, told);
+        QList<int> heard;
+        connect(bar, &TImageTrackBar::positionChanged, this, [&](int position) {
+            QCOMPARE(bar->Pos(), position);
+            heard << position;
+        });
         for (const QString& write : writes) {
             const QStringList parts = write.split(QLatin1Char('='));
             QVERIFY(bar->setProperty(qPrintable(parts[0]), parts[1].toInt()));
         }
         QCOMPARE((QList<int> {bar->Min(), bar->Max(), bar->Pos(), bar->Pas()}), expected);
         QVERIFY(TrackBarMath::Valid(bar->Steps()));
+        QCOMPARE(heard, told);
     }
 
     void repaintOnlyOnRealChanges()
@@ -538,10 +553,15 @@ private slots:
         bar->SetTrackDisabled(SolidPicture(20, 10, kThumbDisabled).get());
         bar->SetEnabled(enabled);
         bar->SetPos(1);
+        QStringList heard;
+        connect(bar, &TImageTrackBar::positionChanged, this,
+                [&](int p) { heard << QStringLiteral("position %1").arg(p); });
+        bar->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int, int) { heard << QStringLiteral("OnMouseUp"); });
         QTest::mousePress(bar, button, {}, QPoint(20, 5));
         QCOMPARE(bar->Pos(), 1);
         QTest::mouseRelease(bar, button, {}, QPoint(x, 5));
         QCOMPARE(bar->Pos(), pos);
+        QCOMPARE(heard, (QStringList {QStringLiteral("position %1").arg(pos), QStringLiteral("OnMouseUp")}));
         Settle();
         // The thumb shows the new value: 45 pixels a step.
         const int top = (40 - bar->Canvas()->TextHeight(QStringLiteral("8"))) / 2 - 5;

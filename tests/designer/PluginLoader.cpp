@@ -8,9 +8,12 @@
 #include <QMetaProperty>
 #include <QPixmap>
 #include <QPluginLoader>
+#include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -50,6 +53,7 @@ QVariant Sample(const QMetaProperty& Property)
     case QMetaType::Bool: return !Property.read(nullptr).toBool();
     case QMetaType::Int: return 3;
     case QMetaType::QString: return QStringLiteral("essai");
+    case QMetaType::QStringList: return QStringList {"a\tb", "c\td"};
     default: return {};
     }
 }
@@ -90,6 +94,38 @@ void CheckSystemColor(QWidget* Box)
     Box->setProperty("textFontSystemColor", QStringLiteral("clBtnFace"));
     Box->setProperty("textFontColor", QColor(1, 2, 3));
     Check(Box->property("textFontSystemColor").toInt() == -1, "une couleur simple ne remplace pas la couleur système");
+}
+
+// The help Designer shows names the properties as Designer does (controlEnabled, not Enabled),
+// and names none that the class lacks; the check box and the track bar say that a new one is
+// inactive until controlEnabled is set.
+void CheckHelp(QDesignerCustomWidgetInterface* Widget, const QMetaObject* Meta)
+{
+    const QString name = Widget->name();
+    QSet<QString> published, designable;
+    for (int i = 0; i < Meta->propertyCount(); ++i)
+        if (Meta->property(i).isDesignable())
+            designable << QString::fromLatin1(Meta->property(i).name());
+        else if (QChar::fromLatin1(Meta->property(i).name()[0]).isUpper())
+            published << QString::fromLatin1(Meta->property(i).name());
+    for (int i = 0; i < Meta->methodCount(); ++i)
+        if (Meta->method(i).methodType() == QMetaMethod::Signal)
+            designable << QString::fromLatin1(Meta->method(i).name());
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_]+"));
+    for (const QString& text : {Widget->toolTip(), Widget->whatsThis()}) {
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString w = it.next().captured();
+            const bool camel = w.size() > 1 && w[0].isLower()
+                               && std::any_of(w.begin(), w.end(), [](QChar c) { return c.isUpper(); });
+            Check(!published.contains(w) || designable.contains(w),
+                  name + " : l'aide nomme " + w + " et non son nom dans Designer");
+            Check(!camel || designable.contains(w), name + " : l'aide nomme " + w + ", que Designer n'a pas");
+        }
+    }
+    const bool inactive = name == QLatin1String("TImageCheckBox") || name == QLatin1String("TImageTrackBar");
+    for (const QString& text : {Widget->toolTip(), Widget->whatsThis()})
+        Check(!inactive || text.contains(QStringLiteral("tant que controlEnabled n'est pas coché")),
+              name + " : l'aide ne dit pas qu'une nouvelle est inactive : " + text);
 }
 
 bool SameValue(const QVariant& A, const QVariant& B)
@@ -138,12 +174,14 @@ int main(int argc, char** argv)
             continue;
         control->resize(control->sizeHint());
         Check(control->sizeHint().width() > 0 && control->sizeHint().height() > 0, name + " : sizeHint");
-        // Without pictures a control draws nothing but the designer's outline.
+        // Made outside a form being designed, as for Designer's preview: no outline, although
+        // the control draws nothing yet.
         const QImage outline = control->grab().toImage();
         int outlined = 0;
         for (int x = 0; x < outline.width(); ++x)
             outlined += outline.pixelColor(x, 0) == QColor(Qt::gray) ? 1 : 0;
-        Check(outlined >= outline.width() / 3, name + " : contour");
+        Check(outlined == 0, name + " : contour hors d'une fenêtre en conception");
+        CheckHelp(widget, control->metaObject());
 
         int designable = 0;
         const QMetaObject* meta = control->metaObject();
@@ -158,8 +196,9 @@ int main(int argc, char** argv)
                 continue;
             Check(control->setProperty(property.name(), value), name + "." + property.name() + " : écriture");
             QVariant read = control->property(property.name());
-            // The list box has no entry to select: its writer refuses any index but -1.
-            QVariant wanted = QByteArray(property.name()) == "selected" ? QVariant(-1) : value;
+            // The list box holds the two entries of its items, written before: its writer
+            // refuses 3, and the first entry stays selected.
+            QVariant wanted = QByteArray(property.name()) == "selected" ? QVariant(0) : value;
             if (property.isEnumType()) {
                 wanted = property.enumerator().keyToValue("clHighlight");
                 read = read.toInt();

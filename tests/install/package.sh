@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, lists it, checks its run-time dependencies came from the
-# binary, and runs lintian on it. Argument: the build folder.
+# Builds the Debian packages with CPack (the program, the development package of the pack and,
+# when built, the Designer plugin), lists them, checks the program's run-time dependencies came
+# from the binary, and runs lintian on each. Argument: the build folder.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -29,6 +30,22 @@ qm=$(dpkg -L qt6-translations-l10n 2>/dev/null | grep '/qtbase_fr\.qm$' || true)
 [ "$(dirname "$qm")" = "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || dirname "$qm")" ] \
   || fail "qtbase_fr.qm n'est pas dans le dossier de traductions de Qt"
 
+# The pack for other programs: its headers, static libraries and CMake package, and what they
+# need to build with.
+dev_deb=$(ls "$tmp"/orvalune-dev_*.deb) || fail "pas de paquet orvalune-dev"
+dpkg-deb --contents "$dev_deb" | tee "$tmp/dev-contents"
+for f in ./usr/include/orvalune/controls/ImageListBox.h ./usr/include/orvalune/controls/PublishedProperty.h \
+         ./usr/include/orvalune/platform/widgets/GraphicControl.h ./usr/share/doc/orvalune-dev/copyright; do
+  grep -q " $f\$" "$tmp/dev-contents" || fail "$f manque dans orvalune-dev"
+done
+grep -qE ' \./usr/lib/([^/]+/)?liborvalune_controls\.a$' "$tmp/dev-contents" || fail "pas de bibliothèque du pack"
+grep -qE ' \./usr/lib/([^/]+/)?cmake/Orvalune/OrvaluneConfig\.cmake$' "$tmp/dev-contents" || fail "pas de paquet CMake"
+! grep -qE '\./usr/bin/|TestHooks\.h' "$tmp/dev-contents" || fail "orvalune-dev contient le programme ou les crochets des tests"
+dev_depends=$(dpkg-deb --field "$dev_deb" Depends)
+for dev in qt6-base-dev libjpeg-dev libpng-dev; do
+  grep -q "$dev" <<<"$dev_depends" || fail "orvalune-dev ne dépend pas de $dev"
+done
+
 # The Designer plugin, when built, is a package of its own, in the folder where Designer looks.
 designer_deb=$(ls "$tmp"/orvalune-designer-plugin_*.deb 2>/dev/null || true)
 if [ -n "$designer_deb" ]; then
@@ -38,5 +55,7 @@ if [ -n "$designer_deb" ]; then
 fi
 
 # Errors and warnings fail; what lintian only mentions (I:) is explained in the README.
-lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+for package in "$deb" "$dev_deb" $designer_deb; do
+  lintian --fail-on error,warning --tag-display-limit 0 "$package"
+done
 echo "lintian clean"
