@@ -354,9 +354,9 @@ bool IsManifest(QByteArrayView Name, Qt::CaseSensitivity Case)
     return Name.compare(QByteArrayView("META-INF/MANIFEST.MF"), Case) == 0;
 }
 
-TJarInfo Read(TArchive& Archive)
+// Fills Info as far as it can read; a refusal leaves what it had read.
+void Read(TArchive& Archive, TJarInfo& Info)
 {
-    TJarInfo info;
     const TDirectory directory = FindDirectory(Archive);
     const QByteArray entries = Archive.At(directory.Start, directory.Bytes, QStringLiteral("répertoire central"));
     std::optional<TEntry> manifest
@@ -369,12 +369,12 @@ TJarInfo Read(TArchive& Archive)
     TMainSection section;
     ReadEntry(Archive, directory, *manifest, QStringLiteral("manifeste"),
               [&section](QByteArrayView Piece) { return section.Take(Piece); });
-    info.MainClass = MainClassIn(section.Text());
-    if (info.MainClass.isEmpty())
+    Info.MainClass = MainClassIn(section.Text());
+    if (Info.MainClass.isEmpty())
         Refuse(TJarStatus::NoMainClass, QStringLiteral("manifeste"));
 
-    const QString part = QStringLiteral("classe principale ") + info.MainClass;
-    const QByteArray className = QString(info.MainClass).replace(u'.', u'/').toUtf8() + ".class";
+    const QString part = QStringLiteral("classe principale ") + Info.MainClass;
+    const QByteArray className = QString(Info.MainClass).replace(u'.', u'/').toUtf8() + ".class";
     const std::optional<TEntry> classEntry
         = FindEntry(entries, [&className](QByteArrayView Name) { return Name == className; });
     if (!classEntry)
@@ -388,8 +388,7 @@ TJarInfo Read(TArchive& Archive)
     if (head.size() < 8 || qFromBigEndian<quint32>(head.constData()) != kClassMagic
         || qFromBigEndian<quint16>(head.constData() + 6) < 45)
         Refuse(TJarStatus::NotAClass, part);
-    info.ClassVersion = qFromBigEndian<quint16>(head.constData() + 6);
-    return info;
+    Info.ClassVersion = qFromBigEndian<quint16>(head.constData() + 6);
 }
 
 } // namespace
@@ -406,16 +405,16 @@ int TJarInfo::JavaNeeded() const
 
 TJarInfo ReadJar(QIODevice& Archive)
 {
+    TJarInfo info;
     try {
         TArchive archive(Archive);
-        return Read(archive);
+        Read(archive, info);
     } catch (const TRefusal& refusal) {
-        TJarInfo info;
         info.Status = refusal.Status;
         info.Part = refusal.Part;
         info.Limit = refusal.Limit;
-        return info;
     }
+    return info;
 }
 
 TJarInfo ReadJar(const QString& Path)
