@@ -13,49 +13,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// A stand-in Java described as "<folder>:<release version>" or "<folder>:?<answer to -version>".
-struct TStandIn {
-    QString Folder;
-    QString Release;
-    QString Answer;
-};
-
-TStandIn StandIn(const QString& Description)
-{
-    const QString folder = Description.section(u':', 0, 0), version = Description.section(u':', 1);
-    return version.startsWith(u'?') ? TStandIn {folder, {}, version.mid(1)} : TStandIn {folder, version, {}};
-}
-
-}
-
 class TestJavaFinder : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> work;
-    QByteArray savedPath, savedJavaHome;
 
     QString W(const QString& Relative) const { return work->filePath(Relative); }
 
-    // Makes the stand-ins, each in its own folder under the work folder: those named "path/..."
-    // are put on the PATH, "home/..." is JAVA_HOME, "jvm/..." are the system's.
+    std::unique_ptr<TestSupport::TStandInJavas> javas;
+
     void Install(const QStringList& Descriptions)
     {
-        QStringList path;
-        qunsetenv("JAVA_HOME");
-        QDir().mkpath(W(QStringLiteral("jvm")));
-        for (const QString& description : Descriptions) {
-            const TStandIn standIn = StandIn(description);
-            QVERIFY(TestSupport::MakeStandInJava(W(standIn.Folder), standIn.Release, standIn.Answer));
-            if (standIn.Folder.startsWith(u"path/"))
-                path << W(standIn.Folder + QStringLiteral("/bin"));
-            else if (standIn.Folder.startsWith(u"home/"))
-                qputenv("JAVA_HOME", QFile::encodeName(W(standIn.Folder)));
-        }
-        // Only where the stand-ins lie: the machine's own java is on no PATH of this test.
-        path << W(QStringLiteral("vide"));
-        qputenv("PATH", QFile::encodeName(path.join(u':')));
-        TestHooks::JavaInstallFolder = W(QStringLiteral("jvm"));
+        javas = std::make_unique<TestSupport::TStandInJavas>(work->path(), Descriptions);
+        QVERIFY(javas->Made());
     }
 
     // The folders of Found, as the descriptions name them.
@@ -63,17 +32,11 @@ class TestJavaFinder : public QObject {
     {
         QStringList folders;
         for (const TJava& java : Found)
-            folders << QDir(work->path()).relativeFilePath(java.Home);
+            folders << javas->Folder(java.Home);
         return folders;
     }
 
 private slots:
-    void initTestCase()
-    {
-        savedPath = qgetenv("PATH");
-        savedJavaHome = qgetenv("JAVA_HOME");
-    }
-
     void init()
     {
         work = std::make_unique<QTemporaryDir>();
@@ -82,11 +45,7 @@ private slots:
 
     void cleanup()
     {
-        qputenv("PATH", savedPath);
-        if (savedJavaHome.isEmpty())
-            qunsetenv("JAVA_HOME");
-        else
-            qputenv("JAVA_HOME", savedJavaHome);
+        javas.reset();
         TestHooks::JavaInstallFolder.clear();
         work.reset();
     }
@@ -161,14 +120,14 @@ private slots:
         QFETCH(QList<int>, found);
         QFETCH(int, needed);
         QFETCH(int, picked);
-        std::vector<TJava> javas;
+        std::vector<TJava> weighed;
         for (int major : found)
-            javas.push_back({QStringLiteral("/j%1/bin/java").arg(javas.size()), {}, {}, major});
-        const std::optional<size_t> index = PickJava(javas, needed);
+            weighed.push_back({QStringLiteral("/j%1/bin/java").arg(weighed.size()), {}, {}, major});
+        const std::optional<size_t> index = PickJava(weighed, needed);
         QCOMPARE(index ? int(*index) : -1, picked);
     }
 
-    // Installed: the stand-ins (see Install); order: the folders of the Javas found, in the
+    // Installed: the stand-ins (TStandInJavas); order: the folders of the Javas found, in the
     // order they are weighed; chosen: the one that runs a jar of class-file version 61 (Java 17).
     void findsAndChooses_data()
     {
@@ -255,6 +214,7 @@ private slots:
     // A launcher that never answers holds nothing up for long: its version is unknown.
     void aJavaThatHangsIsLeftUnknown()
     {
+        Install({});
         const QString launcher = W(QStringLiteral("pendu/bin/java"));
         QVERIFY(QDir().mkpath(W(QStringLiteral("pendu/bin"))));
         QFile file(launcher);
