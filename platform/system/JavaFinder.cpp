@@ -182,6 +182,11 @@ TJava JavaAt(const QString& Program)
     return java;
 }
 
+void ForgetJavaVersions()
+{
+    KnownVersions().clear();
+}
+
 std::vector<TJava> FindJavas()
 {
     std::vector<TJava> found;

@@ -37,6 +37,8 @@ std::optional<size_t> PickJava(const std::vector<TJava>& Found, int Needed);
 
 // The Java whose launcher is Program; its version fields empty when it cannot be told.
 TJava JavaAt(const QString& Program);
+// Forgets the versions learnt so far, as a program started anew would not know them.
+void ForgetJavaVersions();
 // "17.0.15" from a release file's line JAVA_VERSION="17.0.15"; empty when there is none.
 QString VersionInRelease(QByteArrayView Release);
 // "17.0.15" from what `java -version` writes: openjdk version "17.0.15" 2025-04-15.

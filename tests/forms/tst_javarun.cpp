@@ -113,7 +113,8 @@ private slots:
             << QStringList {"path/jdk-11:11.0.22", "home/jdk-17:17.0.2", "jvm/jdk-25:25.0.3"} << 61 << "home/jdk-17"
             << "";
         QTest::newRow("JAVA_HOME's, with none on the PATH")
-            << QStringList {"home/jdk-21:21.0.1", "jvm/jdk-25:25.0.3"} << 61 << "home/jdk-21" << "";
+            << QStringList {"home/jdk-21:21.0.1", "jvm/jdk-25:25.0.3"} << 61 << "home/jdk-21"
+            << "";
         QTest::newRow("the newest of the system's, with neither")
             << QStringList {"jvm/jdk-11:11.0.22", "jvm/jdk-25:25.0.3", "jvm/jdk-21:?21.0.1"} << 52 << "jvm/jdk-25"
             << "";

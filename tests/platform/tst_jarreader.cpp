@@ -87,18 +87,16 @@ private slots:
 
         const qint64 small = 256 * 1024;
         const QByteArray manifest = Manifest("Carte");
-        QTest::newRow("the stand-in, deflated") << StandInJar() << TJarStatus::Read << "VmexStandIn" << 61 << ""
-                                                << small;
-        QTest::newRow("the stand-in, stored") << StandInJar(0, false) << TJarStatus::Read << "VmexStandIn" << 61
-                                              << "" << small;
-        QTest::newRow("built for Java 22") << StandInJar(66) << TJarStatus::Read << "VmexStandIn" << 66 << ""
-                                           << small;
-        QTest::newRow("built for Java 8") << WithMain(manifest, "Carte", 52) << TJarStatus::Read << "Carte" << 52
-                                          << "" << small;
-        QTest::newRow("a main class in a package")
-            << Archive({{"META-INF/MANIFEST.MF", Manifest("org.carte.Principale")},
-                        {"org/carte/Principale.class", ClassHead(69)}})
-            << TJarStatus::Read << "org.carte.Principale" << 69 << "" << small;
+        QTest::newRow("the stand-in, deflated")
+            << StandInJar() << TJarStatus::Read << "VmexStandIn" << 61 << "" << small;
+        QTest::newRow("the stand-in, stored")
+            << StandInJar(0, false) << TJarStatus::Read << "VmexStandIn" << 61 << "" << small;
+        QTest::newRow("built for Java 22") << StandInJar(66) << TJarStatus::Read << "VmexStandIn" << 66 << "" << small;
+        QTest::newRow("built for Java 8")
+            << WithMain(manifest, "Carte", 52) << TJarStatus::Read << "Carte" << 52 << "" << small;
+        QTest::newRow("a main class in a package") << Archive(
+            {{"META-INF/MANIFEST.MF", Manifest("org.carte.Principale")}, {"org/carte/Principale.class", ClassHead(69)}})
+                                                   << TJarStatus::Read << "org.carte.Principale" << 69 << "" << small;
         QTest::newRow("zip64 records") << Archive({{"META-INF/MANIFEST.MF", manifest}, {"Carte.class", ClassHead(65)}},
                                                   true)
                                        << TJarStatus::Read << "Carte" << 65 << "" << small;
@@ -129,12 +127,12 @@ private slots:
                        + ".class\r\nSHA-256-Digest: " + QByteArray::number(qHash(i), 36).repeated(4) + "\r\n\r\n";
         QTest::newRow("a signed archive's manifest of 3 MiB")
             << WithMain(manifest + digests) << TJarStatus::Read << "Carte" << 61 << "" << small;
-        QTest::newRow("a manifest of 1 GB claimed, deflated")
-            << Archive({{"META-INF/MANIFEST.MF", manifest, true, false, qint64(1) << 30}, {"Carte.class", ClassHead(61)}})
-            << TJarStatus::Read << "Carte" << 61 << "" << small;
+        QTest::newRow("a manifest of 1 GB claimed, deflated") << Archive(
+            {{"META-INF/MANIFEST.MF", manifest, true, false, qint64(1) << 30}, {"Carte.class", ClassHead(61)}})
+                                                              << TJarStatus::Read << "Carte" << 61 << "" << small;
 
-        QTest::newRow("no manifest") << Archive({{"Carte.class", ClassHead(61)}}) << TJarStatus::NoManifest << ""
-                                     << 0 << "l'archive n'a pas de manifeste (META-INF/MANIFEST.MF)." << small;
+        QTest::newRow("no manifest") << Archive({{"Carte.class", ClassHead(61)}}) << TJarStatus::NoManifest << "" << 0
+                                     << "l'archive n'a pas de manifeste (META-INF/MANIFEST.MF)." << small;
         QTest::newRow("no Main-Class") << WithMain(Manifest({})) << TJarStatus::NoMainClass << "" << 0
                                        << "son manifeste ne nomme aucune classe principale (Main-Class)." << small;
         QTest::newRow("Main-Class in a later section only")
@@ -143,8 +141,8 @@ private slots:
             << small;
         QTest::newRow("the main class missing")
             << Archive({{"META-INF/MANIFEST.MF", Manifest("Absente")}, {"Carte.class", ClassHead(61)}})
-            << TJarStatus::NoClassFile << "Absente" << 0
-            << "sa classe principale Absente n'est pas dans l'archive." << small;
+            << TJarStatus::NoClassFile << "Absente" << 0 << "sa classe principale Absente n'est pas dans l'archive."
+            << small;
         QTest::newRow("the main class no class file")
             << Archive({{"META-INF/MANIFEST.MF", manifest}, {"Carte.class", "Bonjour, ceci est du texte."}})
             << TJarStatus::NotAClass << "Carte" << 0 << "sa classe principale Carte n'est pas une classe Java."
@@ -156,12 +154,11 @@ private slots:
                                          << small;
         QTest::newRow("truncated: the end record cut") << StandInJar().chopped(10) << TJarStatus::NotZip << "" << 0
                                                        << "ce n'est pas une archive Java (zip)." << small;
-        QTest::newRow("truncated: its first half only") << StandInJar().left(StandInJar().size() / 2)
-                                                        << TJarStatus::NotZip << "" << 0
-                                                        << "ce n'est pas une archive Java (zip)." << small;
-        QTest::newRow("truncated: its beginning gone")
-            << StandInJar().mid(200) << TJarStatus::Damaged << "" << 0
-            << "l'archive est endommagée (répertoire central)." << small;
+        QTest::newRow("truncated: its first half only")
+            << StandInJar().left(StandInJar().size() / 2) << TJarStatus::NotZip << "" << 0
+            << "ce n'est pas une archive Java (zip)." << small;
+        QTest::newRow("truncated: its beginning gone") << StandInJar().mid(200) << TJarStatus::Damaged << "" << 0
+                                                       << "l'archive est endommagée (répertoire central)." << small;
         QTest::newRow("a manifest of 1 GB claimed, stored")
             << ClaimingManifest(quint64(1) << 30) << TJarStatus::Damaged << "" << 0
             << "l'archive est endommagée (manifeste)." << small;
@@ -173,8 +170,8 @@ private slots:
                    .arg(Limits::JarManifestBytes)
             << small;
         QTest::newRow("one header line beyond the bound, stored")
-            << WithMain("Manifest-Version: 1.0\r\nX-Remplissage: " + QByteArray(3 << 19, 'A'))
-            << TJarStatus::TooLarge << "" << 0
+            << WithMain("Manifest-Version: 1.0\r\nX-Remplissage: " + QByteArray(3 << 19, 'A')) << TJarStatus::TooLarge
+            << "" << 0
             << QStringLiteral("l'archive dépasse la taille permise (section principale du manifeste : %1 octets "
                               "au plus).")
                    .arg(Limits::JarManifestBytes)
@@ -187,8 +184,7 @@ private slots:
                    .arg(Limits::JarEntryBytes)
             << Limits::JarEntryBytes + small;
         QTest::newRow("a central directory beyond the bound")
-            << WithEndField(StandInJar(), 12, quint32(Limits::JarDirectoryBytes + 1)) << TJarStatus::TooLarge << ""
-            << 0
+            << WithEndField(StandInJar(), 12, quint32(Limits::JarDirectoryBytes + 1)) << TJarStatus::TooLarge << "" << 0
             << QStringLiteral("l'archive dépasse la taille permise (répertoire central : %1 octets au plus).")
                    .arg(Limits::JarDirectoryBytes)
             << small;
@@ -198,10 +194,10 @@ private slots:
         QTest::newRow("a central directory larger than the file")
             << WithEndField(StandInJar(), 12, 0x00fffff0) << TJarStatus::Damaged << "" << 0
             << "l'archive est endommagée (répertoire central)." << small;
-        QTest::newRow("a local header beyond the directory")
-            << Archive({{"META-INF/MANIFEST.MF", manifest, true, false, -1, -1, 0x7ffffff0},
-                        {"Carte.class", ClassHead(61)}})
-            << TJarStatus::Damaged << "" << 0 << "l'archive est endommagée (manifeste)." << small;
+        QTest::newRow("a local header beyond the directory") << Archive(
+            {{"META-INF/MANIFEST.MF", manifest, true, false, -1, -1, 0x7ffffff0}, {"Carte.class", ClassHead(61)}})
+                                                             << TJarStatus::Damaged << "" << 0
+                                                             << "l'archive est endommagée (manifeste)." << small;
         QTest::newRow("split over several files")
             << WithEndField(StandInJar(), 4, 1, 2) << TJarStatus::Unsupported << "" << 0
             << "l'archive est d'une forme qu'Orvalune ne lit pas (archive en plusieurs fichiers)." << small;
@@ -211,18 +207,18 @@ private slots:
             << TJarStatus::Unsupported << "" << 0
             << "l'archive est d'une forme qu'Orvalune ne lit pas (manifeste : données chiffrées)." << small;
         QTest::newRow("a manifest compressed otherwise")
-            << Archive({{"META-INF/MANIFEST.MF", manifest, false, false, -1, -1, -1, 12},
-                        {"Carte.class", ClassHead(61)}})
+            << Archive(
+                   {{"META-INF/MANIFEST.MF", manifest, false, false, -1, -1, -1, 12}, {"Carte.class", ClassHead(61)}})
             << TJarStatus::Unsupported << "" << 0
             << "l'archive est d'une forme qu'Orvalune ne lit pas (manifeste : méthode de compression 12)." << small;
         QTest::newRow("a deflated manifest cut short")
             << Archive({{"META-INF/MANIFEST.MF", Deflate(manifest).left(12), true, true, manifest.size()},
                         {"Carte.class", ClassHead(61)}})
             << TJarStatus::Damaged << "" << 0 << "l'archive est endommagée (manifeste)." << small;
-        QTest::newRow("a manifest of deflated noise")
-            << Archive({{"META-INF/MANIFEST.MF", QByteArray(400, '\xff'), true, true, 4000},
-                        {"Carte.class", ClassHead(61)}})
-            << TJarStatus::Damaged << "" << 0 << "l'archive est endommagée (manifeste)." << small;
+        QTest::newRow("a manifest of deflated noise") << Archive(
+            {{"META-INF/MANIFEST.MF", QByteArray(400, '\xff'), true, true, 4000}, {"Carte.class", ClassHead(61)}})
+                                                      << TJarStatus::Damaged << "" << 0
+                                                      << "l'archive est endommagée (manifeste)." << small;
     }
 
     void readsOrRefusesWithinBounds()

@@ -36,15 +36,13 @@ private slots:
             << "Exception in thread \"main\" java.lang.UnsupportedClassVersionError: VmexStandIn : Unsupported "
                "major.minor version 61.0\n\tat java.lang.ClassLoader.defineClass1(Native Method)\n"
             << Failure(K::ClassVersionTooNew, 61, 0, {}, {});
-        QTest::newRow("no main manifest attribute")
-            << "no main manifest attribute, in /outils/vmex/vmex.jar\n" << Failure(K::NoMainManifest, 0, 0,
-                                                                                     "/outils/vmex/vmex.jar", {});
+        QTest::newRow("no main manifest attribute") << "no main manifest attribute, in /outils/vmex/vmex.jar\n"
+                                                    << Failure(K::NoMainManifest, 0, 0, "/outils/vmex/vmex.jar", {});
         QTest::newRow("no Main-Class, as Java 7 says it")
             << "Failed to load Main-Class manifest attribute from\nC:\\outils\\vmex.jar\r\n"
             << Failure(K::NoMainManifest, 0, 0, "C:\\outils\\vmex.jar", {});
-        QTest::newRow("a jar that cannot be opened")
-            << "Error: Unable to access jarfile /outils/mon vmex.jar\n"
-            << Failure(K::JarInaccessible, 0, 0, "/outils/mon vmex.jar", {});
+        QTest::newRow("a jar that cannot be opened") << "Error: Unable to access jarfile /outils/mon vmex.jar\n"
+                                                     << Failure(K::JarInaccessible, 0, 0, "/outils/mon vmex.jar", {});
         QTest::newRow("a jar that cannot be opened, on Windows")
             << "Error: Unable to access jarfile C:\\Program Files\\vmex\\vmex.jar\r\n"
             << Failure(K::JarInaccessible, 0, 0, "C:\\Program Files\\vmex\\vmex.jar", {});
@@ -57,8 +55,9 @@ private slots:
         QTest::newRow("out of memory, said otherwise")
             << "java.lang.OutOfMemoryError: GC overhead limit exceeded\n"
             << Failure(K::OutOfMemory, 0, 0, {}, "GC overhead limit exceeded");
-        QTest::newRow("out of memory, said without a word") << "Exception in thread \"main\" java.lang.OutOfMemoryError\n"
-                                                            << Failure(K::OutOfMemory, 0, 0, {}, {});
+        QTest::newRow("out of memory, said without a word")
+            << "Exception in thread \"main\" java.lang.OutOfMemoryError\n"
+            << Failure(K::OutOfMemory, 0, 0, {}, {});
         QTest::newRow("a heap too large to reserve")
             << "Error occurred during initialization of VM\nCould not reserve enough space for 8388608KB object heap\n"
             << Failure(K::OutOfMemory, 0, 0, {}, "Could not reserve enough space for 8388608KB object heap");

@@ -151,8 +151,7 @@ private slots:
             << QStringList {"path/sans-release:?11.0.2", "jvm/a:?17.0.9", "jvm/b:?21.0.1"}
             << QStringList {"path/sans-release", "jvm/b", "jvm/a"} << "jvm/b";
         QTest::newRow("an unknown version, when none known can")
-            << QStringList {"path/muet:", "jvm/vieux:11.0.22"} << QStringList {"path/muet", "jvm/vieux"}
-            << "path/muet";
+            << QStringList {"path/muet:", "jvm/vieux:11.0.22"} << QStringList {"path/muet", "jvm/vieux"} << "path/muet";
         QTest::newRow("none that can") << QStringList {"path/jre8:1.8.0_392", "jvm/jdk-11:11.0.22"}
                                        << QStringList {"path/jre8", "jvm/jdk-11"} << "";
         QTest::newRow("none at all") << QStringList {} << QStringList {} << "";
@@ -244,10 +243,11 @@ private slots:
                  QStringLiteral("Installez Java pour pouvoir lancer le décompileur."));
         choice.Needed = 22;
         choice.Found = {{"/usr/bin/java", "/usr/lib/jvm/java-17-openjdk-amd64", "17.0.15", 17}};
-        QCOMPARE(JavaRefusalText(choice),
-                 QStringLiteral("Ce décompileur demande Java 22 ou plus récent ; Java 17 a été trouvé "
-                                "(/usr/lib/jvm/java-17-openjdk-amd64).\n"
-                                "Installez Java 22 ou plus récent, ou indiquez son dossier par la variable JAVA_HOME."));
+        QCOMPARE(
+            JavaRefusalText(choice),
+            QStringLiteral("Ce décompileur demande Java 22 ou plus récent ; Java 17 a été trouvé "
+                           "(/usr/lib/jvm/java-17-openjdk-amd64).\n"
+                           "Installez Java 22 ou plus récent, ou indiquez son dossier par la variable JAVA_HOME."));
         choice.Found.push_back({"/opt/jdk-11/bin/java", "/opt/jdk-11", "11.0.22", 11});
         choice.Found.push_back({"/usr/lib/jvm/java-8/bin/java", "/usr/lib/jvm/java-8", "1.8.0_392", 8});
         QCOMPARE(JavaRefusalText(choice).section(u'\n', 0, 0),

@@ -99,8 +99,10 @@ QByteArray Zip(const TArchive& Archive)
         const quint64 size = Claimed(entry.ClaimedSize, entry.Raw ? 0 : entry.Data.size());
         const quint64 storedSize = Claimed(entry.ClaimedStored, stored.size());
         const quint64 offset = Claimed(entry.ClaimedOffset, zip.size());
-        const quint32 crc = entry.Raw ? 0 : quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.Data.constData()),
-                                                          uInt(entry.Data.size())));
+        const quint32 crc
+            = entry.Raw
+                  ? 0
+                  : quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.Data.constData()), uInt(entry.Data.size())));
         const quint16 method = quint16(entry.ClaimedMethod >= 0 ? entry.ClaimedMethod : entry.Deflated ? 8 : 0);
         const quint16 needed = Archive.Zip64 ? 45 : 20;
         QByteArray localExtra, directoryExtra;
@@ -223,7 +225,8 @@ QByteArray StandInJar(int Version, bool Deflated)
 QByteArray ClaimingManifest(quint64 Claimed)
 {
     TArchive archive;
-    archive.Entries.push_back({"META-INF/MANIFEST.MF", Manifest("Carte"), false, false, qint64(Claimed), qint64(Claimed)});
+    archive.Entries.push_back(
+        {"META-INF/MANIFEST.MF", Manifest("Carte"), false, false, qint64(Claimed), qint64(Claimed)});
     archive.Entries.push_back({"Carte.class", ClassHead(61)});
     return Zip(archive);
 }
@@ -232,8 +235,7 @@ QByteArray InflatingManifest(qint64 Bytes)
 {
     TArchive archive;
     const QByteArray head = "Manifest-Version: 1.0\r\nX-Remplissage: ";
-    archive.Entries.push_back(
-        {"META-INF/MANIFEST.MF", DeflatedRun(head, 'A', Bytes - head.size()), true, true, Bytes});
+    archive.Entries.push_back({"META-INF/MANIFEST.MF", DeflatedRun(head, 'A', Bytes - head.size()), true, true, Bytes});
     archive.Entries.push_back({"Carte.class", ClassHead(61)});
     return Zip(archive);
 }

@@ -23,7 +23,10 @@ int VersionQuestions(const QString& Home)
 }
 
 TStandInJavas::TStandInJavas(const QString& Root, const QStringList& Descriptions, TSystemPlaces Places)
-    : FRoot(Root), FPath(qgetenv("PATH")), FJavaHome(qgetenv("JAVA_HOME")), FHadJavaHome(qEnvironmentVariableIsSet("JAVA_HOME"))
+    : FRoot(Root),
+      FPath(qgetenv("PATH")),
+      FJavaHome(qgetenv("JAVA_HOME")),
+      FHadJavaHome(qEnvironmentVariableIsSet("JAVA_HOME"))
 {
     QStringList path;
     qunsetenv("JAVA_HOME");

@@ -29,8 +29,7 @@ int VersionQuestions(const QString& Home);
 class TStandInJavas {
 public:
     enum class TSystemPlaces { StandIns, Kept };
-    TStandInJavas(const QString& Root, const QStringList& Descriptions,
-                  TSystemPlaces Places = TSystemPlaces::StandIns);
+    TStandInJavas(const QString& Root, const QStringList& Descriptions, TSystemPlaces Places = TSystemPlaces::StandIns);
     ~TStandInJavas();
     TStandInJavas(const TStandInJavas&) = delete;
     TStandInJavas& operator=(const TStandInJavas&) = delete;
