@@ -29,17 +29,11 @@ constexpr quint16 kStored = 0;
 constexpr quint16 kDeflated = 8;
 constexpr quint32 kClassMagic = 0xCAFEBABE;
 
-quint16 Le16(const char* At)
+// Zip's numbers are little-endian.
+template <typename T>
+T Le(const char* At)
 {
-    return qFromLittleEndian<quint16>(At);
-}
-quint32 Le32(const char* At)
-{
-    return qFromLittleEndian<quint32>(At);
-}
-quint64 Le64(const char* At)
-{
-    return qFromLittleEndian<quint64>(At);
+    return qFromLittleEndian<T>(At);
 }
 
 // Why the archive was refused; thrown inside the reader, caught where it returns.
@@ -97,21 +91,21 @@ bool ReadZip64End(TArchive& Archive, qint64 EndAt, quint64& DirectoryBytes, quin
     if (EndAt < kZip64LocatorBytes)
         return false;
     const QByteArray locator = Archive.At(EndAt - kZip64LocatorBytes, kZip64LocatorBytes, part);
-    if (Le32(locator.constData()) != kZip64LocatorSignature)
+    if (Le<quint32>(locator.constData()) != kZip64LocatorSignature)
         return false;
     // Where the locator says, or, when a stub shifts the zip, just before the locator.
-    const quint64 claimed = Le64(locator.constData() + 8);
+    const quint64 claimed = Le<quint64>(locator.constData() + 8);
     const qint64 before = EndAt - kZip64LocatorBytes - kZip64EndBytes;
     for (const qint64 at : {claimed < quint64(Archive.Size()) ? qint64(claimed) : qint64(-1), before}) {
         if (at < 0 || at > before)
             continue;
         const QByteArray end = Archive.At(at, kZip64EndBytes, part);
-        if (Le32(end.constData()) != kZip64EndSignature)
+        if (Le<quint32>(end.constData()) != kZip64EndSignature)
             continue;
-        Disk = Le32(end.constData() + 16);
-        DirectoryDisk = Le32(end.constData() + 20);
-        DirectoryBytes = Le64(end.constData() + 40);
-        DirectoryOffset = Le64(end.constData() + 48);
+        Disk = Le<quint32>(end.constData() + 16);
+        DirectoryDisk = Le<quint32>(end.constData() + 20);
+        DirectoryBytes = Le<quint64>(end.constData() + 40);
+        DirectoryOffset = Le<quint64>(end.constData() + 48);
         DirectoryEnd = at;
         return true;
     }
@@ -129,12 +123,12 @@ TDirectory FindDirectory(TArchive& Archive)
     // The last end record whose comment fits before the end of the file.
     for (qint64 at = tailBytes - kEndBytes; at >= 0; --at) {
         const char* end = tail.constData() + at;
-        if (Le32(end) != kEndSignature || at + kEndBytes + Le16(end + 20) > tailBytes)
+        if (Le<quint32>(end) != kEndSignature || at + kEndBytes + Le<quint16>(end + 20) > tailBytes)
             continue;
-        quint32 disk = Le16(end + 4), directoryDisk = Le16(end + 6);
-        quint64 directoryBytes = Le32(end + 12), directoryOffset = Le32(end + 16);
+        quint32 disk = Le<quint16>(end + 4), directoryDisk = Le<quint16>(end + 6);
+        quint64 directoryBytes = Le<quint32>(end + 12), directoryOffset = Le<quint32>(end + 16);
         qint64 directoryEnd = tailAt + at;
-        if (Le16(end + 10) == 0xFFFF || directoryBytes == kZip64Field || directoryOffset == kZip64Field)
+        if (Le<quint16>(end + 10) == 0xFFFF || directoryBytes == kZip64Field || directoryOffset == kZip64Field)
             ReadZip64End(Archive, tailAt + at, directoryBytes, directoryOffset, disk, directoryDisk, directoryEnd);
         if (disk != 0 || directoryDisk != 0)
             Refuse(TJarStatus::Unsupported, QStringLiteral("archive en plusieurs fichiers"));
@@ -166,7 +160,7 @@ void ReadZip64Extra(QByteArrayView Extra, quint32 Size, TEntry& Entry)
 {
     const QString part = QStringLiteral("répertoire central");
     for (qsizetype at = 0; at + 4 <= Extra.size();) {
-        const quint16 id = Le16(Extra.data() + at), bytes = Le16(Extra.data() + at + 2);
+        const quint16 id = Le<quint16>(Extra.data() + at), bytes = Le<quint16>(Extra.data() + at + 2);
         if (at + 4 + bytes > Extra.size())
             Refuse(TJarStatus::Damaged, part);
         if (id == 0x0001) {
@@ -174,7 +168,7 @@ void ReadZip64Extra(QByteArrayView Extra, quint32 Size, TEntry& Entry)
             const auto next = [&values, &part]() {
                 if (values.size() < 8)
                     Refuse(TJarStatus::Damaged, part);
-                const quint64 value = Le64(values.data());
+                const quint64 value = Le<quint64>(values.data());
                 values = values.sliced(8);
                 return value;
             };
@@ -199,20 +193,21 @@ std::optional<TEntry> FindEntry(const QByteArray& Directory, const std::function
         if (at + kDirectoryEntryBytes > Directory.size())
             Refuse(TJarStatus::Damaged, part);
         const char* record = Directory.constData() + at;
-        if (Le32(record) != kDirectorySignature)
+        if (Le<quint32>(record) != kDirectorySignature)
             Refuse(TJarStatus::Damaged, part);
-        const qsizetype nameBytes = Le16(record + 28), extraBytes = Le16(record + 30), commentBytes = Le16(record + 32);
+        const qsizetype nameBytes = Le<quint16>(record + 28), extraBytes = Le<quint16>(record + 30),
+                        commentBytes = Le<quint16>(record + 32);
         const qsizetype next = at + kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
         if (next > Directory.size())
             Refuse(TJarStatus::Damaged, part);
         if (Wanted(QByteArrayView(record + kDirectoryEntryBytes, nameBytes))) {
             TEntry entry;
-            entry.Flags = Le16(record + 8);
-            entry.Method = Le16(record + 10);
-            entry.Stored = Le32(record + 20);
-            entry.LocalOffset = Le32(record + 42);
-            ReadZip64Extra(QByteArrayView(record + kDirectoryEntryBytes + nameBytes, extraBytes), Le32(record + 24),
-                           entry);
+            entry.Flags = Le<quint16>(record + 8);
+            entry.Method = Le<quint16>(record + 10);
+            entry.Stored = Le<quint32>(record + 20);
+            entry.LocalOffset = Le<quint32>(record + 42);
+            ReadZip64Extra(QByteArrayView(record + kDirectoryEntryBytes + nameBytes, extraBytes),
+                           Le<quint32>(record + 24), entry);
             return entry;
         }
         at = next;
@@ -234,9 +229,10 @@ void ReadEntry(TArchive& Archive, const TDirectory& Directory, const TEntry& Ent
         Refuse(TJarStatus::Damaged, Part);
     const qint64 localAt = Directory.Base + qint64(Entry.LocalOffset);
     const QByteArray local = Archive.At(localAt, kLocalHeaderBytes, Part);
-    if (Le32(local.constData()) != kLocalSignature)
+    if (Le<quint32>(local.constData()) != kLocalSignature)
         Refuse(TJarStatus::Damaged, Part);
-    const qint64 dataAt = localAt + kLocalHeaderBytes + Le16(local.constData() + 26) + Le16(local.constData() + 28);
+    const qint64 dataAt
+        = localAt + kLocalHeaderBytes + Le<quint16>(local.constData() + 26) + Le<quint16>(local.constData() + 28);
     // Every entry's data lies before the central directory.
     if (Entry.Stored > quint64(Directory.Start) || dataAt > Directory.Start - qint64(Entry.Stored))
         Refuse(TJarStatus::Damaged, Part);

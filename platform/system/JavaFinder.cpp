@@ -103,13 +103,7 @@ QString VersionOf(const QString& Program, const QString& Home)
 QStringList InstalledHomes()
 {
     const QString folder = TestHooks::JavaInstallFolder;
-    if (folder.isEmpty())
-        return SystemJavaHomes();
-    QStringList homes;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        homes << dir.filePath(name);
-    return homes;
+    return folder.isEmpty() ? SystemJavaHomes() : JavaHomesIn(folder);
 }
 
 QString InstalledPlacesText()
@@ -180,6 +174,15 @@ TJava JavaAt(const QString& Program)
     java.Version = VersionOf(Program, java.Home);
     java.Major = JavaMajorOf(java.Version);
     return java;
+}
+
+QStringList JavaHomesIn(const QString& Folder)
+{
+    QStringList homes;
+    const QDir folder(Folder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        homes << folder.filePath(name);
+    return homes;
 }
 
 void ForgetJavaVersions()

@@ -1,5 +1,4 @@
 #include "platform/system/JavaPlaces.h"
-#include <QDir>
 
 namespace {
 const QString kJvm = QStringLiteral("/usr/lib/jvm");
@@ -7,11 +6,7 @@ const QString kJvm = QStringLiteral("/usr/lib/jvm");
 
 QStringList SystemJavaHomes()
 {
-    QStringList homes;
-    const QDir jvm(kJvm);
-    for (const QString& name : jvm.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        homes << jvm.filePath(name);
-    return homes;
+    return JavaHomesIn(kJvm);
 }
 
 QString SystemJavaPlacesText()

@@ -89,11 +89,8 @@ QStringList SystemJavaHomes()
         if (root.isEmpty() || roots.contains(root.toLower()))
             continue;
         roots.insert(root.toLower());
-        for (const char* vendor : kVendorFolders) {
-            const QDir folder(QDir(root).filePath(QString::fromLatin1(vendor)));
-            for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                homes << folder.filePath(name);
-        }
+        for (const char* vendor : kVendorFolders)
+            homes << JavaHomesIn(QDir(root).filePath(QString::fromLatin1(vendor)));
     }
     return homes;
 }

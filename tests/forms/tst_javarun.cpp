@@ -4,14 +4,10 @@
 // a jar needs when no Java found can run it; the failures of a Java start explained in the failure
 // box, the console keeping what java wrote.
 #include "forms/BatchForm.h"
-#include "forms/DecompileJob.h"
-#include "forms/MainForm.h"
-#include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/ClickDecompile.h"
 #include "tests/support/JarMaker.h"
 #include "tests/support/StandInJava.h"
 #include "tests/support/StandInRecord.h"
-#include "tests/support/StoredSetting.h"
-#include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -28,11 +24,6 @@ bool Write(const QString& Path, const QByteArray& Content)
     return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
 }
 
-struct TRunSeen {
-    QList<TestSupport::BoxSeen> Boxes;
-    QString ConsoleText;
-};
-
 }
 
 class TestJavaRun : public QObject {
@@ -45,31 +36,12 @@ class TestJavaRun : public QObject {
     QString Result() const { return W(QStringLiteral("cartes/niveau_d.vmf")); }
     QString Record() const { return W(QStringLiteral("record.txt")); }
 
-    // A main window reading Jar from the setting, the map as source, then a real click on
-    // Décompiler; every box is answered "OK", and the console left on screen is read.
-    TRunSeen Decompile(const QString& Jar)
+    TestSupport::TClickedRun Decompile(const QString& Jar)
     {
-        TRunSeen seen;
-        if (!TestSupport::StoreVmexPath(Jar))
-            qWarning("the setting was not stored");
-        TMainForm main(Application);
-        main.Show();
-        main.E_Source->SetText(Map());
-        main.E_Destination->SetText(Result());
-        for (int i = 0; i < 2; ++i)
-            TestSupport::WhenModal([&seen](QWidget* Box) {
-                seen.Boxes << TestSupport::Describe(Box);
-                TestSupport::ClickButton(Box, QStringLiteral("OK"));
-            });
-        QTest::mouseClick(main.IB_Decompiler, Qt::LeftButton);
-        if (!QTest::qWaitFor([&main] { return main.findChildren<TDecompileJob*>().isEmpty(); }, 120000))
+        TestSupport::TClickedRun run = TestSupport::ClickDecompile(Jar, Map(), Result());
+        if (!run.Ended)
             qWarning("the run did not end");
-        QCoreApplication::processEvents();
-        TestSupport::ClearAnswers();
-        for (TConsoleWindow* console : main.findChildren<TConsoleWindow*>())
-            if (console->Visible())
-                seen.ConsoleText = console->Text();
-        return seen;
+        return run;
     }
 
     QString MakeJar(const QByteArray& Bytes) const
@@ -143,7 +115,7 @@ private slots:
         QVERIFY(javas.Made());
         const QString jar = MakeJar(JarMaker::StandInJar(version));
 
-        const TRunSeen seen = Decompile(jar);
+        const TestSupport::TClickedRun seen = Decompile(jar);
 
         const QList<TestSupport::TStandInStart> starts = TestSupport::ReadStandInRecord(Record());
         if (!refusal.isEmpty()) {
@@ -222,7 +194,7 @@ private slots:
                                                              : JarMaker::StandInJar(jar.section(u' ', 1).toInt()));
         QVERIFY(!path.isEmpty());
 
-        const TRunSeen seen = Decompile(path);
+        const TestSupport::TClickedRun seen = Decompile(path);
 
         QCOMPARE(seen.Boxes.size(), 1);
         QCOMPARE(seen.Boxes[0].Title, QStringLiteral("Erreur"));
@@ -249,7 +221,7 @@ private slots:
             if (!QFileInfo(jar).isFile() || QFile(jar).open(QIODevice::ReadOnly))
                 QSKIP("no file here that nobody can read");
         }
-        const TRunSeen seen = Decompile(jar);
+        const TestSupport::TClickedRun seen = Decompile(jar);
         QCOMPARE(seen.Boxes.size(), 1);
         QCOMPARE(seen.Boxes[0].Text.section(u'\n', 0, 1),
                  QStringLiteral("Java n'a pas pu ouvrir le décompileur %1.\n"

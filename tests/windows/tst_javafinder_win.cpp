@@ -3,15 +3,11 @@
 // under Program Files, the newest that can first. The Javas are copies of the stand-in java.exe
 // in folders of the test's own, named in registry keys the test writes: under Wine only, whose
 // prefix is the test run's own, since they are the machine's keys.
-#include "forms/DecompileJob.h"
-#include "forms/MainForm.h"
 #include "platform/system/JavaFinder.h"
-#include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/ClickDecompile.h"
 #include "tests/support/JarMaker.h"
 #include "tests/support/StandInJava.h"
 #include "tests/support/StandInRecord.h"
-#include "tests/support/StoredSetting.h"
-#include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -111,28 +107,15 @@ class TestJavaFinderWin : public QObject {
         return file.open(QIODevice::WriteOnly) && file.write("BSP\n") > 0 ? map : QString();
     }
 
+    // The one box of a run, or none; the console's text in ConsoleText.
     TestSupport::BoxSeen Decompile(const QString& Jar, const QString& Map, QString* ConsoleText)
     {
-        TestSupport::BoxSeen seen;
-        if (!TestSupport::StoreVmexPath(Jar))
-            qWarning("the setting was not stored");
-        TMainForm main(Application);
-        main.Show();
-        main.E_Source->SetText(Map);
-        main.E_Destination->SetText(QString(Map).replace(QStringLiteral(".bsp"), QStringLiteral("_d.vmf")));
-        TestSupport::WhenModal([&seen](QWidget* Box) {
-            seen = TestSupport::Describe(Box);
-            TestSupport::ClickButton(Box, QStringLiteral("OK"));
-        });
-        QTest::mouseClick(main.IB_Decompiler, Qt::LeftButton);
-        if (!QTest::qWaitFor([&main] { return main.findChildren<TDecompileJob*>().isEmpty(); }, 60000))
+        const TestSupport::TClickedRun run = TestSupport::ClickDecompile(
+            Jar, Map, QString(Map).replace(QStringLiteral(".bsp"), QStringLiteral("_d.vmf")));
+        if (!run.Ended)
             qWarning("the run did not end");
-        QCoreApplication::processEvents();
-        TestSupport::ClearAnswers();
-        for (TConsoleWindow* console : main.findChildren<TConsoleWindow*>())
-            if (console->Visible())
-                *ConsoleText = console->Text();
-        return seen;
+        *ConsoleText = run.ConsoleText;
+        return run.Boxes.value(0);
     }
 
 private slots:
