@@ -261,7 +261,7 @@ void TDecompileJob::Run(TConsoleWindow* Console)
 bool TDecompileJob::Start()
 {
     FDecompiler = std::make_unique<TProcess>();
-    if (!FDecompiler->Start(FJava.Chosen->Program, FPlan.Arguments, FPlan.WorkingDirectory)) {
+    if (!FJava.Chosen || !FDecompiler->Start(FJava.Chosen->Program, FPlan.Arguments, FPlan.WorkingDirectory)) {
         FDecompiler.reset();
         return false;
     }
