@@ -2,6 +2,7 @@
 #include "forms/FileNames.h"
 #include "platform/system/FileIdentity.h"
 #include "platform/system/FileMove.h"
+#include "platform/system/JavaFailure.h"
 #include "platform/system/Process.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -95,7 +95,7 @@ TDecompilePlan TDecompileJob::Plan(const TDecompileFields& Fields)
     return plan;
 }
 
-QString TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan)
+QString TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java)
 {
     const QString setDecompiler
         = QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
@@ -104,11 +104,12 @@ QString TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan)
                               "Définissez-le en cliquant sur [Modifier].");
     if (!QFileInfo(Plan.Jar).isFile())
         return QStringLiteral("Le décompileur est introuvable :\n") + Plan.Jar + u'\n' + setDecompiler;
-    // The search the start makes: a bare name, on PATH.
-    if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
-        return QStringLiteral("Java est introuvable : aucun dossier du PATH ne contient le programme \"java\".\n"
-                              "Installez Java pour pouvoir lancer le décompileur.");
-    return {};
+    // The Java that the start runs: the PATH's when it can run the decompiler, or another that can.
+    TJavaChoice choice = ChooseJavaFor(Plan.Jar);
+    const QString refusal = JavaRefusalText(choice);
+    if (Java)
+        *Java = std::move(choice);
+    return refusal;
 }
 
 TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
@@ -130,7 +131,7 @@ TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
               + folder + QStringLiteral("\nCopiez la carte dans un dossier où vous pouvez écrire.");
         return check;
     }
-    check.Refusal = CheckDecompiler(Plan);
+    check.Refusal = CheckDecompiler(Plan, &check.Java);
     if (!check.Refusal.isEmpty())
         return check;
     // An earlier result may be one the user has been working on.
@@ -233,6 +234,7 @@ void TDecompileJob::Run(TConsoleWindow* Console)
         Finish();
         return;
     }
+    FJava = check.Java;
     if (check.ResultExists && !FQuiet
         && ShowMessageBox(QStringLiteral("Le fichier résultat existe déjà :\n") + FPlan.ResultName
                               + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"),
@@ -259,7 +261,7 @@ void TDecompileJob::Run(TConsoleWindow* Console)
 bool TDecompileJob::Start()
 {
     FDecompiler = std::make_unique<TProcess>();
-    if (!FDecompiler->Start(QStringLiteral("java"), FPlan.Arguments, FPlan.WorkingDirectory)) {
+    if (!FJava.Chosen || !FDecompiler->Start(FJava.Chosen->Program, FPlan.Arguments, FPlan.WorkingDirectory)) {
         FDecompiler.reset();
         return false;
     }
@@ -275,6 +277,7 @@ void TDecompileJob::Watch()
     // The decompiler's console belongs to its run; closing it ends the decompiler.
     TConsoleWindow* console = FConsole;
     console->Clear();
+    console->WriteLine(JavaUsedText(FJava) + u'\n');
     console->SetFreeOnClose(false);
     console->SetCaption(ConsoleCaption(FPlan.Source));
     FDecompiler->SetOnRoom([console](qsizetype Size) { return console->Utf8Room(Size); });
@@ -355,6 +358,12 @@ void TDecompileJob::Ended()
         return;
     }
     QString failure = Judge(end, FBefore, TFileState::Of(FPlan.ResultName), FPlan.ResultName);
+    // What Java said of a program it could not run, explained before the rest.
+    if (!failure.isEmpty() && FConsole) {
+        const QString explained = JavaFailureText(RecognizeJavaFailure(FConsole->Text()));
+        if (!explained.isEmpty())
+            failure = explained + u'\n' + failure;
+    }
     if (failure.isEmpty())
         failure = Deliver(FPlan, &FDelivered);
     Report(failure);

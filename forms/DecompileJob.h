@@ -3,6 +3,7 @@
 // plan, check, start, watch, judge, deliver, report. The window that starts a job listens for
 // Finished; each job has its own decompiler and console, so that several may run at once.
 #include "forms/DecompileOutcome.h"
+#include "platform/system/JavaFinder.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -53,6 +54,7 @@ struct TFileState {
 struct TDecompileCheck {
     QString Refusal;           // why the run cannot start, as the user is told; empty: it can
     bool ResultExists = false; // a result lies where the decompiler writes: ask before replacing it
+    TJavaChoice Java;          // the Java that runs the decompiler
 };
 
 class TDecompileJob : public QObject {
@@ -96,9 +98,9 @@ public:
     // The stages, each usable alone.
     static TDecompilePlan Plan(const TDecompileFields& Fields);
     static TDecompileCheck Check(const TDecompilePlan& Plan);
-    // The part of the check that concerns the decompiler alone (its path, java): why it cannot
-    // start, or empty.
-    static QString CheckDecompiler(const TDecompilePlan& Plan);
+    // The part of the check that concerns the decompiler alone (its path, the Java that can run
+    // it, given in Java): why it cannot start, or empty.
+    static QString CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java = nullptr);
     // What the user is told of a decompiler that has ended, given the result before the start
     // and now; empty when the result may be delivered.
     static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
@@ -134,6 +136,7 @@ private:
     TDecompileFields FFields;
     QPointer<QWidget> FConsoleOwner;
     TDecompilePlan FPlan;
+    TJavaChoice FJava;
     TFileState FBefore;
     QString FDelivered;
     QElapsedTimer FClock;

@@ -3,6 +3,7 @@
 // them on the spot.
 #include "platform/core/Limits.h"
 #include "tests/support/HostileInputs.h"
+#include "tests/support/JarMaker.h"
 #include "tests/support/JpegEncoder.h"
 #include <QBuffer>
 #include <QDir>
@@ -192,5 +193,19 @@ int main(int argc, char** argv)
         "octets=REG_BINARY:00,01,ff\n"
         "\\x23di\\x3ese=REG_SZ:\\u00e9\\ud800\n");
     Put("fuzz_store", "seed-crlf.txt", "vmex_path=REG_SZ:C:\\\\vmex\\\\vmex.jar\r\nVMEX_PATH=REG_NONE:\r\n");
+
+    const auto jar = [](bool Deflated, bool Zip64, const QByteArray& Before) {
+        JarMaker::TArchive archive;
+        archive.Entries.push_back({"META-INF/MANIFEST.MF", JarMaker::Manifest("org.carte.Principale"), Deflated});
+        archive.Entries.push_back({"org/carte/Principale.class", JarMaker::ClassHead(66), Deflated});
+        archive.Zip64 = Zip64;
+        archive.Before = Before;
+        return JarMaker::Zip(archive);
+    };
+    Put("fuzz_jar", "seed-deflated.jar", jar(true, false, {}));
+    Put("fuzz_jar", "seed-stored.jar", jar(false, false, {}));
+    Put("fuzz_jar", "seed-zip64-after-a-stub.jar", jar(true, true, "#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n"));
+    Put("fuzz_jar", "repro-manifest-claiming-1GiB.jar", JarMaker::ClaimingManifest(quint64(1) << 30));
+    Put("fuzz_jar", "repro-manifest-inflating-4MiB.jar", JarMaker::InflatingManifest(qint64(4) << 20));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QIODevice;
 
 enum class TReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
@@ -19,6 +20,10 @@ QByteArray ReadWholeFile(const QString& FileName, qint64 MaxBytes = Limits::File
 // The same for a text in UTF-8, decoded step by step as it is read: the file's bytes are never
 // held beside the whole text.
 QString ReadWholeText(const QString& FileName, qint64 MaxBytes = Limits::FileBytes);
+
+// Opens FileName (a path) for reading when it is a regular file, as ReadRegularFile does, for a
+// reader that takes only parts of it: File may then seek and read it. Read when it is open.
+TReadStatus OpenRegularFile(const QString& FileName, QFile& File);
 
 // Reads what is left of Stream to its end, in small steps, when that is at most MaxBytes.
 TReadStatus ReadUpTo(QIODevice& Stream, qint64 MaxBytes, QByteArray& Data);

@@ -6,26 +6,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// O_NONBLOCK: opening a FIFO waits for a writer otherwise. Nothing is read before fstat has said
+// the file is a regular one, whatever its name pointed at. Handle is open only when Read.
+TReadStatus OpenRegular(const QString& FileName, int& Handle, qint64& Size)
+{
+    Handle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Handle < 0)
+        return errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
+    struct stat info {};
+    const TReadStatus status = ::fstat(Handle, &info) != 0 ? TReadStatus::Failed
+                               : !S_ISREG(info.st_mode)    ? TReadStatus::NotRegular
+                                                           : TReadStatus::Read;
+    if (status != TReadStatus::Read) {
+        ::close(Handle);
+        Handle = -1;
+    }
+    Size = info.st_size;
+    return status;
+}
+
+}
+
 TReadStatus ReadFileInSteps(const QString& FileName, qint64 MaxBytes, const std::function<void(qint64)>& SizeHint,
                             const std::function<void(const char*, qsizetype)>& Take)
 {
-    // O_NONBLOCK: opening a FIFO waits for a writer otherwise. Nothing is read before fstat has
-    // said the file is a regular one, whatever its name pointed at.
-    const int handle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0)
-        return errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
+    int handle = -1;
+    qint64 size = 0;
+    const TReadStatus opened = OpenRegular(FileName, handle, size);
+    if (opened != TReadStatus::Read)
+        return opened;
     const auto done = [handle](TReadStatus Status) {
         ::close(handle);
         return Status;
     };
-    struct stat info;
-    if (::fstat(handle, &info) != 0)
-        return done(TReadStatus::Failed);
-    if (!S_ISREG(info.st_mode))
-        return done(TReadStatus::NotRegular);
-    if (info.st_size > MaxBytes)
+    if (size > MaxBytes)
         return done(TReadStatus::TooLarge);
-    SizeHint(info.st_size);
+    SizeHint(size);
     // The size is a hint only: the file may grow while it is read, and it is read to its end.
     QByteArray buffer(qsizetype(std::min<qint64>(FileStep, MaxBytes + 1)), Qt::Uninitialized);
     qint64 total = 0;
@@ -42,4 +60,18 @@ TReadStatus ReadFileInSteps(const QString& FileName, qint64 MaxBytes, const std:
             return done(TReadStatus::TooLarge);
         Take(buffer.constData(), qsizetype(got));
     }
+}
+
+TReadStatus OpenRegularFile(const QString& FileName, QFile& File)
+{
+    int handle = -1;
+    qint64 size = 0;
+    const TReadStatus opened = OpenRegular(FileName, handle, size);
+    if (opened != TReadStatus::Read)
+        return opened;
+    if (!File.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return TReadStatus::Failed;
+    }
+    return TReadStatus::Read;
 }

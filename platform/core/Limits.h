@@ -1,8 +1,9 @@
 #pragma once
-// Bounds on data that comes from outside: picture files, form files, the settings store. A reader
-// refuses what lies beyond one of them with an error that names the file and the limit, and does
-// so before it allocates or works for it, so that no file can hang the program or exhaust its
-// memory. Each bound is far above what any picture, layout or setting of the program needs.
+// Bounds on data that comes from outside: picture files, form files, the settings store, Java
+// archives. A reader refuses what lies beyond one of them with an error that names the file and
+// the limit, and does so before it allocates or works for it, so that no file can hang the
+// program or exhaust its memory. Each bound is far above what any picture, layout, setting or
+// decompiler of the program needs.
 #include <QtGlobal>
 
 namespace Limits {
@@ -29,6 +30,13 @@ inline constexpr int FormDepth = 64;
 inline constexpr int FormComponents = 10000;
 // Bytes of the settings store of one key.
 inline constexpr qint64 StoreBytes = qint64(4) * 1024 * 1024;
+// A Java archive is read only where it says what it needs: its central directory, at most this
+// many bytes (some 200 000 entries)...
+inline constexpr qint64 JarDirectoryBytes = qint64(16) * 1024 * 1024;
+// ...the main section of its manifest, at most this many bytes once inflated...
+inline constexpr qint64 JarManifestBytes = qint64(1) * 1024 * 1024;
+// ...and, of the manifest and of the main class each, at most this many bytes as stored.
+inline constexpr qint64 JarEntryBytes = qint64(2) * 1024 * 1024;
 
 // Whether a picture of Width x Height stays within the side and pixel limits; negative sides are
 // never within them.

@@ -478,8 +478,10 @@ private slots:
         const TBatchItem& a = batch->Queue()->Items()[0];
         QVERIFY(a.Console && a.Console->Visible());
         QVERIFY(!b.Console->Visible());
-        QVERIFY2(a.Console->Text().startsWith(QStringLiteral("vmex: ligne 1 sur 3, décompilée\n")),
-                 qPrintable(a.Console->Text()));
+        // After the line that names the Java.
+        const QStringList lines = a.Console->Text().split(u'\n');
+        QVERIFY2(lines.value(0).startsWith(QStringLiteral("Java utilisé : ")), qPrintable(lines.value(0)));
+        QCOMPARE(lines.value(1), QStringLiteral("vmex: ligne 1 sur 3, décompilée"));
     }
 
     // The batch window is its pictures: the background where no control lies, the buttons' up

@@ -1,6 +1,7 @@
 #include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
 #include "forms/MainForm.h"
+#include "platform/core/TestHooks.h"
 #include "platform/system/FileMove.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
@@ -131,10 +132,12 @@ class TestDecompile : public QObject {
     QString startFolder;
     QByteArray savedPath;
 
-    // {w}: this test's work folder; {jar}: the stand-in.
+    // {w}: this test's work folder; {jar}: the stand-in; {jvm}: where the system's Javas would be.
     QString Expand(QString Text) const
     {
-        return Text.replace(QStringLiteral("{w}"), here).replace(QStringLiteral("{jar}"), jar);
+        return Text.replace(QStringLiteral("{w}"), here)
+            .replace(QStringLiteral("{jar}"), jar)
+            .replace(QStringLiteral("{jvm}"), TestHooks::JavaInstallFolder);
     }
     QString W(const QString& Relative) const { return here + u'/' + Relative; }
     QString RecordFile() const { return W(QStringLiteral("record.txt")); }
@@ -329,6 +332,8 @@ private slots:
         jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
         QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
         TestSupport::FreshConfigFolder();
+        // The PATH's java runs the stand-in; no other Java of the machine's is weighed.
+        TestHooks::JavaInstallFolder = TestSupport::PrivateFolder(QStringLiteral("jvm"));
         startFolder = QDir::currentPath();
         savedPath = qgetenv("PATH");
     }
@@ -571,8 +576,8 @@ private slots:
                                             << "Le décompileur est introuvable :\n{w}/absent/vmex.jar\n" + modifier;
         QTest::newRow("no java on PATH")
             << map << "{jar}" << true
-            << "Java est introuvable : aucun dossier du PATH ne contient le programme \"java\".\n"
-               "Installez Java pour pouvoir lancer le décompileur.";
+            << "Java est introuvable : aucun programme \"java\" dans le PATH, dans JAVA_HOME ni dans {jvm}.\n"
+               "Installez Java 17 ou plus récent pour pouvoir lancer le décompileur.";
         // The source is checked before the decompiler.
         QTest::newRow("missing source and no decompiler")
             << "{w}/cartes/absente.bsp"
@@ -587,11 +592,16 @@ private slots:
         QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         QVERIFY(QDir(here).mkpath(QStringLiteral("bin vide")));
         const QStringList before = QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden);
-        if (noJava)
+        const QByteArray javaHome = qgetenv("JAVA_HOME");
+        if (noJava) {
             qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin vide"))));
+            qunsetenv("JAVA_HOME");
+        }
 
         const RunSeen seen = ClickDecompile(Expand(vmex), Expand(source), W(QStringLiteral("sorties/niveau.vmf")));
         qputenv("PATH", savedPath);
+        if (!javaHome.isEmpty())
+            qputenv("JAVA_HOME", javaHome);
 
         CheckBoxes(seen, Box::Refused, Expand(text));
         QVERIFY2(!QFileInfo::exists(RecordFile()), "the decompiler ran");

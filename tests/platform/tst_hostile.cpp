@@ -10,11 +10,13 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngImage.h"
+#include "platform/system/JarReader.h"
 #include "platform/system/Registry.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/StandardClasses.h"
 #include "tests/support/HostileInputs.h"
+#include "tests/support/JarMaker.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -319,6 +321,34 @@ private slots:
             << "icon" << icon(IconHolding(PngChunkClaiming("tEXt", 0x7fffffff)), 1) << "image 1 PNG illisible";
         QTest::newRow("icon: a PNG inflating its text to 64 MiB")
             << "icon" << icon(IconHolding(PngCompressedChunk("zTXt", qint64(64) << 20)), 1) << "";
+
+        // A Java archive on disk, read as the check before a run reads the decompiler.
+        const auto readJar = [](const QString& Path) -> TAttempt {
+            return [Path] {
+                const TJarInfo info = ReadJar(Path);
+                if (info.Status != TJarStatus::Read)
+                    throw Exception(JarStatusText(info));
+            };
+        };
+        const auto jar = [this, readJar](const QString& Name, const QByteArray& Bytes) {
+            const QString path = Path(Name);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size())
+                qFatal("cannot write %s", qPrintable(path));
+            return readJar(path);
+        };
+        QTest::newRow("jar: a manifest of 1 GB claimed")
+            << "jar" << jar(QStringLiteral("1go.jar"), JarMaker::ClaimingManifest(quint64(1) << 30))
+            << "l'archive est endommagée (manifeste)";
+        QTest::newRow("jar: a zip bomb, a manifest inflating to 64 MiB")
+            << "jar" << jar(QStringLiteral("bombe.jar"), JarMaker::InflatingManifest(qint64(64) << 20))
+            << "section principale du manifeste";
+        QTest::newRow("jar: no manifest")
+            << "jar" << jar(QStringLiteral("sans.jar"), JarMaker::Zip({{{"a.class", "x"}}})) << "pas de manifeste";
+        QTest::newRow("jar: truncated") << "jar" << jar(QStringLiteral("coupe.jar"), JarMaker::StandInJar().chopped(30))
+                                        << "pas une archive Java";
+        QTest::newRow("jar: a FIFO") << "jar" << readJar(FFifo) << "pas un fichier ordinaire";
+        QTest::newRow("jar: 64 MiB of a sparse file") << "jar" << readJar(FHuge) << "pas une archive Java";
 
         const QString refusedRead = QStringLiteral("Echec à l'obtention des données pour 'vmex_path'");
         QTest::newRow("store: a FIFO") << "store" << StoreAttempt(QStringLiteral("fifo")) << refusedRead;

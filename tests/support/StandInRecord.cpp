@@ -36,6 +36,8 @@ QList<TStandInStart> ReadStandInRecord(const QString& Path)
             starts.last().Jar = Unescape(line.mid(4));
         else if (line.startsWith(u"pid=") && !starts.isEmpty())
             starts.last().Pid = line.mid(4).toLongLong();
+        else if (line.startsWith(u"java=") && !starts.isEmpty())
+            starts.last().Java = Unescape(line.mid(5));
     }
     return starts;
 }
