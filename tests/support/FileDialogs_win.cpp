@@ -192,6 +192,7 @@ DialogSeen DescribeDialog(QWidget* Dialog)
     HWND window = SystemWindowOf(Dialog);
     if (!window)
         return seen;
+    seen.System = true;
     seen.Title = TextOf(window);
     seen.Filter = TextOf(::GetDlgItem(window, cmb1));
     seen.Directory = Shown(Dialog);

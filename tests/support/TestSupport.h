@@ -145,6 +145,8 @@ struct DialogSeen {
     QString Filter;
     QString Directory;
     QString Name;
+    // The system's own dialog, in a window of the system's, rather than Qt's.
+    bool System = false;
 };
 DialogSeen DescribeDialog(QWidget* Dialog);
 // The names the dialog's file list shows, once it shows all of WaitFor (up to 5 s). The list fills
