@@ -53,3 +53,38 @@ copy_prefix() {
   done
   ln -sfn "$second" "$prefix/dosdevices/d:"
 }
+
+# A new Wine prefix at WINEPREFIX as the Windows programs expect it: Wine's fonts in its Fonts
+# folder, a fixed face for Courier New, frames drawn by Wine itself, the user's folders of its
+# own, and Second as its drive D:.
+prepare_wine_prefix() {
+  local second=$1 link
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Windows' fixed face is Courier New, which Wine lacks; a fixed face stands in, as on Windows.
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'DejaVu Sans Mono' /f >/dev/null 2>&1
+  # Wine draws the windows' frames itself, as Windows does: with no window manager on the X
+  # server, a window manager's answer that never comes would hold every hidden window two seconds.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # The user's folders are folders of the prefix, as on Windows, not links to the machine's home.
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+      rm "$link"
+      mkdir "$link"
+    fi
+  done
+  ln -sfn "$second" "$WINEPREFIX/dosdevices/d:"
+  # Everything written down before the prefix is used or copied.
+  wineserver -w
+}
+
+# Where the Windows programs of Build find Qt's DLLs and plugins, MinGW's runtime and the
+# stand-in java.exe.
+export_wine_paths() {
+  local build=$1
+  export WINEPATH="$(windows_path "$build/tests/fixtures/java-standin");$(windows_path "$ORVALUNE_WINDOWS_DEPS/qt/bin");$(windows_path "$mingw_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+  export QT_PLUGIN_PATH=$(windows_path "$ORVALUNE_WINDOWS_DEPS/qt/plugins")
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
