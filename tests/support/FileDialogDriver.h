@@ -1,5 +1,8 @@
 #pragma once
 // Between the common test support and each system's way of driving its file dialogs.
+#include <QStringList>
+#include <functional>
+
 class QWidget;
 
 namespace TestSupport {
@@ -9,5 +12,8 @@ bool CancelSystemFileDialog(QWidget* Dialog);
 // From now on, notes the folders that each system's file dialog reports showing (before it is
 // answered, it has reported its first).
 void WatchSystemFileDialogs();
+// The names a dialog's file list shows (Names reads them), once it shows all of WaitFor (up to
+// 5 s): the list fills in the background; what it shows without all of them is the answer too.
+QStringList NamesOnceListed(const std::function<QStringList()>& Names, const QStringList& WaitFor);
 
 }

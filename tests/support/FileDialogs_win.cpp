@@ -219,15 +219,7 @@ QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor)
         }
         return shown;
     };
-    // What it shows without all of WaitFor is the answer too.
-    (void)QTest::qWaitFor(
-        [&] {
-            const QStringList shown = names();
-            return std::all_of(WaitFor.begin(), WaitFor.end(),
-                               [&](const QString& name) { return shown.contains(name); });
-        },
-        5000);
-    return names();
+    return NamesOnceListed(names, WaitFor);
 }
 
 void TypeFile(QWidget* Dialog, const QString& Path)

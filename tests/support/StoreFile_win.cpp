@@ -1,4 +1,5 @@
 #include "tests/support/StoreFile.h"
+#include "tests/support/RawRegistry_win.h"
 #include <QByteArray>
 #include <QStringList>
 #include <windows.h>
@@ -33,13 +34,18 @@ bool AddStoredValue(const QString& Key, const QString& Name, const QString& Type
     } else if (Type != u"REG_NONE") {
         return false;
     }
+    return SetRawValue(Key, Name, type, bytes);
+}
+
+bool SetRawValue(const QString& Key, const QString& Name, unsigned long Type, const QByteArray& Data)
+{
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, Wide(Key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
                           &key, nullptr)
         != ERROR_SUCCESS)
         return false;
-    const bool written = ::RegSetValueExW(key, Wide(Name), 0, type, reinterpret_cast<const BYTE*>(bytes.constData()),
-                                          DWORD(bytes.size()))
+    const bool written = ::RegSetValueExW(key, Wide(Name), 0, Type, reinterpret_cast<const BYTE*>(Data.constData()),
+                                          DWORD(Data.size()))
                          == ERROR_SUCCESS;
     ::RegCloseKey(key);
     return written;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -100,6 +101,18 @@ void ClearAnswers()
 {
     pending.clear();
     lastAnswered = nullptr;
+}
+
+QStringList NamesOnceListed(const std::function<QStringList()>& Names, const QStringList& WaitFor)
+{
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList shown = Names();
+            return std::all_of(WaitFor.begin(), WaitFor.end(),
+                               [&](const QString& name) { return shown.contains(name); });
+        },
+        5000);
+    return Names();
 }
 
 BoxSeen Describe(QWidget* Box)
