@@ -7,7 +7,9 @@
 // busy machine), "memory_ratio" the median of each pair's ratio of peak resident memory.
 //
 // ORVALUNE_STARTUP_RUNS sets the number of pairs (60 by default); ORVALUNE_STARTUP_APP names the
-// program to time in place of this build's. ORVALUNE_STARTUP_VARIANT names
+// program to time in place of this build's, ORVALUNE_STARTUP_BASELINE the baseline.
+// ORVALUNE_STARTUP_LAUNCHER names a program that starts each of them (wine, for the Windows
+// builds of both; the benchmark is then named after it). ORVALUNE_STARTUP_VARIANT names
 // another build of the program (with or without some change), started in turn with the two others:
 // "variant_ratio_median" is then its median ratio to the baseline, "ours_over_variant_median" the
 // median of this build's time over the variant's, so that a change is judged against the spread of
@@ -15,6 +17,7 @@
 #include "bench/BenchRatio.h"
 #include "platform/system/Registry.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -43,6 +46,13 @@ struct TStart {
     double PeakKiB = 0;
 };
 
+// The program that starts each one, found on PATH; none: each starts itself.
+const QByteArray& Launcher()
+{
+    static const QByteArray launcher = qgetenv("ORVALUNE_STARTUP_LAUNCHER");
+    return launcher;
+}
+
 // Starts Program, waits for its "first frame" line, then for its end; false when it failed.
 bool TimedStart(const char* Program, TStart& Result)
 {
@@ -52,10 +62,14 @@ bool TimedStart(const char* Program, TStart& Result)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    char* const argv[] = {const_cast<char*>(Program), nullptr};
+    std::vector<char*> argv;
+    if (!Launcher().isEmpty())
+        argv.push_back(const_cast<char*>(Launcher().constData()));
+    argv.push_back(const_cast<char*>(Program));
+    argv.push_back(nullptr);
     pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = ::posix_spawn(&child, Program, &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -63,7 +77,8 @@ bool TimedStart(const char* Program, TStart& Result)
         return false;
     }
 
-    const std::string marker = "first frame\n";
+    // Written in text mode, the line ends in CRLF on Windows.
+    const std::string marker = "first frame";
     std::string said;
     bool seen = false;
     while (!seen) {
@@ -77,7 +92,8 @@ bool TimedStart(const char* Program, TStart& Result)
         if (got <= 0)
             break;
         said.append(buffer, size_t(got));
-        seen = said.find(marker) != std::string::npos;
+        const size_t at = said.find(marker);
+        seen = at != std::string::npos && said.find('\n', at) != std::string::npos;
     }
     Result.Seconds = BenchRatio::Seconds(std::chrono::steady_clock::now() - start);
     ::close(out[0]);
@@ -116,7 +132,10 @@ void BM_StartUpToFirstFrame(benchmark::State& State)
     const QByteArray variant = qgetenv("ORVALUNE_STARTUP_VARIANT");
     const QByteArray app = qEnvironmentVariableIsEmpty("ORVALUNE_STARTUP_APP") ? QByteArray(ORVALUNE_APP_PATH)
                                                                                : qgetenv("ORVALUNE_STARTUP_APP");
-    std::vector<const char*> programs = {app.constData(), ORVALUNE_BASELINE_PATH};
+    const QByteArray baseline = qEnvironmentVariableIsEmpty("ORVALUNE_STARTUP_BASELINE")
+                                    ? QByteArray(ORVALUNE_BASELINE_PATH)
+                                    : qgetenv("ORVALUNE_STARTUP_BASELINE");
+    std::vector<const char*> programs = {app.constData(), baseline.constData()};
     if (!variant.isEmpty())
         programs.push_back(variant.constData());
     // Once each first, untimed: all then start from the same warm file cache.
@@ -180,14 +199,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // Both on X11, with the switch that makes them report their first frame; the program finds
+    // Both on X11 (Linux's builds), with the switch that makes them report their first frame; the program finds
     // its decompiler's location already set, in a folder of the benchmark's own, and so asks
     // nothing before showing its window.
     QTemporaryDir config, runtime;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    // Started by a launcher, the programs are Windows', on their system's own platform.
+    if (Launcher().isEmpty())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else
+        qunsetenv("QT_QPA_PLATFORM");
     qputenv("ORVALUNE_FIRST_FRAME_EXIT", "1");
     {
         TRegistry registry;
@@ -198,7 +221,10 @@ int main(int argc, char** argv)
     const int runs = qEnvironmentVariableIsSet("ORVALUNE_STARTUP_RUNS")
                          ? std::max(1, qEnvironmentVariableIntValue("ORVALUNE_STARTUP_RUNS"))
                          : 60;
-    benchmark::RegisterBenchmark("BM_StartUpToFirstFrame", BM_StartUpToFirstFrame)
+    // Started by another program (wine), the run is named after it.
+    const std::string launcher = QFileInfo(QString::fromLocal8Bit(Launcher())).fileName().toStdString();
+    const std::string name = launcher.empty() ? "BM_StartUpToFirstFrame" : "BM_StartUpToFirstFrame/" + launcher;
+    benchmark::RegisterBenchmark(name.c_str(), BM_StartUpToFirstFrame)
         ->Iterations(runs)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -33,7 +33,7 @@ TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationF
     QSet<QString> sources, destinations;
     for (const QString& source : Sources) {
         TBatchItem item;
-        item.Source = QDir::cleanPath(TDecompileJob::Absolute(source, CurrentFolder));
+        item.Source = QDir::toNativeSeparators(QDir::cleanPath(TDecompileJob::Absolute(source, CurrentFolder)));
         if (sources.contains(item.Source))
             continue;
         sources.insert(item.Source);
@@ -53,7 +53,7 @@ TBatchQueue::~TBatchQueue() = default;
 
 QString TBatchQueue::DestinationOf(const QString& Source, const QString& Folder)
 {
-    return QDir(Folder).filePath(FileNames::ResultName(QFileInfo(Source).fileName()));
+    return QDir::toNativeSeparators(QDir(Folder).filePath(FileNames::ResultName(QFileInfo(Source).fileName())));
 }
 
 QStringList TBatchQueue::ExistingResults() const

@@ -74,9 +74,10 @@ TDecompileJob::~TDecompileJob()
 
 QString TDecompileJob::Absolute(const QString& Text, const QString& Folder)
 {
+    // As the system writes paths: every box, row and console line shows them so.
     if (Text.isEmpty() || !QDir::isRelativePath(Text))
-        return Text;
-    return QDir(Folder).absoluteFilePath(Text);
+        return QDir::toNativeSeparators(Text);
+    return QDir::toNativeSeparators(QDir(Folder).absoluteFilePath(Text));
 }
 
 TDecompilePlan TDecompileJob::Plan(const TDecompileFields& Fields)
@@ -124,7 +125,7 @@ TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
         check.Refusal = QStringLiteral("La carte à décompiler est introuvable :\n") + Plan.Source;
         return check;
     }
-    const QString folder = QFileInfo(Plan.Source).absolutePath();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(Plan.Source).absolutePath());
     if (!CanWriteIn(folder)) {
         check.Refusal
             = QStringLiteral("Le décompileur ne pourra pas écrire son résultat dans le dossier de la carte :\n")

@@ -117,7 +117,7 @@ public:
     // The same time alone: "1:05".
     static QString Duration(qint64 Ms);
 
-    // Text is absolute, or relative to Folder; empty stays empty.
+    // Text is absolute, or relative to Folder; empty stays empty. With the system's separators.
     static QString Absolute(const QString& Text, const QString& Folder);
 
 signals:

@@ -201,7 +201,7 @@ QFont TFont::ToQFont() const
         RegisterBoldFace();
     // MS Sans Serif has no bold face of its own; Tahoma is the face its bold is drawn from.
     const bool boldless = FStyle.testFlag(fsBold) && FName == QLatin1String("MS Sans Serif");
-    QFont font(boldless ? QStringLiteral("Tahoma") : FName);
+    QFont font(boldless ? QStringLiteral("Tahoma") : FontFaces::RegularFamily(FName));
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setBold(FStyle.testFlag(fsBold));
     font.setItalic(FStyle.testFlag(fsItalic));

@@ -17,6 +17,9 @@ QString DesignFacesFolder();
 void StartReading();
 // Makes the regular design faces known to Qt, with their metrics.
 void RegisterRegularFaces();
+// The family that draws a regular text of Family: Family itself, unless the system's face of that
+// name is one Qt cannot draw at its designed sizes.
+QString RegularFamily(const QString& Family);
 
 // Common to every system.
 // What the window library reads from the file of a regular face (none for other faces).

@@ -124,3 +124,8 @@ void FontFaces::RegisterRegularFaces()
         }
     }
 }
+
+QString FontFaces::RegularFamily(const QString& Family)
+{
+    return Family;
+}

@@ -1,4 +1,5 @@
 #include "platform/widgets/FileDialog.h"
+#include "platform/widgets/FileDialogSystem.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -133,8 +134,10 @@ bool TSaveDialog::Execute()
 
 bool TOpenDialog::Run(bool Save)
 {
+    const bool own = !FileDialogSystem::UsesSystemDialogs();
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (own)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setWindowTitle(FTitle);
     dialog.setNameFilters(NameFilters(FFilter));
@@ -147,14 +150,17 @@ bool TOpenDialog::Run(bool Save)
     if (!FOptions.testFlag(ofOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(FOptions.testFlag(ofEnableSizing));
-    dialog.setProxyModel(new TLocalFileColumns(&dialog));
-    new TColumnWidths(&dialog);
-    if (!FFileName.isEmpty()) {
-        const QFileInfo info(FFileName);
-        if (info.dir().exists())
-            dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
+    if (own) {
+        dialog.setProxyModel(new TLocalFileColumns(&dialog));
+        new TColumnWidths(&dialog);
     }
+    const QFileInfo info(FFileName);
+    if (!FFileName.isEmpty() && info.dir().exists())
+        dialog.setDirectory(info.absolutePath());
+    else if (const QString first = FileDialogSystem::FirstFolder(); !first.isEmpty())
+        dialog.setDirectory(first);
+    if (!FFileName.isEmpty())
+        dialog.selectFile(info.fileName());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QStringList chosen = dialog.selectedFiles();
@@ -169,15 +175,21 @@ bool TOpenDialog::Run(bool Save)
 
 bool SelectDirectory(const QString& Caption, QString& Folder)
 {
+    const bool own = !FileDialogSystem::UsesSystemDialogs();
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (own)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Caption);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setProxyModel(new TLocalFileColumns(&dialog));
-    new TColumnWidths(&dialog);
+    if (own) {
+        dialog.setProxyModel(new TLocalFileColumns(&dialog));
+        new TColumnWidths(&dialog);
+    }
     if (!Folder.isEmpty() && QFileInfo(Folder).isDir())
         dialog.setDirectory(Folder);
+    else if (const QString first = FileDialogSystem::FirstFolder(); !first.isEmpty())
+        dialog.setDirectory(first);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QStringList chosen = dialog.selectedFiles();

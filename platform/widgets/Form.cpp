@@ -128,6 +128,10 @@ void TForm::ApplyWindowFlags()
         break;
     default: flags = Qt::Window; break;
     }
+    // Windows makes a fixed frame from the start, so that the window's place is measured on the
+    // frame it keeps; other systems ignore the hint.
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsDialog)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
     setWindowFlags(flags);
 }
 

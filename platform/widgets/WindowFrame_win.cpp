@@ -16,10 +16,13 @@ void LimitFrameToMoveAndClose(QWidget* Window)
 }
 
 // The system's own move, as from the title bar; it keeps the window under the pointer itself.
+// It lasts until the system sees the left button come up: for a press it never saw go down (one
+// another program sent) it would hold the window, and the program, until the next click.
 bool StartSystemMove(QWidget* Window, QPoint)
 {
     QWindow* window = Window ? Window->windowHandle() : nullptr;
-    return window && window->startSystemMove();
+    const int leftButton = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return window && (::GetAsyncKeyState(leftButton) & 0x8000) && window->startSystemMove();
 }
 
 // The system's move ends with the button's release: nothing to give up.

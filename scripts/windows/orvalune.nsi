@@ -1,5 +1,5 @@
 ; The Windows installer: the packaged files in Program Files, a Start menu entry, an uninstaller.
-; Built by scripts/windows/package, which defines VERSION, STAGE, ICON and OUTFILE.
+; Built by scripts/windows/package, which defines VERSION, PUBLISHER, STAGE, ICON and OUTFILE.
 Unicode true
 ; 64-bit, as the program: Wine without its 32-bit half can run it too.
 Target amd64-unicode
@@ -29,6 +29,8 @@ Section "Orvalune"
   CreateShortcut "$SMPROGRAMS\Orvalune.lnk" "$INSTDIR\Orvalune.exe"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "DisplayName" "Orvalune"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "DisplayVersion" "${VERSION}"
+  ; Who made it, as the credits and the version record's legal notice name them.
+  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "DisplayIcon" "$INSTDIR\Orvalune.exe"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalune" "UninstallString" '"$INSTDIR\Désinstaller.exe"'

@@ -8,14 +8,14 @@
 #include "platform/core/TestHooks.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -55,17 +55,6 @@ QImage PictureImage(const TPicture* Picture)
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// Gone, or a zombie nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
-}
-
 // Every mouse event a click makes, at a point of a control.
 void ClickAt(QWidget* Control, QPoint At)
 {
@@ -84,22 +73,27 @@ class TestBatch : public QObject {
     QList<TestSupport::BoxSeen> boxes;
     QString answer = QStringLiteral("&Oui");
 
-    QString W(const QString& Relative) const { return here + u'/' + Relative; }
+    // Paths in the test's folder as the system writes them, as the program shows them.
+    static QString In(const QString& Folder, const QString& Name)
+    {
+        return QDir::toNativeSeparators(Folder + u'/' + Name);
+    }
+    QString W(const QString& Relative) const { return In(here, Relative); }
     QString Maps() const { return W(QStringLiteral("cartes")); }
     QString Out() const { return W(QStringLiteral("sorties")); }
 
     // a.bsp decompiles, b.bsp fails with code 3, c.bsp decompiles after a while.
     void MakeThreeMaps()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "FAIL\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/c.bsp"), "SLEEP 300\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("c.bsp")), "SLEEP 300\n"));
         QVERIFY(QDir().mkpath(Out()));
     }
     QStringList ThreeMaps() const
     {
-        return {Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp"),
-                Maps() + QStringLiteral("/c.bsp")};
+        return {In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp")),
+                In(Maps(), QStringLiteral("c.bsp"))};
     }
 
     void AnswerBoxes(int Count)
@@ -153,9 +147,9 @@ class TestBatch : public QObject {
 
     void CheckThreeMapsEnded(const QString& Folder)
     {
-        QVERIFY2(IsResult(Folder + QStringLiteral("/a_d.vmf")), qPrintable(FilesIn(Folder).join(u' ')));
-        QVERIFY(IsResult(Folder + QStringLiteral("/c_d.vmf")));
-        QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/b_d.vmf")));
+        QVERIFY2(IsResult(In(Folder, QStringLiteral("a_d.vmf"))), qPrintable(FilesIn(Folder).join(u' ')));
+        QVERIFY(IsResult(In(Folder, QStringLiteral("c_d.vmf"))));
+        QVERIFY(!QFileInfo::exists(In(Folder, QStringLiteral("b_d.vmf"))));
         // Nothing is left beside the maps but the maps, when the results went elsewhere.
         if (Folder != Maps())
             QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
@@ -175,7 +169,7 @@ class TestBatch : public QObject {
                      qPrintable(entry->MainText));
         }
         QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText,
-                 QStringLiteral("terminé → ") + Folder + QStringLiteral("/a_d.vmf"));
+                 QStringLiteral("terminé → ") + In(Folder, QStringLiteral("a_d.vmf")));
         QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText,
                  QStringLiteral("échec : Le décompileur a échoué (code de sortie 3)."));
         QCOMPARE(batch->L_Etat->Caption(), QStringLiteral("2 cartes sur 3 ont été décompilées."));
@@ -222,12 +216,8 @@ private slots:
     {
         MakeThreeMaps();
         TestSupport::WhenModal([this](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(dialog);
-            dialog->setDirectory(Maps());
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QStringLiteral("\"a.bsp\" \"b.bsp\" \"c.bsp\""));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            TestSupport::ChooseFiles(modal, Maps(),
+                                     {QStringLiteral("a.bsp"), QStringLiteral("b.bsp"), QStringLiteral("c.bsp")});
         });
         QTest::mouseClick(main->IB_Ouvrir, Qt::LeftButton);
         QVERIFY(TestSupport::AllAnswered());
@@ -240,7 +230,9 @@ private slots:
         TestSupport::WhenModal(TestSupport::Choose(Out(), &folderDialog));
         QTest::mouseClick(main->IB_Chercher, Qt::LeftButton);
         QVERIFY(TestSupport::AllAnswered());
-        QCOMPARE(folderDialog.Title, QStringLiteral("Dossier de destination"));
+        // Wine's folder dialog shows a title of its own in place of the one given; Windows' keeps it.
+        if (!TestSupport::UnderWine())
+            QCOMPARE(folderDialog.Title, QStringLiteral("Dossier de destination"));
         QCOMPARE(main->E_Destination->Text(), Out());
 
         QVERIFY(DecompileAndWait());
@@ -276,7 +268,7 @@ private slots:
         main->OpenSources({ThreeMaps()[0]});
         QVERIFY(!main->SeveralMaps());
         QCOMPARE(main->E_Source->Text(), ThreeMaps()[0]);
-        QCOMPARE(main->E_Destination->Text(), Maps() + QStringLiteral("/a_d.vmf"));
+        QCOMPARE(main->E_Destination->Text(), In(Maps(), QStringLiteral("a_d.vmf")));
         QCOMPARE(main->Label1->Caption(), QStringLiteral("Destination :"));
         // Names that are no files are refused in one box; the others are taken.
         AnswerBoxes(1);
@@ -299,8 +291,8 @@ private slots:
     {
         QFETCH(QString, reply);
         MakeThreeMaps();
-        QVERIFY(Write(Out() + QStringLiteral("/a_d.vmf"), "ancien a"));
-        QVERIFY(Write(Maps() + QStringLiteral("/c_d.vmf"), "ancien c"));
+        QVERIFY(Write(In(Out(), QStringLiteral("a_d.vmf")), "ancien a"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("c_d.vmf")), "ancien c"));
         main->OpenSources(ThreeMaps());
         main->E_Destination->SetText(Out());
         answer = reply;
@@ -310,14 +302,14 @@ private slots:
             QVERIFY(TestSupport::AllAnswered());
             QCOMPARE(boxes.size(), 1);
             QVERIFY(!main->Batch());
-            QCOMPARE(Read(Out() + QStringLiteral("/a_d.vmf")), QByteArray("ancien a"));
-            QCOMPARE(Read(Maps() + QStringLiteral("/c_d.vmf")), QByteArray("ancien c"));
+            QCOMPARE(Read(In(Out(), QStringLiteral("a_d.vmf"))), QByteArray("ancien a"));
+            QCOMPARE(Read(In(Maps(), QStringLiteral("c_d.vmf"))), QByteArray("ancien c"));
             QVERIFY(main->Enabled());
         } else {
             QVERIFY(DecompileAndWait());
             QCOMPARE(boxes.size(), 2);
-            QVERIFY(IsResult(Out() + QStringLiteral("/a_d.vmf")));
-            QVERIFY(IsResult(Out() + QStringLiteral("/c_d.vmf")));
+            QVERIFY(IsResult(In(Out(), QStringLiteral("a_d.vmf"))));
+            QVERIFY(IsResult(In(Out(), QStringLiteral("c_d.vmf"))));
             // Nothing put aside is left.
             QCOMPARE(FilesIn(Out()), (QStringList {"a_d.vmf", "c_d.vmf"}));
             QCOMPARE(boxes[1].Text, ThreeMapsSummary());
@@ -325,16 +317,17 @@ private slots:
         const TestSupport::BoxSeen& question = boxes[0];
         QCOMPARE(question.Title, QStringLiteral("Information"));
         // In the order of the maps: a's destination, then c's result beside it.
-        QCOMPARE(question.Text, QStringLiteral("Ces fichiers résultat existent déjà :\n") + Out()
-                                    + QStringLiteral("/a_d.vmf\n") + Maps()
-                                    + QStringLiteral("/c_d.vmf\nIls seront remplacés. Souhaitez-vous continuer ?"));
+        QCOMPARE(question.Text, QStringLiteral("Ces fichiers résultat existent déjà :\n")
+                                    + In(Out(), QStringLiteral("a_d.vmf")) + u'\n'
+                                    + In(Maps(), QStringLiteral("c_d.vmf"))
+                                    + QStringLiteral("\nIls seront remplacés. Souhaitez-vous continuer ?"));
     }
 
     // The stop button: waiting maps never start, running decompilers end, nothing is left.
     void stopEndsWhatRemains()
     {
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         const QString record = W(QStringLiteral("record.txt"));
         qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
         const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
@@ -367,7 +360,7 @@ private slots:
         const auto starts = TestSupport::ReadStandInRecord(record);
         QCOMPARE(starts.size(), atOnce);
         for (const auto& start : starts)
-            QVERIFY(Ended(start.Pid));
+            QVERIFY(TestSupport::ProcessEnded(start.Pid));
     }
 
     // Closing the batch window or quitting during a batch asks first, then ends every decompiler
@@ -385,7 +378,7 @@ private slots:
         QFETCH(bool, quitting);
         QFETCH(QString, question);
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         main->OpenSources(ThreeMaps());
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
@@ -414,10 +407,10 @@ private slots:
         TestHooks::Cores = 3;
         const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         for (const char* name : {"a", "b", "c", "d", "e"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "SLEEP 400\n"));
+            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "SLEEP 400\n"));
         QStringList maps;
         for (const char* name : {"a", "b", "c", "d", "e"})
-            maps << Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
+            maps << In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name)));
         main->OpenSources(maps);
         AnswerBoxes(1);
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
@@ -458,9 +451,9 @@ private slots:
     // within the console's bound, and once it has ended within a thousand lines.
     void selectingAMapShowsItsOutput()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "LINES 12000\n"));
-        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
+        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "LINES 3\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "LINES 12000\n"));
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
         QVERIFY(DecompileAndWait());
         TBatchForm* batch = main->Batch();
         const int pitch = batch->LB_Cartes->Background()->Height();
@@ -472,7 +465,7 @@ private slots:
         // Once ended, a map keeps the last thousand lines of its output.
         QCOMPARE(b.Console->LineCount(), 1000);
         QVERIFY(b.Console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
-        QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + Maps() + QStringLiteral("/b_d.vmf")));
+        QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + In(Maps(), QStringLiteral("b_d.vmf"))));
 
         ClickAt(batch->LB_Cartes, QPoint(100, pitch / 2));
         const TBatchItem& a = batch->Queue()->Items()[0];
@@ -488,9 +481,9 @@ private slots:
     // pictures, each map's row with its state icon, and the thumb at the number of cores.
     void windowIsDrawnFromItsPictures()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "HANG\n"));
-        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
+        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "HANG\n"));
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
         AnswerBoxes(1);
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
@@ -530,16 +523,16 @@ private slots:
     // Two maps of one name from two folders would meet at one destination: the first has it.
     void twoMapsOfOneNameMeetNoFile()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP un\n"));
+        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP un\n"));
         QVERIFY(Write(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
-        main->OpenSources({Maps() + QStringLiteral("/a.bsp"), W(QStringLiteral("autres/a.bsp"))});
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), W(QStringLiteral("autres/a.bsp"))});
         QVERIFY(QDir().mkpath(Out()));
         main->E_Destination->SetText(Out());
         QVERIFY(DecompileAndWait());
-        QVERIFY(Read(Out() + QStringLiteral("/a_d.vmf")).contains("\"sourcesize\" \"7\""));
+        QVERIFY(Read(In(Out(), QStringLiteral("a_d.vmf"))).contains("\"sourcesize\" \"7\""));
         QCOMPARE(boxes.last().Text, QStringLiteral("1 carte sur 2 a été décompilée.\n\nÉchec :\n"
                                                    "a.bsp : Une autre carte de la liste a le même fichier résultat : ")
-                                        + Out() + QStringLiteral("/a_d.vmf"));
+                                        + In(Out(), QStringLiteral("a_d.vmf")));
         QVERIFY(!QFileInfo::exists(W(QStringLiteral("autres/a_d.vmf"))));
     }
 
@@ -604,7 +597,7 @@ private slots:
     // result cannot.
     void replacedDestinationIsNeverLost()
     {
-        const QString result = W(QStringLiteral("carte_d.vmf")), destination = Out() + QStringLiteral("/carte_d.vmf");
+        const QString result = W(QStringLiteral("carte_d.vmf")), destination = In(Out(), QStringLiteral("carte_d.vmf"));
         QVERIFY(Write(destination, "ancien"));
         TDecompilePlan plan;
         plan.ResultName = result;

@@ -366,6 +366,55 @@ private slots:
             ClickOk);
     }
 
+    // The two notices are the texts whose height follows their font: each, measured in the font
+    // its label draws it in, keeps its designed three lines inside its label and lies under no
+    // other control, and what the screen shows of it lies inside that measure.
+    void noticesFitTheirLabels()
+    {
+        ShowCredits(
+            [&](TCreditForm* form) {
+                const QList<TControl*> controls = {form->Label1, form->Label2,       form->Label3, form->Label4,
+                                                   form->Label5, form->SpeedButton1, form->Image1};
+                const QImage shown = TestSupport::Grab(form);
+                for (TLabel* label : {form->Label3, form->Label4}) {
+                    const QString name = label->Name();
+                    QVERIFY(label->ParentFont() && label->WordWrap());
+                    const QFontMetrics metrics(form->Font()->ToQFont());
+                    const QRect measured
+                        = metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->Caption());
+                    QVERIFY2(label->rect().contains(measured),
+                             qPrintable(QStringLiteral("%1: text %2x%3 in a label of %4x%5")
+                                            .arg(name)
+                                            .arg(measured.width())
+                                            .arg(measured.height())
+                                            .arg(label->width())
+                                            .arg(label->height())));
+                    QCOMPARE(measured.height() / metrics.lineSpacing(), 3);
+                    QCOMPARE(label->height(), 39);
+                    const QRect onForm = measured.translated(label->pos());
+                    for (TControl* other : controls)
+                        if (other != label)
+                            QVERIFY2(!onForm.intersects(other->geometry()),
+                                     qPrintable(name + QStringLiteral(" / ") + other->Name()));
+                    QRect ink;
+                    for (int y = label->y(); y <= label->geometry().bottom(); ++y)
+                        for (int x = label->x(); x <= label->geometry().right(); ++x)
+                            if (qGray(shown.pixel(x, y)) < qGray(kFace.rgb()) - 40)
+                                ink |= QRect(x, y, 1, 1);
+                    QVERIFY2(!ink.isEmpty(), qPrintable(name));
+                    QVERIFY2(onForm.contains(ink), qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside the text")
+                                                                  .arg(name)
+                                                                  .arg(ink.x())
+                                                                  .arg(ink.y())
+                                                                  .arg(ink.width())
+                                                                  .arg(ink.height())));
+                    // Its last line shows whole: ink in the bottom line of the label's cells.
+                    QVERIFY2(ink.bottom() > label->geometry().bottom() - metrics.lineSpacing(), qPrintable(name));
+                }
+            },
+            ClickOk);
+    }
+
     // Each bold caption against the same caption with its style emptied, as the screen shows
     // them: bold carries clearly more ink, on the designed line height.
     void boldCaptionsCarryMoreInk()

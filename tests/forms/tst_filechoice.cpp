@@ -2,13 +2,12 @@
 // the Ouvrir and Chercher buttons.
 #include "forms/MainForm.h"
 #include "tests/support/StoredSetting.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -23,8 +22,7 @@ std::function<void(QWidget*)> Confirm(TestSupport::DialogSeen* Seen)
 {
     return [Seen](QWidget* Modal) {
         *Seen = TestSupport::DescribeDialog(Modal);
-        if (auto* buttons = Modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        TestSupport::ConfirmDialog(Modal);
     };
 }
 
@@ -36,7 +34,9 @@ class TestFileChoice : public QObject {
     std::unique_ptr<TMainForm> FForm;
     std::unique_ptr<TestSupport::TWindowLog> FWindows;
 
-    QString In(const QString& Name) const { return FDir->path() + u'/' + Name; }
+    // A path in the test's folder, and that folder, as the system writes them.
+    QString In(const QString& Name) const { return QDir::toNativeSeparators(FDir->path() + u'/' + Name); }
+    QString Here() const { return QDir::toNativeSeparators(FDir->path()); }
     QString Source() const { return FForm->E_Source->Text(); }
     QString Destination() const { return FForm->E_Destination->Text(); }
 
@@ -250,7 +250,7 @@ private slots:
             QString offeredFolder;
             QString offeredName;
         };
-        const QString dir = FDir->path();
+        const QString dir = Here();
         const QString map = QStringLiteral("niveau.map");
         const Step steps[] = {
             {In(QStringLiteral("niveau.map.bsp")), dir, map}, // a missing file
@@ -263,11 +263,13 @@ private slots:
         for (const Step& step : steps) {
             FForm->E_Source->SetText(step.source);
             FForm->E_Destination->SetText(QStringLiteral("d"));
-            // BSP files in any letter case, folders, and the offered file whatever its name.
-            QStringList expected {QStringLiteral("mes.cartes"), QStringLiteral("NIVEAU.BSP"),
-                                  QStringLiteral("niveau.bsp"), step.offeredName};
-            if (step.offeredFolder != dir)
-                expected = QStringList {step.offeredName};
+            // BSP files in any letter case (one file where names ignore it), folders, and, in Qt's
+            // dialog, the offered file whatever its name.
+            QStringList expected
+                = QDir(step.offeredFolder)
+                      .entryList({QStringLiteral("*.bsp")}, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+            if (!TestSupport::SystemFileDialogs())
+                expected << step.offeredName;
             expected.removeDuplicates();
             QStringList listed;
             TestSupport::WhenModal([&](QWidget* Dialog) {
@@ -355,7 +357,11 @@ private slots:
         QCOMPARE(seen.Filter, QStringLiteral("Fichiers VMF (*.vmf)"));
         QCOMPARE(seen.Name, offered);
         if (!before.isEmpty())
-            QCOMPARE(seen.Directory, FDir->path());
+            QCOMPARE(seen.Directory, Here());
+        // Wine's save dialog, comparing extensions with their letter case, gives "sortie.VMF" the
+        // filter's ".vmf" as well; Windows' does not.
+        if (TestSupport::UnderWine() && typed == u"sortie.VMF")
+            destination += QStringLiteral(".vmf");
         QCOMPARE(Destination(), In(destination));
         QCOMPARE(Source(), QStringLiteral("source"));
         QCOMPARE(FWindows->Shown, QStringList {kSaveWindow});

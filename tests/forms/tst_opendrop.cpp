@@ -15,7 +15,8 @@ class TestOpenDrop : public QObject {
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TMainForm> FForm;
 
-    QString In(const QString& Name) const { return FDir->path() + u'/' + Name; }
+    // A path in the test's folder as the system writes it.
+    QString In(const QString& Name) const { return QDir::toNativeSeparators(FDir->path() + u'/' + Name); }
     QString Source() const { return FForm->E_Source->Text(); }
     QString Destination() const { return FForm->E_Destination->Text(); }
 

@@ -2,7 +2,6 @@
 // changes, and how a damaged store is reported, against a settings folder of the test's own.
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
-#include "platform/system/RegistryStore.h"
 #include "tests/support/StoreFile.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
@@ -107,9 +105,12 @@ class TestSetting : public QObject {
     QString FConfigHome;
     std::unique_ptr<TestSupport::TWindowLog> FWindows;
 
-    QString KeyFolder() const { return FConfigHome + QStringLiteral("/Orvalune"); }
-    QString ValuesFile() const { return KeyFolder() + u'/' + RegistryStore::ValuesFileName; }
-    QString Tools() const { return FConfigHome + QStringLiteral("/outils"); }
+    // Where the store is a file (StoreIsAFile).
+    static QString KeyFolder() { return TestSupport::StoreFolder(kKey); }
+    static QString ValuesFile() { return TestSupport::StoreValuesFile(kKey); }
+    // Where the decompiler is chosen from, and a file there, as the system writes paths.
+    QString Tools() const { return QDir::toNativeSeparators(FConfigHome + QStringLiteral("/outils")); }
+    QString Tool(const QString& Name) const { return QDir::toNativeSeparators(FConfigHome + "/outils/" + Name); }
 
     // The main window as the program makes it: laid out, then its creation handler, not shown.
     static std::unique_ptr<TMainForm> Start()
@@ -175,7 +176,7 @@ private slots:
     {
         QFETCH(Reply, reply);
         QFETCH(bool, dialogOpens);
-        QVERIFY(!QFileInfo::exists(KeyFolder()));
+        QVERIFY(!TestSupport::StoredKeyExists(kKey));
 
         QuestionSeen question;
         TestSupport::WhenModal(Answer(reply, &question));
@@ -189,7 +190,7 @@ private slots:
             expected << kDialogWindow;
         QCOMPARE(FWindows->Shown, expected);
 
-        QVERIFY(QFileInfo(KeyFolder()).isDir());
+        QVERIFY(TestSupport::StoredKeyExists(kKey));
         QCOMPARE(StoredValue(), kAbsent);
         QCOMPARE(form->VmexPathForTesting(), QString());
 
@@ -204,7 +205,7 @@ private slots:
 
     void firstStartWithAChoice()
     {
-        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
+        const QString vmex = Tool(QStringLiteral("vmex.jar"));
         QVERIFY(TestSupport::MakeFile(vmex));
 
         QuestionSeen question;
@@ -248,7 +249,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, expandable);
         if (expandable)
-            QVERIFY(TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_EXPAND_SZ"), text));
+            QVERIFY(TestSupport::AddStoredValue(kKey, kValueName, QStringLiteral("REG_EXPAND_SZ"), text));
         else
             Store([&](TRegistry& registry) { registry.WriteString(kValueName, text); });
         auto form = Start();
@@ -266,9 +267,9 @@ private slots:
     void valueOfAnotherType()
     {
         QFETCH(bool, binary);
-        QVERIFY(binary ? TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_BINARY"),
+        QVERIFY(binary ? TestSupport::AddStoredValue(kKey, kValueName, QStringLiteral("REG_BINARY"),
                                                      QStringLiteral("2f,61,2f,76,6d,65,78,2e,6a,61,72"))
-                       : TestSupport::AddStoredValue(KeyFolder(), kValueName, QStringLiteral("REG_DWORD"),
+                       : TestSupport::AddStoredValue(kKey, kValueName, QStringLiteral("REG_DWORD"),
                                                      QStringLiteral("0x00000005")));
         TestSupport::BoxSeen error;
         TestSupport::WhenModal(Acknowledge(&error));
@@ -294,10 +295,12 @@ private slots:
     }
     void unreadableStore()
     {
+        if (!TestSupport::StoreIsAFile())
+            QSKIP("The store is the system's registry, not a file of the test's own to damage");
         QFETCH(QString, kind);
         QVERIFY(QDir().mkpath(kind == u"folder" ? ValuesFile() : KeyFolder()));
         if (kind == u"fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(ValuesFile()).constData(), 0600), 0);
+            QVERIFY(TestSupport::MakeFifo(ValuesFile()));
         else if (kind == u"zero")
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ValuesFile()));
         TestSupport::BoxSeen error;
@@ -312,6 +315,8 @@ private slots:
 
     void refusedWriteKeepsThePath()
     {
+        if (!TestSupport::StoreIsAFile())
+            QSKIP("The store is the system's registry, not a file of the test's own to damage");
         const QString before = QStringLiteral("/avant/vmex.jar");
         QVERIFY(TestSupport::StoreVmexPath(before));
         auto form = Start();
@@ -322,7 +327,7 @@ private slots:
         QVERIFY(QDir().mkdir(ValuesFile()));
         FWindows->Shown.clear();
         TestSupport::BoxSeen error;
-        TestSupport::WhenModal(TestSupport::Choose(Tools() + QStringLiteral("/vmex.jar")));
+        TestSupport::WhenModal(TestSupport::Choose(Tool(QStringLiteral("vmex.jar"))));
         TestSupport::WhenModal(Acknowledge(&error));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
@@ -334,6 +339,8 @@ private slots:
     // Without a key nothing is said; a choice then holds for this run only.
     void keyThatCannotBeCreated()
     {
+        if (!TestSupport::StoreIsAFile())
+            QSKIP("The store is the system's registry, not a file of the test's own to damage");
         QVERIFY(TestSupport::MakeFile(KeyFolder()));
         auto form = Start();
         QCOMPARE(FWindows->Shown, QStringList());
@@ -341,7 +348,7 @@ private slots:
 
         form->Show();
         FWindows->Shown.clear();
-        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
+        const QString vmex = Tool(QStringLiteral("vmex.jar"));
         TestSupport::WhenModal(TestSupport::Choose(vmex));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
@@ -355,11 +362,11 @@ private slots:
 
     void modifierRemembersItsLastChoice()
     {
-        const QString vmex = Tools() + QStringLiteral("/vmex.jar");
-        for (const QString& file : {vmex, Tools() + QStringLiteral("/autre.jar"),
-                                    Tools() + QStringLiteral("/notes.txt"), Tools() + QStringLiteral("/vmex.jar.bak")})
+        const QString vmex = Tool(QStringLiteral("vmex.jar"));
+        for (const QString& file : {vmex, Tool(QStringLiteral("autre.jar")), Tool(QStringLiteral("notes.txt")),
+                                    Tool(QStringLiteral("vmex.jar.bak"))})
             QVERIFY(TestSupport::MakeFile(file));
-        QVERIFY(QDir().mkpath(Tools() + QStringLiteral("/anciens")));
+        QVERIFY(QDir().mkpath(Tool(QStringLiteral("anciens"))));
         const QString stored = QStringLiteral("/avant/vmex.jar");
         QVERIFY(TestSupport::StoreVmexPath(stored));
         auto form = Start();
@@ -377,7 +384,10 @@ private slots:
         QCOMPARE(form->VmexPathForTesting(), vmex);
 
         // A path naming no file, in a folder that does not exist, is taken as typed.
-        const QString typed = Tools() + QStringLiteral("/manquant/vmex.jar");
+        // The system's own dialog (Windows) takes a file that does not exist, but only in a folder
+        // that does.
+        const QString typed = Tool(TestSupport::SystemFileDialogs() ? QStringLiteral("manquant.jar")
+                                                                    : QStringLiteral("manquant/vmex.jar"));
         TestSupport::DialogSeen second;
         QStringList listed;
         TestSupport::WhenModal([&](QWidget* Dialog) {
@@ -399,7 +409,7 @@ private slots:
         TestSupport::WhenModal(TestSupport::Cancel(&third));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
-        QCOMPARE(third.Name, QStringLiteral("vmex.jar"));
+        QCOMPARE(third.Name, QFileInfo(typed).fileName());
         QCOMPARE(StoredValue(), typed);
         QCOMPARE(form->VmexPathForTesting(), typed);
         QCOMPARE(FWindows->Shown,

@@ -1,16 +1,17 @@
 // Whether two paths name the same file: by identity when both exist, else by their texts with
 // "." and ".." resolved.
 #include "platform/system/FileIdentity.h"
+#include "tests/support/FileLinks.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 class TestFileIdentity : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> FDir;
     QString FStart;
+    bool FLinks = false; // the symbolic links could be made
 
     QString In(const QString& Relative) const { return FDir->path() + u'/' + Relative; }
 
@@ -26,11 +27,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(name);
         }
-        QVERIFY(QFile::link(In(QStringLiteral("cartes")), In(QStringLiteral("lien"))));
-        QVERIFY(QFile::link(In(QStringLiteral("cartes/niveau_d.vmf")), In(QStringLiteral("sorties/raccourci.vmf"))));
-        QVERIFY(::link(QFile::encodeName(In(QStringLiteral("cartes/niveau_d.vmf"))).constData(),
-                       QFile::encodeName(In(QStringLiteral("sorties/dur.vmf"))).constData())
-                == 0);
+        FLinks = TestSupport::MakeSymbolicLink(In(QStringLiteral("cartes")), In(QStringLiteral("lien")))
+                 && TestSupport::MakeSymbolicLink(In(QStringLiteral("cartes/niveau_d.vmf")),
+                                                  In(QStringLiteral("sorties/raccourci.vmf")));
+        QVERIFY(TestSupport::MakeHardLink(In(QStringLiteral("cartes/niveau_d.vmf")),
+                                          In(QStringLiteral("sorties/dur.vmf"))));
         FStart = QDir::currentPath();
         QVERIFY(QDir::setCurrent(FDir->path()));
     }
@@ -59,7 +60,8 @@ private slots:
         QTest::newRow("symbolic link to it") << "{w}/sorties/raccourci.vmf" << result << true;
         QTest::newRow("hard link to it") << "{w}/sorties/dur.vmf" << result << true;
         QTest::newRow("another file") << "{w}/cartes/autre.vmf" << result << false;
-        QTest::newRow("differs in letter case") << "{w}/cartes/Niveau_d.vmf" << result << false;
+        // The same file where names ignore their letter case (Windows).
+        QTest::newRow("differs in letter case") << "{w}/cartes/Niveau_d.vmf" << result << !TestSupport::NamesHeedCase();
         QTest::newRow("missing file") << "{w}/sorties/niveau.vmf" << result << false;
         QTest::newRow("both missing, same once resolved") << "{w}/sorties/../absent/x.vmf"
                                                           << "{w}/absent/x.vmf" << true;
@@ -73,6 +75,8 @@ private slots:
     {
         QFETCH(QString, a);
         QFETCH(QString, b);
+        if (!FLinks && (a.contains(QStringLiteral("lien")) || a.contains(QStringLiteral("raccourci"))))
+            QSKIP("The system makes no symbolic link for this user");
         a.replace(QStringLiteral("{w}"), FDir->path());
         b.replace(QStringLiteral("{w}"), FDir->path());
         QTEST(SameFile(a, b), "same");

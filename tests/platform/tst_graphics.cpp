@@ -12,6 +12,7 @@
 #include "tests/support/JpegEncoder.h"
 #include "tests/support/TestSupport.h"
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -19,7 +20,6 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 namespace {
 
@@ -540,7 +540,7 @@ private slots:
             << "cut.ico" << IcoFile({{16, Dib32(Filled(16, Qt::red))}, {32, Dib32(Filled(32, Qt::red))}}).chopped(100)
             << Invalid << "Icône invalide : image 2 hors du fichier (fichier {file})";
         QTest::newRow("missing file") << "" << QByteArray() << TErrorKind::StreamError
-                                      << "Impossible d'ouvrir le fichier " + FDir.filePath("absent.jpg");
+                                      << "Impossible d'ouvrir le fichier {file}";
     }
 
     void refusedFilesLeavePictureUnchanged()
@@ -565,7 +565,8 @@ private slots:
             QVERIFY(kind == TErrorKind::StreamError);
             Raised = E.Message();
         }
-        QCOMPARE(Raised, QString(message).replace(QStringLiteral("{file}"), Path));
+        // The path as the system writes it.
+        QCOMPARE(Raised, QString(message).replace(QStringLiteral("{file}"), QDir::toNativeSeparators(Path)));
         QCOMPARE(Picture.Graphic(), Before);
         QCOMPARE(Picture.GraphicClassName(), QStringLiteral("TPngImage"));
         QCOMPARE(QSize(Picture.Width(), Picture.Height()), QSize(5, 5));

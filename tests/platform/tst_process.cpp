@@ -1,5 +1,6 @@
 #include "platform/system/OutputEcho.h"
 #include "platform/system/Process.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QCoreApplication>
@@ -26,17 +27,6 @@ bool WriteFile(const QString& Path, const QByteArray& Content)
 {
     QFile file(Path);
     return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
-// Gone, or a zombie that nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // Our standard output or error sent elsewhere for as long as this lives. Checks wait until it
@@ -717,10 +707,10 @@ private slots:
         QTRY_VERIFY(output.endsWith('\n'));
         const qint64 grandchild = output.trimmed().toLongLong();
         QVERIFY(grandchild > 0);
-        QVERIFY(!Ended(grandchild));
+        QVERIFY(!TestSupport::ProcessEnded(grandchild));
         process.Terminate();
         process.WaitForExit();
-        QTRY_VERIFY(Ended(grandchild));
+        QTRY_VERIFY(TestSupport::ProcessEnded(grandchild));
         // After the end there is nothing left to stop.
         process.Terminate();
         QVERIFY(process.StopRequested());
@@ -746,7 +736,7 @@ private slots:
             pid = StandInPid();
         }
         QVERIFY(pid > 0);
-        QVERIFY(Ended(pid));
+        QVERIFY(TestSupport::ProcessEnded(pid));
     }
 
     // Last: once the application has been told to quit, no event loop runs again in this program.

@@ -113,7 +113,7 @@ private slots:
         if (type.isEmpty())
             registry.WriteString(QStringLiteral("vmex_path"), stored);
         else
-            QVERIFY(TestSupport::AddStoredValue(KeyFolder(), QStringLiteral("vmex_path"), type, stored));
+            QVERIFY(TestSupport::AddStoredValue(Key, QStringLiteral("vmex_path"), type, stored));
         QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), read);
     }
 
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, data);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        QVERIFY(TestSupport::AddStoredValue(KeyFolder(), QStringLiteral("vmex_path"), type, data));
+        QVERIFY(TestSupport::AddStoredValue(Key, QStringLiteral("vmex_path"), type, data));
         QVERIFY(registry.ValueExists(QStringLiteral("vmex_path")));
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
                  QStringLiteral("Type de données incorrect pour 'vmex_path'"));

@@ -15,6 +15,10 @@ namespace TestSupport {
 // names one on purpose. Aborts when Home cannot be written.
 void SetOwnEnvironment(const QString& Home);
 
+// Whether the test runs under Wine rather than on the system itself, for the few places where
+// Wine's own dialogs differ from Windows' (the check then runs on Windows alone).
+bool UnderWine();
+
 // Where the settings are not kept under XDG_CONFIG_HOME (the registry on Windows), removes the
 // program's stored settings from the test's own store; elsewhere, nothing.
 void ForgetStoredSettings();

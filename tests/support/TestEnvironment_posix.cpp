@@ -125,4 +125,9 @@ void ForgetStoredSettings()
 {
 }
 
+bool UnderWine()
+{
+    return false;
+}
+
 }

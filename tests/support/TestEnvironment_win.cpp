@@ -84,4 +84,10 @@ void ForgetStoredSettings()
     ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvalune");
 }
 
+bool UnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
 }

@@ -1,17 +1,12 @@
 #include "tests/support/TestSupport.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/support/FileDialogDriver.h"
 #include "tests/support/TestEnvironment.h"
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -89,6 +84,7 @@ void Poll()
 
 void WhenModal(std::function<void(QWidget*)> Answer)
 {
+    WatchSystemFileDialogs();
     pending.push_back(std::move(Answer));
     if (!polling) {
         polling = true;
@@ -105,6 +101,18 @@ void ClearAnswers()
 {
     pending.clear();
     lastAnswered = nullptr;
+}
+
+QStringList NamesOnceListed(const std::function<QStringList()>& Names, const QStringList& WaitFor)
+{
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList shown = Names();
+            return std::all_of(WaitFor.begin(), WaitFor.end(),
+                               [&](const QString& name) { return shown.contains(name); });
+        },
+        5000);
+    return Names();
 }
 
 BoxSeen Describe(QWidget* Box)
@@ -131,18 +139,10 @@ void ClickButton(QWidget* Box, const QString& Text)
     QFAIL(qPrintable(QStringLiteral("no button %1").arg(Text)));
 }
 
-void ChooseFile(QWidget* Dialog, const QString& Path)
-{
-    auto* dialog = qobject_cast<QFileDialog*>(Dialog);
-    QVERIFY2(dialog, "not a file dialog");
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(Path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-}
-
 void CancelDialog(QWidget* Dialog)
 {
+    if (CancelSystemFileDialog(Dialog))
+        return;
     if (auto* dialog = qobject_cast<QDialog*>(Dialog))
         dialog->reject();
     else
@@ -222,63 +222,6 @@ void PressKey(QWidget* Window, Qt::Key Key)
 {
     QWidget* focus = Window->focusWidget();
     QTest::keyClick(focus ? focus : Window, Key);
-}
-
-DialogSeen DescribeDialog(QWidget* Dialog)
-{
-    DialogSeen seen;
-    auto* dialog = qobject_cast<QFileDialog*>(Dialog);
-    if (!dialog)
-        return seen;
-    seen.Title = dialog->windowTitle();
-    if (auto* filter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-        seen.Filter = filter->currentText();
-    seen.Directory = dialog->directory().absolutePath();
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        seen.Name = name->text();
-    return seen;
-}
-
-QStringList ListedFiles(QWidget* Dialog, const QStringList& WaitFor)
-{
-    auto* list = Dialog->findChild<QListView*>(QStringLiteral("listView"));
-    if (!list)
-        return {};
-    const auto names = [list] {
-        QStringList shown;
-        const QModelIndex root = list->rootIndex();
-        for (int row = 0; row < list->model()->rowCount(root); ++row)
-            shown << list->model()->index(row, 0, root).data().toString();
-        return shown;
-    };
-    // What it shows without all of WaitFor is the answer too.
-    (void)QTest::qWaitFor(
-        [&] {
-            const QStringList shown = names();
-            return std::all_of(WaitFor.begin(), WaitFor.end(),
-                               [&](const QString& name) { return shown.contains(name); });
-        },
-        5000);
-    return names();
-}
-
-void TypeFile(QWidget* Dialog, const QString& Path)
-{
-    auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* buttons = Dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    QVERIFY2(name && buttons, "not a file dialog");
-    // Typed keys go where a person's would: into the focused field of the active dialog. Without
-    // the focus, the dialog rewrites the field with the list entry that the text selects.
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog));
-    name->setFocus(Qt::MouseFocusReason);
-    name->clear();
-    QTest::keyClicks(name, Path);
-    QAbstractButton* confirm = buttons->button(QDialogButtonBox::Open);
-    if (!confirm)
-        confirm = buttons->button(QDialogButtonBox::Save);
-    QVERIFY(confirm);
-    QTest::mouseClick(confirm, Qt::LeftButton);
 }
 
 std::function<void(QWidget*)> Choose(const QString& Path, DialogSeen* Seen)

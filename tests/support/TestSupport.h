@@ -86,9 +86,17 @@ struct BoxSeen {
 BoxSeen Describe(QWidget* Box);
 // Clicks the box's button with that text ("&Oui", "&Non", "OK").
 void ClickButton(QWidget* Box, const QString& Text);
-// Types Path into a file dialog's name field and accepts it; or cancels it.
+// Types Path into a file dialog's name field and accepts it; or cancels any modal window.
+// The file dialogs are the ones the program shows: Qt's, or the system's own (Windows), driven
+// through their own controls.
 void ChooseFile(QWidget* Dialog, const QString& Path);
 void CancelDialog(QWidget* Dialog);
+// Takes the dialog to Folder, then chooses the files Names of it together.
+void ChooseFiles(QWidget* Dialog, const QString& Folder, const QStringList& Names);
+// Confirms the name the dialog offers, as it stands, with its confirming button.
+void ConfirmDialog(QWidget* Dialog);
+// Whether the program's file dialogs are the system's own (Windows) rather than Qt's.
+bool SystemFileDialogs();
 
 // The widget as the screen shows it (its own pixels and what lies beneath), at 1:1.
 QImage Grab(QWidget* Widget);
@@ -130,12 +138,15 @@ private:
 // none has), as the keyboard would.
 void PressKey(QWidget* Window, Qt::Key Key);
 
-// What a file dialog showed: title, the filter as its list shows it, its folder and name field.
+// What a file dialog showed: title, the filter as its list shows it, its folder (as the system
+// writes paths) and name field.
 struct DialogSeen {
     QString Title;
     QString Filter;
     QString Directory;
     QString Name;
+    // The system's own dialog, in a window of the system's, rather than Qt's.
+    bool System = false;
 };
 DialogSeen DescribeDialog(QWidget* Dialog);
 // The names the dialog's file list shows, once it shows all of WaitFor (up to 5 s). The list fills

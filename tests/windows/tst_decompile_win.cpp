@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(seen.Boxes[0].Text, QStringLiteral("Le décompileur a échoué (code de sortie 3).\n"
                                                     "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                                                     "Vous le trouverez ici :\n")
-                                         + work + QStringLiteral("/echec_d.vmf"));
+                                         + QDir::toNativeSeparators(work + QStringLiteral("/echec_d.vmf")));
         QVERIFY(!QFileInfo::exists(destination));
         QVERIFY2(seen.ConsoleText.contains(QStringLiteral("vmex: erreur au milieu de")), qPrintable(seen.ConsoleText));
         QCOMPARE(seen.ConsoleText.split(u'\n').last(),

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(starts.size(), 1);
         const QString launcher = TestSupport::StandInLauncher(W(QStringLiteral("temurin-25")));
         QCOMPARE(QDir::fromNativeSeparators(starts[0].Java).toLower(), launcher.toLower());
-        QCOMPARE(starts[0].Arguments, QStringList {map});
+        QCOMPARE(starts[0].Arguments, QStringList {QDir::toNativeSeparators(map)});
         QCOMPARE(console.section(u'\n', 0, 0),
                  QStringLiteral("Java utilisé : Java 25.0.1 (%1)").arg(QDir::toNativeSeparators(launcher)));
     }

@@ -2,6 +2,7 @@
 // tests/fixtures/java), its output through pipes, its end read from its exit code, and a stop that
 // ends what it started too (a job object).
 #include "platform/system/Process.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -18,16 +19,6 @@ bool Write(const QString& Path, const QByteArray& Content)
 {
     QFile file(Path);
     return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
-bool ProcessEnded(DWORD Pid, DWORD WithinMs)
-{
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, Pid);
-    if (!process)
-        return true;
-    const bool ended = ::WaitForSingleObject(process, WithinMs) == WAIT_OBJECT_0;
-    ::CloseHandle(process);
-    return ended;
 }
 
 struct TRun {
@@ -133,14 +124,14 @@ private slots:
             const QRegularExpressionMatch found
                 = QRegularExpression(QStringLiteral("enfant (\\d+)")).match(QString::fromUtf8(Run.Output));
             child = DWORD(found.captured(1).toULong());
-            QVERIFY(!ProcessEnded(child, 0));
+            QVERIFY(!TestSupport::ProcessEnded(child, 0));
             Process.Terminate();
         });
         QVERIFY(child != 0);
         QVERIFY(run.End.Stopped);
         QVERIFY(run.End.Abnormal);
         QCOMPARE(run.End.EndedBy, QStringLiteral("Orvalune"));
-        QVERIFY(ProcessEnded(child, 5000));
+        QVERIFY(TestSupport::ProcessEnded(child, 5000));
     }
 
     // What it was given arrives whole, however the system must quote it, in the folder asked for.

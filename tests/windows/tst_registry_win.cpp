@@ -4,6 +4,8 @@
 #include "forms/Settings.h"
 #include "platform/core/Exception.h"
 #include "platform/system/Registry.h"
+#include "tests/support/RawRegistry_win.h"
+#include "tests/support/StoreFile.h"
 #include "tests/support/TestSupport.h"
 #include <QProcess>
 #include <QTest>
@@ -59,31 +61,9 @@ TRawValue RawValue(const QString& Key, const QString& Name)
     return value;
 }
 
-bool SetRaw(const QString& Name, DWORD Type, const QByteArray& Data)
-{
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, Wide(kKey), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
-        != ERROR_SUCCESS)
-        return false;
-    const bool set = ::RegSetValueExW(key, Wide(Name), 0, Type, reinterpret_cast<const BYTE*>(Data.constData()),
-                                      DWORD(Data.size()))
-                     == ERROR_SUCCESS;
-    ::RegCloseKey(key);
-    return set;
-}
-
 QByteArray Utf16(const QString& Text, bool WithNul = true)
 {
     return QByteArray(reinterpret_cast<const char*>(Text.utf16()), (Text.size() + (WithNul ? 1 : 0)) * 2);
-}
-
-bool KeyExists(const QString& Key)
-{
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, Wide(Key), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(key);
-    return true;
 }
 
 }
@@ -96,12 +76,12 @@ private slots:
 
     void keyCreatedWhenMissing()
     {
-        QVERIFY(!KeyExists(kKey));
+        QVERIFY(!TestSupport::StoredKeyExists(kKey));
         TRegistry registry;
         QVERIFY(!registry.OpenKey(kKey, false));
-        QVERIFY(!KeyExists(kKey));
+        QVERIFY(!TestSupport::StoredKeyExists(kKey));
         QVERIFY(registry.OpenKey(kKey, true));
-        QVERIFY(KeyExists(kKey));
+        QVERIFY(TestSupport::StoredKeyExists(kKey));
         QVERIFY(!registry.ValueExists(QStringLiteral("vmex_path")));
         QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QString());
     }
@@ -138,11 +118,13 @@ private slots:
     // What another program may have left: read as the window library reads it.
     void valuesLeftByOthers()
     {
-        QVERIFY(SetRaw(QStringLiteral("expand"), REG_EXPAND_SZ, Utf16(QStringLiteral("%USERPROFILE%\\vmex.jar"))));
-        QVERIFY(SetRaw(QStringLiteral("no_nul"), REG_SZ, Utf16(QStringLiteral("sans fin"), false)));
-        QVERIFY(SetRaw(QStringLiteral("inner_nul"), REG_SZ,
-                       Utf16(QStringLiteral("avant")) + Utf16(QStringLiteral("après"))));
-        QVERIFY(SetRaw(QStringLiteral("number"), REG_DWORD, QByteArray("\x05\x00\x00\x00", 4)));
+        QVERIFY(TestSupport::SetRawValue(kKey, QStringLiteral("expand"), REG_EXPAND_SZ,
+                                         Utf16(QStringLiteral("%USERPROFILE%\\vmex.jar"))));
+        QVERIFY(
+            TestSupport::SetRawValue(kKey, QStringLiteral("no_nul"), REG_SZ, Utf16(QStringLiteral("sans fin"), false)));
+        QVERIFY(TestSupport::SetRawValue(kKey, QStringLiteral("inner_nul"), REG_SZ,
+                                         Utf16(QStringLiteral("avant")) + Utf16(QStringLiteral("après"))));
+        QVERIFY(TestSupport::SetRawValue(kKey, QStringLiteral("number"), REG_DWORD, QByteArray("\x05\x00\x00\x00", 4)));
         TRegistry registry;
         QVERIFY(registry.OpenKey(kKey, false));
         QCOMPARE(registry.ReadString(QStringLiteral("expand")), QStringLiteral("%USERPROFILE%\\vmex.jar"));
