@@ -11,6 +11,60 @@
 #include <cmath>
 
 namespace {
+// No real path is longer: what is beyond is cut before anything measures it.
+constexpr qsizetype LongestLine = 4096;
+const QString Ellipsis = QStringLiteral("\u2026");
+
+QString CutInTheMiddle(const QString& Line, qsizetype Keep)
+{
+    if (Line.size() <= Keep)
+        return Line;
+    return Line.left(Keep / 2) + Ellipsis + Line.right(Keep - Keep / 2);
+}
+
+// The widest a line of the box may be for the box to stay as Qt sizes it and on the screen.
+int WidestAllowed(const QScreen* Screen)
+{
+    const int screen = Screen ? Screen->availableGeometry().width() : 1024;
+    const int box = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+    // The icon, the margins and the spacing beside the text.
+    return std::max(200, box - 120);
+}
+
+// A line too wide for the box that holds a long word (a path, mostly) cannot be wrapped in a
+// readable way: its long words give way in the middle to "…", sharing what room the rest of the
+// line leaves. A line of prose keeps its words, and Qt wraps it as usual.
+QString ElidedText(const QString& Text, const QFontMetricsF& Metrics, int Widest, bool* Elided)
+{
+    QStringList lines = Text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const QString cut = CutInTheMiddle(line, LongestLine);
+        *Elided = *Elided || cut.size() != line.size();
+        line = cut;
+        if (Metrics.horizontalAdvance(line) <= Widest)
+            continue;
+        QStringList words = line.split(QLatin1Char(' '));
+        qreal rest = Metrics.horizontalAdvance(QString(words.size() - 1, QLatin1Char(' ')));
+        int longWords = 0;
+        for (const QString& word : words) {
+            const qreal width = Metrics.horizontalAdvance(word);
+            if (width > Widest / 2)
+                ++longWords;
+            else
+                rest += width;
+        }
+        if (longWords == 0)
+            continue;
+        const qreal room = std::max<qreal>(Widest / 4, (Widest - rest) / longWords);
+        for (QString& word : words)
+            if (Metrics.horizontalAdvance(word) > Widest / 2)
+                word = Metrics.elidedText(word, Qt::ElideMiddle, room);
+        line = words.join(QLatin1Char(' '));
+        *Elided = true;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Closing the box by its window is neither of its buttons.
 class Box : public QMessageBox {
 public:
@@ -63,8 +117,19 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
 {
     Box box;
     box.setWindowTitle(Caption);
-    box.setText(Text);
     box.setTextFormat(Qt::PlainText);
+    // Measured before the box takes the text: laying out an unbounded line would hold it still.
+    bool elided = false;
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetricsF metrics(label ? label->font() : box.font());
+    box.setText(ElidedText(Text, metrics, WidestAllowed(QGuiApplication::primaryScreen()), &elided));
+    // What gave way stays to be read, and copied, in the details.
+    if (elided) {
+        QStringList whole = Text.split(QLatin1Char('\n'));
+        for (QString& line : whole)
+            line = CutInTheMiddle(line, LongestLine);
+        box.setDetailedText(whole.join(QLatin1Char('\n')));
+    }
     switch (Flags & 0xF0) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -86,6 +86,70 @@ private slots:
             QVERIFY2(seen.Lines > 1, qPrintable(QString::number(seen.Lines)));
         }
     }
+
+    // A path wider than any line of the box gives way in the middle, on its own line as written;
+    // the whole of it stays in the box's details. An unbounded one is cut before it is measured.
+    void longPathsGiveWayInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("wholeInDetails");
+        QTest::newRow("400 characters") << QStringLiteral("/home/joueur/") + QString(380, u'd') + "/niveau_d.vmf"
+                                        << true;
+        QTest::newRow("a megabyte") << QStringLiteral("/home/joueur/") + QString(1 << 20, u'd') + "/niveau_d.vmf"
+                                    << false;
+    }
+    void longPathsGiveWayInTheMiddle()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, wholeInDetails);
+        const QString text = QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
+                                            "Vous le trouverez donc non pas ici :\n")
+                             + path + QStringLiteral(" mais là :\n/home/joueur/niveau_d.vmf");
+        TLaidOut seen;
+        QString shown;
+        QString details;
+        TestSupport::WhenModal([&](QWidget* box) {
+            seen = LaidOut(box);
+            shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            details = static_cast<QMessageBox*>(box)->detailedText();
+            TestSupport::ClickButton(box, QStringLiteral("OK"));
+        });
+        ShowMessageBox(text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+        QVERIFY(TestSupport::AllAnswered());
+
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(seen.Frame));
+        QCOMPARE(seen.Lines, 4);
+        QVERIFY2(seen.LabelWidth >= seen.WidestLine,
+                 qPrintable(QStringLiteral("%1 < %2").arg(seen.LabelWidth).arg(seen.WidestLine)));
+        const QStringList lines = shown.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[1], QStringLiteral("Vous le trouverez donc non pas ici :"));
+        QVERIFY(lines[2].startsWith(QStringLiteral("/home/")));
+        QVERIFY(lines[2].endsWith(QStringLiteral("d/niveau_d.vmf mais là :"))
+                || lines[2].endsWith(QStringLiteral("/niveau_d.vmf mais là :")));
+        QVERIFY(lines[2].contains(u'\u2026'));
+        QCOMPARE(lines[3], QStringLiteral("/home/joueur/niveau_d.vmf"));
+        if (wholeInDetails) {
+            QCOMPARE(details, text);
+        } else {
+            QVERIFY2(details.size() < 10000, qPrintable(QString::number(details.size())));
+            QVERIFY(details.startsWith(text.left(200)));
+            QVERIFY(details.endsWith(QStringLiteral("/niveau_d.vmf mais là :\n/home/joueur/niveau_d.vmf")));
+        }
+    }
+
+    // A text with nothing too wide shows no details.
+    void shortTextsHaveNoDetails()
+    {
+        QString details = QStringLiteral("unset");
+        TestSupport::WhenModal([&](QWidget* box) {
+            details = static_cast<QMessageBox*>(box)->detailedText();
+            TestSupport::ClickButton(box, QStringLiteral("OK"));
+        });
+        ShowMessageBox(QStringLiteral("Fichier introuvable :\n/home/joueur/cartes/niveau.bsp"),
+                       QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+        QCOMPARE(details, QString());
+    }
 };
 
 ORVALUNE_TEST_MAIN(TestMessageLines)
