@@ -22,47 +22,51 @@ QString CutInTheMiddle(const QString& Line, qsizetype Keep)
     return Line.left(Keep / 2) + Ellipsis + Line.right(Keep - Keep / 2);
 }
 
-// The widest a line of the box may be for the box to stay as Qt sizes it and on the screen.
-int WidestAllowed(const QScreen* Screen)
+// How wide the box's text may be: Qt's widest box on that screen, less the icon and the margins.
+// A line up to that keeps its line, as written; a wider one is wrapped at it.
+int TextWidthOn(const QScreen* Screen)
 {
     const int screen = Screen ? Screen->availableGeometry().width() : 1024;
-    const int box = screen <= 1024 ? screen : std::min(screen - 480, 1000);
-    // The icon, the margins and the spacing beside the text.
-    return std::max(200, box - 120);
+    const int widest = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+    constexpr int besideText = 120;
+    return std::max(200, widest - besideText);
 }
 
-// A line too wide for the box that holds a long word (a path, mostly) cannot be wrapped in a
-// readable way: its long words give way in the middle to "…", sharing what room the rest of the
-// line leaves. A line of prose keeps its words, and Qt wraps it as usual.
-QString ElidedText(const QString& Text, const QFontMetricsF& Metrics, int Widest, bool* Elided)
+QString Joined(const QStringList& Words)
 {
-    QStringList lines = Text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
+    return Words.join(QLatin1Char(' '));
+}
+
+// A path too wide for the box can be neither wrapped nor shown whole: its middle gives way to "…".
+// A line that is mostly one long path keeps its line, the path taking what room the rest leaves;
+// in a line of prose, only a word wider than a whole line gives way.
+QString ElidedText(const QString& Text, const QFontMetricsF& Metrics, int Width, bool* Elided)
+{
+    auto width = [&](const QString& Piece) { return Metrics.horizontalAdvance(Piece); };
+    QStringList text;
+    for (const QString& line : Text.split(QLatin1Char('\n'))) {
         const QString cut = CutInTheMiddle(line, LongestLine);
         *Elided = *Elided || cut.size() != line.size();
-        line = cut;
-        if (Metrics.horizontalAdvance(line) <= Widest)
-            continue;
-        QStringList words = line.split(QLatin1Char(' '));
-        qreal rest = Metrics.horizontalAdvance(QString(words.size() - 1, QLatin1Char(' ')));
-        int longWords = 0;
-        for (const QString& word : words) {
-            const qreal width = Metrics.horizontalAdvance(word);
-            if (width > Widest / 2)
-                ++longWords;
-            else
-                rest += width;
+        QStringList words = cut.split(QLatin1Char(' '));
+        const qreal whole = width(cut);
+        if (whole > Width) {
+            auto longest = std::max_element(words.begin(), words.end(),
+                                            [&](const QString& A, const QString& B) { return width(A) < width(B); });
+            const qreal longestWidth = width(*longest);
+            if (longestWidth * 3 >= whole * 2) {
+                *longest = Metrics.elidedText(*longest, Qt::ElideMiddle,
+                                              std::max<qreal>(Width / 2, longestWidth - (whole - Width)));
+                *Elided = true;
+            }
         }
-        if (longWords == 0)
-            continue;
-        const qreal room = std::max<qreal>(Widest / 4, (Widest - rest) / longWords);
         for (QString& word : words)
-            if (Metrics.horizontalAdvance(word) > Widest / 2)
-                word = Metrics.elidedText(word, Qt::ElideMiddle, room);
-        line = words.join(QLatin1Char(' '));
-        *Elided = true;
+            if (width(word) > Width) {
+                word = Metrics.elidedText(word, Qt::ElideMiddle, Width);
+                *Elided = true;
+            }
+        text << Joined(words);
     }
-    return lines.join(QLatin1Char('\n'));
+    return text.join(QLatin1Char('\n'));
 }
 
 // Closing the box by its window is neither of its buttons.
@@ -70,6 +74,7 @@ class Box : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     bool closedByWindow = false;
+    int textWidth = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -80,11 +85,12 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         // The text is laid out on its own lines, as written: Qt would wrap any line wider than
-        // half the screen. The label is made as wide as the widest line, unless the box would
-        // then be wider than Qt allows; Qt wraps such a text as usual.
+        // half the screen. The label is made as wide as the widest line, up to the widest text
+        // the box allows, at which wider lines wrap; should Qt still find the box too wide, it
+        // wraps the text as usual.
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (label)
-            label->setMinimumWidth(WidestLine(label));
+            label->setMinimumWidth(std::min(WidestLine(label), textWidth));
         QMessageBox::showEvent(event);
         if (label && width() < layout()->totalMinimumSize().width()) {
             label->setMinimumWidth(0);
@@ -122,7 +128,8 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
     bool elided = false;
     const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     const QFontMetricsF metrics(label ? label->font() : box.font());
-    box.setText(ElidedText(Text, metrics, WidestAllowed(QGuiApplication::primaryScreen()), &elided));
+    box.textWidth = TextWidthOn(QGuiApplication::primaryScreen());
+    box.setText(ElidedText(Text, metrics, box.textWidth, &elided));
     // What gave way stays to be read, and copied, in the details.
     if (elided) {
         QStringList whole = Text.split(QLatin1Char('\n'));
