@@ -2,20 +2,15 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Limits.h"
-#include "platform/core/WriteAll.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/RegistryStore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 // One line per value: name=TYPE:data. Names and texts are escaped so that any text, line feeds and
 // NULs included, reads back exactly; everything else in the file is kept as it is.
@@ -182,88 +177,6 @@ private:
     int FHandle;
 };
 
-// The name a new store bears between its writing and its renaming over the old one.
-const QByteArray PendingPrefix = QFile::encodeName(RegistryStore::ValuesFileName) + ".nouveau-";
-constexpr size_t PendingSuffixLength = 6;
-
-bool SyncFolder(int Folder)
-{
-    return ::fsync(Folder) == 0 || errno == EINVAL || errno == EROFS;
-}
-
-// Under the writer lock no other writer is at work: a pending store left beside the values is a
-// dead writer's, and goes.
-void RemovePendingStores(int Folder)
-{
-    DIR* listing = ::fdopendir(::dup(Folder));
-    if (!listing)
-        return;
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(listing))
-        if (std::strncmp(entry->d_name, PendingPrefix.constData(), size_t(PendingPrefix.size())) == 0
-            && std::strlen(entry->d_name) == size_t(PendingPrefix.size()) + PendingSuffixLength)
-            names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    for (const QByteArray& name : names)
-        ::unlinkat(Folder, name.constData(), 0);
-}
-
-// Replaces the store in Folder with Data, whole or not at all: the new store is written to an
-// anonymous file, flushed, named and renamed over the old. A writer killed at any point leaves the
-// old store or the new one, and at worst a pending name that the next write removes.
-bool ReplaceStore(const QString& Folder, const QByteArray& Data)
-{
-    const int folder = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    const QByteArray finalName = QFile::encodeName(RegistryStore::ValuesFileName);
-    QByteArray pending;
-    int out = -1;
-    const auto finish = [&](bool Done) {
-        if (out >= 0)
-            ::close(out);
-        if (!Done && !pending.isEmpty())
-            ::unlinkat(folder, pending.constData(), 0);
-        ::close(folder);
-        return Done;
-    };
-    RemovePendingStores(folder);
-
-    struct stat old;
-    const mode_t mode = ::fstatat(folder, finalName.constData(), &old, 0) == 0 ? old.st_mode & 07777 : 0600;
-    out = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool anonymous = out >= 0;
-    if (!anonymous) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return finish(false);
-        QByteArray path = QFile::encodeName(Folder) + '/' + PendingPrefix + QByteArray(PendingSuffixLength, 'X');
-        out = ::mkostemp(path.data(), O_CLOEXEC);
-        pending = out >= 0 ? path.mid(path.lastIndexOf('/') + 1) : QByteArray();
-        if (out < 0)
-            return finish(false);
-    }
-    if (!WriteAll(out, Data.constData(), Data.size()) || ::fchmod(out, mode) != 0 || ::fsync(out) != 0)
-        return finish(false);
-    if (anonymous) {
-        // A rename replaces the old store in one step; it needs a name to rename from.
-        const QByteArray byName = "/proc/self/fd/" + QByteArray::number(out);
-        for (int attempt = 0; attempt < 100 && pending.isEmpty(); ++attempt) {
-            const QByteArray name = PendingPrefix + QByteArray::number(attempt).rightJustified(6, '0');
-            if (::linkat(out, "", folder, name.constData(), AT_EMPTY_PATH) == 0
-                || ::linkat(AT_FDCWD, byName.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-                pending = name;
-            else if (errno != EEXIST)
-                return finish(false);
-        }
-        if (pending.isEmpty())
-            return finish(false);
-    }
-    if (::renameat(folder, pending.constData(), folder, finalName.constData()) != 0)
-        return finish(false);
-    pending.clear();
-    return finish(SyncFolder(folder));
-}
-
 QString ValuesFilePath(const QString& Folder)
 {
     return Folder + u'/' + RegistryStore::ValuesFileName;
@@ -296,7 +209,9 @@ void WriteValue(const QString& Folder, const QString& Name, const QString& TypeT
     QByteArray data = lines.isEmpty() || !lines.first().startsWith('#') ? Header : QByteArray();
     for (const QByteArray& each : lines)
         data += each + '\n';
-    if (!ReplaceStore(Folder, data))
+    // A writer killed at any point leaves the old store or the new one, and at worst a pending
+    // name that the next write removes.
+    if (!WriteFileWhole(ValuesFilePath(Folder), data))
         throw refused();
 }
 
