@@ -182,19 +182,34 @@ QString ValuesFilePath(const QString& Folder)
     return Folder + u'/' + RegistryStore::ValuesFileName;
 }
 
+// The refusals name the file, so that the user knows what to mend.
+ERegistryException ReadRefused(const QString& Name, const QString& File)
+{
+    return ERegistryException(
+        QStringLiteral("Echec à l'obtention des données pour '%1'\nFichier : %2").arg(Name, File));
+}
+
+ERegistryException WriteRefused(const QString& Name, const QString& File, const QString& Cause = {})
+{
+    QString text = QStringLiteral("Echec à la définition des données pour '%1'").arg(Name);
+    if (!File.isEmpty())
+        text += QStringLiteral("\nFichier : ") + File;
+    if (!Cause.isEmpty())
+        text += QStringLiteral("\nCause : ") + Cause;
+    return ERegistryException(text);
+}
+
 // Sets one value of the key in Folder, keeping every other.
 void WriteValue(const QString& Folder, const QString& Name, const QString& TypeTag, const QString& Payload)
 {
-    const auto refused = [&Name] {
-        return ERegistryException(QStringLiteral("Echec à la définition des données pour '%1'").arg(Name));
-    };
     if (Folder.isEmpty())
-        throw refused();
+        throw WriteRefused(Name, {});
+    const QString file = ValuesFilePath(Folder);
     TWriterLock lock(Folder + u'/' + LockFileName);
     QList<QByteArray> lines;
     // Without the current values a rewrite would lose them.
-    if (!lock.Held() || !LoadLines(ValuesFilePath(Folder), lines))
-        throw refused();
+    if (!lock.Held() || !LoadLines(file, lines))
+        throw WriteRefused(Name, file);
 
     TValueLine existing;
     const qsizetype index = FindValue(lines, Name, existing);
@@ -211,8 +226,9 @@ void WriteValue(const QString& Folder, const QString& Name, const QString& TypeT
         data += each + '\n';
     // A writer killed at any point leaves the old store or the new one, and at worst a pending
     // name that the next write removes.
-    if (!WriteFileWhole(ValuesFilePath(Folder), data))
-        throw refused();
+    QString cause;
+    if (!WriteFileWhole(file, data, &cause))
+        throw WriteRefused(Name, file, cause);
 }
 
 } // namespace
@@ -233,18 +249,24 @@ QString RegistryStore::RootPath()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
+QString TRegistry::KeyFolder(const QString& Key)
 {
-    CloseKey();
     QStringList parts = Key.split(u'\\', Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
         parts.removeFirst();
     for (const QString& part : parts)
         if (part == u"." || part == u".." || part.contains(u'/') || part.contains(QChar(u'\0')))
-            return false;
-
+            return {};
     const QString root = RegistryStore::RootPath();
-    const QString path = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
+    return parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
+}
+
+bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
+{
+    CloseKey();
+    const QString path = KeyFolder(Key);
+    if (path.isEmpty())
+        return false;
     if (!QFileInfo(path).isDir() && !(CanCreate && QDir().mkpath(path)))
         return false;
     // The key is opened with full access, as the program asks for.
@@ -267,7 +289,7 @@ bool TRegistry::ValueExists(const QString& Name)
     // A store that is there but cannot be read is a refused read, not a missing value: the
     // program would otherwise ask again for a setting it already has.
     if (!LoadLines(ValuesFilePath(FOpenKey), lines))
-        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+        throw ReadRefused(Name, ValuesFilePath(FOpenKey));
     TValueLine value;
     return FindValue(lines, Name, value) >= 0;
 }
@@ -278,12 +300,13 @@ QString TRegistry::ReadString(const QString& Name)
         return QString();
     QList<QByteArray> lines;
     if (!LoadLines(ValuesFilePath(FOpenKey), lines))
-        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+        throw ReadRefused(Name, ValuesFilePath(FOpenKey));
     TValueLine value;
     if (FindValue(lines, Name, value) < 0)
         return QString();
     if (value.Type != TextTag && value.Type != ExpandableTextTag)
-        throw ERegistryException(QStringLiteral("Type de données incorrect pour '%1'").arg(Name));
+        throw ERegistryException(
+            QStringLiteral("Type de données incorrect pour '%1'\nFichier : %2").arg(Name, ValuesFilePath(FOpenKey)));
     const QString text = Unescape(value.Payload);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.left(nul);
