@@ -1,0 +1,211 @@
+// Files put aside and brought back: moved, never copied, journaled before each move, and found by
+// the next process when the one that put them aside died.
+#include "platform/system/AsideJournal.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Read(const QString& Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+bool Write(const QString& Path, const QByteArray& Content)
+{
+    QFile file(Path);
+    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
+}
+
+ino_t InodeOf(const QString& Path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(Path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QStringList Names(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}
+
+class TestAsideJournal : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> work;
+    QString Files() const { return work->filePath(QStringLiteral("cartes")); }
+    QString Journals() const { return work->filePath(QStringLiteral("réglages")); }
+
+    // A child process that puts each of Paths aside, then dies by SIGKILL as a crash would.
+    void PutAsideThenDie(const QStringList& Paths)
+    {
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            TAsideJournal journal(Journals());
+            for (const QString& path : Paths) {
+                TAside aside;
+                QString reason;
+                if (!journal.PutAside(path, aside, reason))
+                    ::_exit(2);
+            }
+            (void)!::write(ready[1], "p", 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char seen = 0;
+        const ssize_t got = ::read(ready[0], &seen, 1);
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(got, ssize_t(1));
+    }
+
+private slots:
+    void init()
+    {
+        work = std::make_unique<QTemporaryDir>();
+        QVERIFY(work->isValid());
+        QVERIFY(QDir().mkpath(Files()));
+    }
+
+    // Aside and back: the very file (no copy), nothing left under another name, no journal once
+    // nothing is aside; a file replaced goes for good.
+    void putAsideThenBackOrReplaced()
+    {
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        QVERIFY(Write(path, "ancien résultat"));
+        const ino_t inode = InodeOf(path);
+        TAsideJournal journal(Journals());
+        TAside aside;
+        QString reason;
+        QVERIFY(journal.PutAside(path, aside, reason));
+        QCOMPARE(aside.Path, path);
+        QVERIFY(aside.AsidePath.startsWith(path + QStringLiteral(".orvalune-")));
+        QCOMPARE(aside.AsidePath.size(), path.size() + 18);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(InodeOf(aside.AsidePath), inode);
+        // The journal says so while it lies there, and it is locked by this process.
+        const QStringList journals = Names(Journals());
+        QCOMPARE(journals.size(), 2);
+        QVERIFY(journals[0].startsWith(TAsideJournal::FilePrefix) && journals[0].endsWith(QStringLiteral(".lock")));
+        QVERIFY(Read(Journals() + u'/' + journals[1]).contains(QFile::encodeName(aside.AsidePath)));
+
+        QVERIFY(journal.PutBack(aside));
+        QCOMPARE(Read(path), QByteArray("ancien résultat"));
+        QCOMPARE(InodeOf(path), inode);
+        QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
+        QCOMPARE(Names(Journals()), QStringList());
+
+        QVERIFY(journal.PutAside(path, aside, reason));
+        QVERIFY(Write(path, "nouveau"));
+        journal.Discard(aside);
+        QCOMPARE(Read(path), QByteArray("nouveau"));
+        QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+
+    // A file does not go back over another: it stays aside, and in the journal.
+    void neverBackOverAnotherFile()
+    {
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        QVERIFY(Write(path, "ancien"));
+        TAsideJournal journal(Journals());
+        TAside aside;
+        QString reason;
+        QVERIFY(journal.PutAside(path, aside, reason));
+        QVERIFY(Write(path, "autre"));
+        QVERIFY(!journal.PutBack(aside));
+        QCOMPARE(Read(path), QByteArray("autre"));
+        QCOMPARE(Read(aside.AsidePath), QByteArray("ancien"));
+        QCOMPARE(journal.Entries(), QList<TAside> {aside});
+    }
+
+    // Without a journal no file is moved: the move could not be undone after a crash.
+    void noJournalNoMove()
+    {
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        QVERIFY(Write(path, "ancien"));
+        QVERIFY(Write(Journals(), "un fichier là où le dossier irait"));
+        TAsideJournal journal(Journals());
+        TAside aside;
+        QString reason;
+        QVERIFY(!journal.PutAside(path, aside, reason));
+        QVERIFY2(reason.contains(QDir::toNativeSeparators(Journals())), qPrintable(reason));
+        QCOMPARE(Read(path), QByteArray("ancien"));
+        QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
+        // Nor a file that is not there.
+        QVERIFY(QFile::remove(Journals()));
+        QVERIFY(!journal.PutAside(Files() + QStringLiteral("/absent.vmf"), aside, reason));
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+
+    // What a process that died left aside is put back by the next one where its name is free,
+    // and named where it is not; names with tabs and line ends come back whole. A live process's
+    // journal is left alone.
+    void nextProcessPutsBackWhatADeadOneLeft()
+    {
+        const QString free = Files() + QStringLiteral("/libre_d.vmf");
+        const QString taken = Files() + QStringLiteral("/pris_d.vmf");
+        const QString odd = Files() + QStringLiteral("/nom\tà\nlignes_d.vmf");
+        QVERIFY(Write(free, "libre") && Write(taken, "pris") && Write(odd, "bizarre"));
+        const QString live = Files() + QStringLiteral("/vivant_d.vmf");
+        QVERIFY(Write(live, "vivant"));
+        TAsideJournal living(Journals());
+        TAside livingAside;
+        QString reason;
+        QVERIFY(living.PutAside(live, livingAside, reason));
+
+        PutAsideThenDie({free, taken, odd});
+        QVERIFY(!QFileInfo::exists(free) && !QFileInfo::exists(taken) && !QFileInfo::exists(odd));
+        QVERIFY(Write(taken, "arrivé depuis"));
+
+        const TAsideJournal::TRecovery recovery = TAsideJournal::Recover(Journals());
+        QCOMPARE(recovery.Restored, (QStringList {free, odd}));
+        QCOMPARE(recovery.Kept.size(), 1);
+        QCOMPARE(recovery.Kept[0].Path, taken);
+        QCOMPARE(Read(recovery.Kept[0].AsidePath), QByteArray("pris"));
+        QCOMPARE(Read(free), QByteArray("libre"));
+        QCOMPARE(Read(odd), QByteArray("bizarre"));
+        QCOMPARE(Read(taken), QByteArray("arrivé depuis"));
+        // The dead one's journal is gone; the living one's is there, its file still aside.
+        QCOMPARE(Names(Journals()).size(), 2);
+        QVERIFY(!QFileInfo::exists(live));
+        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList());
+        QVERIFY(living.PutBack(livingAside));
+        QCOMPARE(Read(live), QByteArray("vivant"));
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+
+    // A process that ends with files still aside leaves its journal for the next start.
+    void whatIsLeftAsideOutlivesItsProcess()
+    {
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        QVERIFY(Write(path, "ancien"));
+        {
+            TAsideJournal journal(Journals());
+            TAside aside;
+            QString reason;
+            QVERIFY(journal.PutAside(path, aside, reason));
+        }
+        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
+        QCOMPARE(Read(path), QByteArray("ancien"));
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+};
+
+ORVALUNE_GUILESS_TEST_MAIN(TestAsideJournal)
+#include "tst_asidejournal.moc"
