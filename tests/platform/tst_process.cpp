@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -724,6 +725,35 @@ private slots:
         // After the end there is nothing left to stop.
         process.Terminate();
         QVERIFY(process.StopRequested());
+    }
+
+    // What a child leaves running when it ends by itself ends with it: in its group, in a session
+    // of its own, or orphaned, as long as it keeps the environment it was given; none is left a
+    // zombie of ours, the program that adopts orphans.
+    void leftoversEndWithTheChild_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("in the background") << "sleep 300 & echo $!";
+        QTest::newRow("orphaned by a double start") << "( sleep 300 & echo $! ) &";
+        QTest::newRow("in a session of its own") << "setsid sleep 300 & echo $!";
+        QTest::newRow("in a session of its own, orphaned") << "( setsid sleep 300 & echo $! ) &";
+    }
+    void leftoversEndWithTheChild()
+    {
+        QFETCH(QString, script);
+        TProcess::AdoptOrphans();
+        TProcess process;
+        QByteArray output;
+        process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
+        // The child waits until its leftover is started, then ends with code 0.
+        QVERIFY(process.Start(QStringLiteral("sh"), {QStringLiteral("-c"), script + QStringLiteral("\nsleep 0.2")},
+                              QString()));
+        process.WaitForExit();
+        QCOMPARE(process.End().ExitCode, 0);
+        QVERIFY(!process.End().Stopped);
+        const qint64 leftover = output.trimmed().toLongLong();
+        QVERIFY2(leftover > 0, output.constData());
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(leftover)));
     }
 
     void terminateAfterTheEndIsNoStop()
