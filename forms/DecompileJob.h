@@ -3,6 +3,7 @@
 // plan, check, start, watch, judge, deliver, report. The window that starts a job listens for
 // Finished; each job has its own decompiler and console, so that several may run at once.
 #include "forms/DecompileOutcome.h"
+#include "platform/system/AsideJournal.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -83,9 +84,13 @@ public:
 
     // Ends the decompiler, as closing its console does; the run then reports as usual.
     void Stop();
-    // Ends the decompiler and drops the run without a word, its console closed and a result it
-    // created removed (never one that was there before): the program is quitting.
+    // Ends the decompiler and drops the run without a word, its console closed, what it began
+    // removed and what it had put aside back: the program is quitting.
     void Abandon();
+    // The same at once, without the event loop, for every run still under way: the program is
+    // ending without its loop (its display gone). Runs destroyed before their end do the same.
+    static void AbandonAllNow();
+    static void AbandonNow(const QList<TDecompileJob*>& Jobs);
 
     // Between the start and the end of the decompiler.
     bool Running() const;
@@ -102,13 +107,24 @@ public:
     // What the user is told of a decompiler that has ended, given the result before the start
     // and now; empty when the result may be delivered.
     static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
-                         const QString& ResultName);
+                         const QString& ResultName, TResultFate Fate = TResultFate::Kept);
     // Moves the result to the destination unless it lies there already; the failure's text,
     // or empty. Delivered, when given, is where the result lies once delivered.
     static QString Deliver(const TDecompilePlan& Plan, QString* Delivered = nullptr);
 
-    // Moves an existing file to a new name beside it; that name, or empty when it could not be moved.
-    static QString PutAside(const QString& Path);
+    // Before the start: puts aside, in the program's journal, the older files the run would write
+    // over: the result beside the map, whatever it is, and the destination when the user agreed
+    // to replace it. False, with what the user is told, when one of them could not be; nothing is
+    // then aside.
+    static bool PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, QString& Refusal);
+    // Once the run is over: what was put aside goes when the result was delivered, and comes back
+    // otherwise, after the run's own result when RemoveResult. What the user is told of it: where
+    // a file that could not come back is kept (it stays in the journal), or that the older result
+    // is kept.
+    static QString Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered, bool RemoveResult);
+    // At the start of the program: what runs of a program that died left aside, put back where
+    // its name is free; the box's text, empty when there was nothing, and whether some stay aside.
+    static QString PutBackLeftAside(bool& SomeKept);
 
     // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
     static QString ElapsedText(qint64 Ms);
@@ -126,6 +142,8 @@ private:
     void Watch();
     void Ended();
     void Report(const QString& Failure);
+    // The run is over without a result: what it began goes, what it put aside comes back.
+    void SettleAbandoned();
     // Keeps what went wrong, and shows it unless the job is quiet.
     void Tell(const QString& Failure);
     void Finish();
@@ -135,6 +153,7 @@ private:
     QPointer<QWidget> FConsoleOwner;
     TDecompilePlan FPlan;
     TFileState FBefore;
+    QList<TAside> FAsides;
     QString FDelivered;
     QElapsedTimer FClock;
     QTimer* FTicker = nullptr;
@@ -146,4 +165,6 @@ private:
     bool FQuiet = false;
     bool FAbandoned = false;
     bool FIdle = false;
+    // Its files are as they stay: delivered, or put back.
+    bool FSettled = false;
 };

@@ -5,8 +5,10 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
+#include "forms/Settings.h"
 #include "platform/core/TestHooks.h"
 #include "platform/graphics/JpegImage.h"
+#include "platform/system/AsideJournal.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
@@ -406,6 +408,82 @@ private slots:
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
     }
 
+    // Decompilers that write over older results as soon as they start, stopped in the middle by
+    // each way the user has, with the results beside the maps or in another folder: every older
+    // file is byte for byte what it was, no part of a new result is left, nothing lies under
+    // another name, and the journal is gone.
+    void everyWayOfStoppingLosesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("elsewhere"); // the destination folder is not the maps'
+        for (const bool elsewhere : {false, true})
+            for (const char* how : {"Arrêter", "closing the batch window", "quitting"})
+                QTest::addRow("%s, %s", how, elsewhere ? "results elsewhere" : "results beside the maps")
+                    << QString::fromUtf8(how) << elsewhere;
+    }
+    void everyWayOfStoppingLosesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, elsewhere);
+        TestHooks::Cores = 4;
+        const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
+        const QString folder = elsewhere ? Out() : Maps();
+        QStringList maps;
+        QMap<QString, QByteArray> older; // path: what it held
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const QString map = Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
+            QVERIFY(Write(map, "CHUNKS 40 100\n"));
+            maps << map;
+        }
+        QByteArray text;
+        for (int i = 0; text.size() < 58 * 1024; ++i)
+            text += "// ligne " + QByteArray::number(i) + " retouchée\n";
+        // a and c have results of their own beside them; b and d destinations in the other folder.
+        older[Maps() + QStringLiteral("/a_d.vmf")] = "a " + text;
+        older[Maps() + QStringLiteral("/c_d.vmf")] = "c " + text;
+        if (elsewhere) {
+            older[Out() + QStringLiteral("/b_d.vmf")] = "b " + text;
+            older[Out() + QStringLiteral("/d_d.vmf")] = "d " + text;
+        }
+        QVERIFY(QDir().mkpath(Out()));
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            QVERIFY(Write(it.key(), it.value()));
+        const QStringList mapsBefore = FilesIn(Maps()), outBefore = FilesIn(Out());
+        main->OpenSources(maps);
+        main->E_Destination->SetText(folder);
+        AnswerBoxes(2);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), 4, 20000);
+        // Every decompiler has begun writing beside its map, over the older result where there is one.
+        const auto begun = [&] {
+            for (const QString& map : maps) {
+                const QString result = map.chopped(4) + QStringLiteral("_d.vmf");
+                const QByteArray now = Read(result);
+                if (now.isEmpty() || now == "<absent>" || now == older.value(result))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(begun(), 20000);
+        if (how == u"Arrêter")
+            QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        else if (how == u"quitting")
+            main->Close();
+        else
+            QTest::mouseClick(batch->IB_Fermer, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
+        QVERIFY(TestSupport::AllAnswered());
+
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            QVERIFY2(Read(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(FilesIn(Maps()), mapsBefore);
+        QCOMPARE(FilesIn(Out()), outBefore);
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+        QCOMPARE(batch->Queue()->Count(TBatchState::Stopped), 4);
+    }
+
     // Fewer decompilers at once, chosen on the track bar during the run: none starts while
     // another runs.
     void trackBarSetsHowManyRunAtOnce()
@@ -598,8 +676,9 @@ private slots:
         QCOMPARE(TBatchQueue::SummaryOf(items), summary);
     }
 
-    // A file to be replaced is put aside while the result takes its place, and comes back when the
-    // result cannot.
+    // A file to be replaced is put aside before the decompiler starts, and comes back when the
+    // result cannot take its place; the cause of a failed move is what the move met, never the
+    // file that came back.
     void replacedDestinationIsNeverLost()
     {
         const QString result = W(QStringLiteral("carte_d.vmf")), destination = Out() + QStringLiteral("/carte_d.vmf");
@@ -608,23 +687,33 @@ private slots:
         plan.ResultName = result;
         plan.Destination = destination;
         plan.ReplaceDestination = true;
-        // No result: the old file stays, under its own name.
+        QList<TAside> asides;
+        QString refusal;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QCOMPARE(asides.size(), 1);
+        QVERIFY(!QFileInfo::exists(destination));
+        // No result: the old file comes back, under its own name, and nothing else is left.
         QString failure = TDecompileJob::Deliver(plan);
         QVERIFY(failure.startsWith(QStringLiteral("Une erreur est survenue pendant le déplacement")));
-        QVERIFY2(!failure.contains(QStringLiteral("ancien fichier")), qPrintable(failure));
+        QVERIFY2(!failure.endsWith(QStringLiteral("le fichier de destination existe déjà.")), qPrintable(failure));
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
         QCOMPARE(Read(destination), QByteArray("ancien"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         // A result: it replaces the old file, and nothing is left beside it.
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QVERIFY(Write(result, "nouveau"));
         QString delivered;
         QCOMPARE(TDecompileJob::Deliver(plan, &delivered), QString());
+        QCOMPARE(TDecompileJob::Settle(plan, asides, true, false), QString());
         QCOMPARE(delivered, destination);
         QCOMPARE(Read(destination), QByteArray("nouveau"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         QVERIFY(!QFileInfo::exists(result));
         // Without the user's word, an existing destination is never replaced.
-        QVERIFY(Write(result, "encore"));
         plan.ReplaceDestination = false;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QVERIFY(asides.isEmpty());
+        QVERIFY(Write(result, "encore"));
         QVERIFY(TDecompileJob::Deliver(plan).endsWith(QStringLiteral("le fichier de destination existe déjà.")));
         QCOMPARE(Read(destination), QByteArray("nouveau"));
     }

@@ -1,6 +1,8 @@
 #include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
 #include "forms/MainForm.h"
+#include "forms/Settings.h"
+#include "platform/system/AsideJournal.h"
 #include "platform/system/FileMove.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/StandInRecord.h"
@@ -22,8 +24,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -450,7 +454,8 @@ private slots:
         QTest::newRow("nothing written, destination is the result")
             << src << QByteArray("FAIL\n") << res << res << false << false << Box::NoResult << false << failed(3);
         QTest::newRow("stale result not rewritten")
-            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false << none;
+            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false
+            << none + QStringLiteral("\nL'ancien fichier résultat est conservé.");
         QTest::newRow("stale result rewritten")
             << src << kMap << out << res << false << true << Box::None << true << QString();
         QTest::newRow("relative source and destination") << "cartes/niveau.bsp" << kMap << "sorties/niveau.vmf" << res
@@ -863,22 +868,24 @@ private slots:
     void failedRunMovesNothing_data()
     {
         QTest::addColumn<QByteArray>("map");
-        QTest::addColumn<bool>("toResult"); // the destination is the result name itself
-        QTest::addColumn<QString>("text");  // {r}: the result name
-        QTest::addColumn<QString>("said");  // a line the console shows
+        QTest::addColumn<bool>("toResult");    // the destination is the result name itself
+        QTest::addColumn<QByteArray>("older"); // a result from before, beside the map; empty: none
+        QTest::addColumn<QString>("text");     // {r}: the result name
+        QTest::addColumn<QString>("said");     // a line the console shows
         QTest::addColumn<QString>("lastLine");
-        QTest::addColumn<QString>("left"); // what lies under the result name: "half", "empty", "none"
+        QTest::addColumn<QString>("left"); // what lies under the result name: "half", "empty", "none", "older"
 
         const QString here = QStringLiteral("Vous le trouverez ici :\n{r}");
+        const QByteArray none;
         QTest::newRow("error code, nothing written")
-            << QByteArray("FAIL\n") << false
+            << QByteArray("FAIL\n") << false << none
             << "Le décompileur a échoué (code de sortie 3).\nIl n'a produit aucun fichier résultat.\n"
                "Fichier attendu :\n{r}"
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 3."
             << "none";
         QTest::newRow("part of the result, then an error code")
-            << QByteArray("PARTIAL 2\n") << false
+            << QByteArray("PARTIAL 2\n") << false << none
             << "Le décompileur a échoué (code de sortie 2).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                    + here
@@ -886,7 +893,7 @@ private slots:
             << "Le décompileur s'est terminé avec le code de sortie 2."
             << "half";
         QTest::newRow("part of the result, destination is the result")
-            << QByteArray("PARTIAL 7\n") << true
+            << QByteArray("PARTIAL 7\n") << true << none
             << "Le décompileur a échoué (code de sortie 7).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                    + here
@@ -894,29 +901,54 @@ private slots:
             << "Le décompileur s'est terminé avec le code de sortie 7."
             << "half";
         QTest::newRow("empty result, exit code 0")
-            << QByteArray("EMPTY\n") << false
+            << QByteArray("EMPTY\n") << false << none
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 0."
             << "empty";
         QTest::newRow("empty result, destination is the result")
-            << QByteArray("EMPTY\n") << true
+            << QByteArray("EMPTY\n") << true << none
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 0."
             << "empty";
         QTest::newRow("ended by a signal")
-            << QByteArray("KILLED 9\n") << false
+            << QByteArray("KILLED 9\n") << false << none
             << "Le décompileur a échoué (signal 9, SIGKILL).\nIl n'a produit aucun fichier résultat.\n"
                "Fichier attendu :\n{r}"
             << "vmex: fin par le signal 9"
             << "Le décompileur a été arrêté par le signal 9 (SIGKILL)."
             << "none";
+        // A result from before takes its name back from the one that failed.
+        const QByteArray older = "// la carte que je retouche\n";
+        QTest::newRow("part of the result over an older one")
+            << QByteArray("PARTIAL 2\n") << true << older
+            << "Le décompileur a échoué (code de sortie 2).\n"
+               "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}\n"
+               "L'ancien fichier résultat est conservé."
+            << "vmex: erreur au milieu de"
+            << "Le décompileur s'est terminé avec le code de sortie 2."
+            << "older";
+        QTest::newRow("empty result over an older one")
+            << QByteArray("EMPTY\n") << false << older
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl a été supprimé :\n{r}\n"
+               "L'ancien fichier résultat est conservé."
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 0."
+            << "older";
+        QTest::newRow("error code, nothing written, an older result")
+            << QByteArray("FAIL\n") << false << older
+            << "Le décompileur a échoué (code de sortie 3).\nIl n'a produit aucun fichier résultat.\n"
+               "Fichier attendu :\n{r}\nL'ancien fichier résultat est conservé."
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 3."
+            << "older";
     }
     void failedRunMovesNothing()
     {
         QFETCH(QByteArray, map);
         QFETCH(bool, toResult);
+        QFETCH(QByteArray, older);
         QFETCH(QString, text);
         QFETCH(QString, said);
         QFETCH(QString, lastLine);
@@ -924,6 +956,8 @@ private slots:
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
         QVERIFY(Write(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        if (!older.isEmpty())
+            QVERIFY(Write(result, older));
         const QString destination = toResult ? result : W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -936,8 +970,12 @@ private slots:
         const QByteArray whole = StandInResult(map);
         const QByteArray expected = left == u"half"    ? whole.left(whole.size() / 2)
                                     : left == u"empty" ? QByteArray()
+                                    : left == u"older" ? older
                                                        : QByteArray("<absent>");
         QCOMPARE(Read(result), expected);
+        // Nothing is left under another name.
+        QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::Files | QDir::Hidden),
+                 QFileInfo::exists(result) ? QStringList({"niveau.bsp", "niveau_d.vmf"}) : QStringList {"niveau.bsp"});
         if (!toResult)
             QVERIFY2(!QFileInfo::exists(destination), "something was moved");
     }
@@ -1053,6 +1091,69 @@ private slots:
         QVERIFY(!seen.MainVisible);
         QVERIFY(!seen.ConsoleLeft);
         QCOMPARE(folder(), before);
+    }
+
+    // A decompiler that writes over the older result as soon as it starts, stopped in the middle
+    // by each way the user has: the older result is byte for byte what it was, no part of the new
+    // one is left, nothing lies under another name, and the journal is gone.
+    void everyWayOfStoppingLosesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("box"); // {r}: the result name; empty: none
+        const QString stopped = QStringLiteral("Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                               "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}\n"
+                                               "L'ancien fichier résultat est conservé.");
+        QTest::newRow("Arrêter") << "button" << stopped;
+        QTest::newRow("console closed") << "close" << stopped;
+        QTest::newRow("quitting") << "quit"
+                                  << "";
+    }
+    void everyWayOfStoppingLosesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, box);
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(Write(source, "CHUNKS 40 100\n"));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        QByteArray older;
+        for (int i = 0; older.size() < 58 * 1024; ++i)
+            older += "// ligne " + QByteArray::number(i) + " de la carte que je retouche\n";
+        QVERIFY(Write(result, older));
+        bool overwritten = false;
+        RunOptions options;
+        options.Answer = QStringLiteral("&Oui"); // to replacing the result, and to quitting
+        options.During = [&](TMainForm* Main) {
+            TConsoleWindow* console = Consoles(Main).first();
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("morceau 2 sur 40")), 20000);
+            // The decompiler writes where the older result was.
+            overwritten = QFileInfo::exists(result) && Read(result) != older;
+            if (how == u"button") {
+                for (QPushButton* each : console->findChildren<QPushButton*>())
+                    if (each->isVisible() && each->text() == u"Arrêter")
+                        QTest::mouseClick(each, Qt::LeftButton);
+            } else if (how == u"close") {
+                console->close();
+            } else {
+                Main->close();
+            }
+        };
+        const RunSeen seen = ClickDecompile(jar, source, result, options);
+
+        QVERIFY(overwritten);
+        QCOMPARE(Read(result), older);
+        QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList {"niveau.bsp", "niveau_d.vmf"}));
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+        if (box.isEmpty()) {
+            QCOMPARE(seen.Boxes.size(), 0);
+            QVERIFY(!seen.MainVisible);
+        } else {
+            QCOMPARE(seen.Boxes.size(), 1);
+            QCOMPARE(seen.Boxes.first().Text, box.replace(QStringLiteral("{r}"), result));
+        }
+        const auto records = TestSupport::ReadStandInRecord(RecordFile());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(Ended(records.first().Pid));
     }
 
     // The console of a run that went well serves the next run, emptied: one window however many
@@ -1186,6 +1287,45 @@ private slots:
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
     }
 
+    // A result that is not left to be read (a stopped run, or an older result taking its name
+    // back) is said to be removed; no result is no result either way.
+    void failureTextsOfARemovedResult_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("result"); // TResultState
+        QTest::addColumn<QString>("failure");
+        const int absent = int(TResultState::Absent), empty = int(TResultState::Empty),
+                  written = int(TResultState::Written);
+        QTest::newRow("stopped, half written") << true << 143 << written
+                                               << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                                  "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}";
+        QTest::newRow("stopped, empty") << true << 143 << empty
+                                        << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                           "Le fichier résultat, vide, a été supprimé :\n{r}";
+        QTest::newRow("stopped, nothing written") << true << 143 << absent
+                                                  << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                                     "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
+        QTest::newRow("failed, written") << false << 2 << written
+                                         << "Le décompileur a échoué (code de sortie 2).\n"
+                                            "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}";
+        QTest::newRow("empty, exit code 0") << false << 0 << empty
+                                            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\n"
+                                               "Il a été supprimé :\n{r}";
+        QTest::newRow("success") << false << 0 << written << "";
+    }
+    void failureTextsOfARemovedResult()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(int, code);
+        QFETCH(int, result);
+        QFETCH(QString, failure);
+        const TDecompilerEnd end {stopped, false, code, {}, {}};
+        const QString name = QStringLiteral("/cartes/niveau_d.vmf");
+        QCOMPARE(FailureText(end, TResultState(result), name, TResultFate::Removed),
+                 failure.replace(QStringLiteral("{r}"), name));
+    }
+
     // What a run judges from the result's state before the start and after the end: a file that
     // was there and did not change is no result.
     void judgeTellsAFreshResultFromAStaleOne_data()
@@ -1258,6 +1398,43 @@ private slots:
         QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
         QCOMPARE(Read(result), kMap);
         QVERIFY(!QFileInfo::exists(plan.Destination));
+    }
+
+    // A destination to be replaced on a disk that is full: the cause is the system's reason, not
+    // the older file that comes back.
+    void fullDiskIsToldInTheSystemsWords()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        if (!QFileInfo(shm).isDir() || DeviceOf(shm) == DeviceOf(work->path()))
+            QSKIP("/dev/shm is no second file system here");
+        QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
+        QVERIFY(there.isValid());
+        TDecompilePlan plan;
+        plan.ResultName = W(QStringLiteral("niveau_d.vmf"));
+        plan.Destination = there.filePath(QStringLiteral("niveau_d.vmf"));
+        plan.ReplaceDestination = true;
+        QVERIFY(Write(plan.Destination, "ancien"));
+        QList<TAside> asides;
+        QString refusal;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QVERIFY(Write(plan.ResultName, QByteArray(64 * 1024, 'x')));
+        // Writes beyond a few bytes fail in this process, as on a full disk.
+        struct rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {1024, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const QString text = TDecompileJob::Deliver(plan);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
+
+        QCOMPARE(text,
+                 MoveFailureText(plan.Destination, plan.ResultName, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(Read(plan.Destination), QByteArray("ancien"));
+        QCOMPARE(Read(plan.ResultName), QByteArray(64 * 1024, 'x'));
+        QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("niveau_d.vmf")});
     }
 
     void elapsedTimeText_data()
