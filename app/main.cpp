@@ -1,8 +1,11 @@
 // Orvalune: turns a compiled map (.bsp) into an editable map source (.vmf) by driving the
 // outside decompiler vmex.jar.
+#include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
 #include "platform/system/CommandLine.h"
+#include "platform/system/Process.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/WindowSystemStart.h"
 #include <QStringList>
@@ -109,6 +112,17 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVALUNE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalune"));
     TApplication application;
+    // Nothing of a run outlives it, however the program ends: what a decompiler leaves comes to
+    // us; a logout or a kill quits as "&Oui" to quitting would; a display that goes away ends
+    // the program at once, and the runs with it.
+    TProcess::AdoptOrphans();
+    WatchQuitSignals([] {
+        if (MainForm)
+            MainForm->QuitWithoutAsking();
+        else
+            Application->Terminate();
+    });
+    TApplication::SetOnAbruptEnd([] { TDecompileJob::AbandonAllNow(); });
     try {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Orvalune"));

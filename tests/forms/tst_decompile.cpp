@@ -29,6 +29,7 @@
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -1398,6 +1399,76 @@ private slots:
         QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
         QCOMPARE(Read(result), kMap);
         QVERIFY(!QFileInfo::exists(plan.Destination));
+    }
+
+    // A program that died with files aside: the next start puts back those whose name is free,
+    // before anything else, and says in one box which came back and where the others are kept.
+    void nextStartPutsBackWhatADeadRunLeftAside_data()
+    {
+        QTest::addColumn<bool>("nameTaken"); // the second file's name is taken meanwhile
+        QTest::newRow("every name free") << false;
+        QTest::newRow("a name taken") << true;
+    }
+    void nextStartPutsBackWhatADeadRunLeftAside()
+    {
+        QFETCH(bool, nameTaken);
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+        const QString first = W(QStringLiteral("cartes/un_d.vmf")), second = W(QStringLiteral("sorties/deux_d.vmf"));
+        QVERIFY(Write(first, "un") && Write(second, "deux"));
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            TAsideJournal journal(TSettings::Folder());
+            TAside aside;
+            QString reason;
+            if (!journal.PutAside(first, aside, reason) || !journal.PutAside(second, aside, reason))
+                ::_exit(2);
+            (void)!::write(ready[1], "p", 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char seen = 0;
+        QCOMPARE(::read(ready[0], &seen, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        const QString kept = QDir(W(QStringLiteral("sorties"))).entryList(QDir::Files | QDir::Hidden).value(0);
+        QVERIFY(kept.startsWith(QStringLiteral("deux_d.vmf.orvalune-")));
+        if (nameTaken)
+            QVERIFY(Write(second, "arrivé depuis"));
+
+        TestSupport::TWindowLog windows;
+        TestSupport::BoxSeen box;
+        TestSupport::WhenModal([&box](QWidget* Box) {
+            box = TestSupport::Describe(Box);
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        std::unique_ptr<TMainForm> main(new TMainForm(Application));
+        main->Show();
+        QVERIFY(TestSupport::AllAnswered());
+
+        const QString head = QStringLiteral("Orvalune s'est arrêté pendant une décompilation, avant d'avoir remis en "
+                                            "place les fichiers qu'il avait mis de côté.\n");
+        if (nameTaken) {
+            QCOMPARE(box.Title, QStringLiteral("Erreur"));
+            QCOMPARE(box.Text, head + QStringLiteral("Ce fichier a été remis en place :\n") + first
+                                   + QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été gardé à "
+                                                    "côté, sous ce nom :\n")
+                                   + W(QStringLiteral("sorties/")) + kept);
+            QCOMPARE(Read(W(QStringLiteral("sorties/")) + kept), QByteArray("deux"));
+        } else {
+            QCOMPARE(box.Title, QStringLiteral("Information"));
+            QCOMPARE(box.Text,
+                     head + QStringLiteral("Ces fichiers ont été remis en place :\n") + first + u'\n' + second);
+            QCOMPARE(Read(second), QByteArray("deux"));
+        }
+        QCOMPARE(Read(first), QByteArray("un"));
+        // Before the window itself, and once only.
+        QCOMPARE(windows.Shown.first().section(u':', 0, 0), QStringLiteral("QMessageBox"));
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
     }
 
     // A destination to be replaced on a disk that is full: the cause is the system's reason, not
