@@ -387,32 +387,40 @@ bool TDecompileJob::Start()
     }
     FRunning = true;
     FIdle = false;
-    if (!FConsole)
+    if (!FConsole && !FOutput)
         FConsole = new TConsoleWindow(FConsoleOwner);
     return true;
 }
 
+TConsoleWindow* TDecompileJob::Console() const
+{
+    return FConsole;
+}
+
+TConsoleLines* TDecompileJob::Lines() const
+{
+    return FOutput ? FOutput : FConsole ? &FConsole->Lines() : nullptr;
+}
+
 void TDecompileJob::Watch()
 {
-    // The decompiler's console belongs to its run; closing it ends the decompiler.
-    TConsoleWindow* console = FConsole;
-    console->Clear();
-    console->SetFreeOnClose(false);
-    console->SetCaption(ConsoleCaption(FPlan.Source));
-    FDecompiler->SetOnRoom([console](qsizetype Size) { return console->Utf8Room(Size); });
-    FDecompiler->SetOnOutput([console](QByteArrayView Bytes) { console->WroteUtf8(Bytes.size()); });
+    TConsoleLines* lines = Lines();
+    lines->Clear();
+    FDecompiler->SetOnRoom([lines](qsizetype Size) { return lines->Utf8Room(Size); });
+    FDecompiler->SetOnOutput([lines](QByteArrayView Bytes) { lines->WroteUtf8(Bytes.size()); });
     // Judged once the process object is done with its own ending.
     FDecompiler->SetOnExit([this] { QMetaObject::invokeMethod(this, &TDecompileJob::Ended, Qt::QueuedConnection); });
-    if (FQuiet) {
-        // The batch stops its maps; its consoles only show them.
-        console->SetOnClose(nullptr);
-        console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
-    } else {
-        console->SetOnClose([this](TObject*) { Stop(); });
-        // Stopping is closing the console, whichever the user finds first.
-        console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
-    }
     FClock.start();
+    // A batch shows its maps' output itself.
+    if (!FConsole)
+        return;
+    // The decompiler's console belongs to its run; closing it ends the decompiler.
+    TConsoleWindow* console = FConsole;
+    console->SetFreeOnClose(false);
+    console->SetCaption(ConsoleCaption(FPlan.Source));
+    console->SetOnClose([this](TObject*) { Stop(); });
+    // Stopping is closing the console, whichever the user finds first.
+    console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
     if (!FTicker) {
         FTicker = new QTimer(this);
         FTicker->setInterval(1000);
@@ -420,8 +428,7 @@ void TDecompileJob::Watch()
     }
     FTicker->start();
     ShowElapsed();
-    if (!FQuiet)
-        console->Show();
+    console->Show();
 }
 
 void TDecompileJob::ShowElapsed()
@@ -459,19 +466,19 @@ void TDecompileJob::Ended()
         return;
     FElapsed = FClock.elapsed();
     FRunning = false;
-    FTicker->stop();
+    if (FTicker)
+        FTicker->stop();
     ShowElapsed();
     const TDecompilerEnd end = FDecompiler->End();
     FDecompiler->SetOnOutput(nullptr);
     FDecompiler->SetOnRoom(nullptr);
     FDecompiler->SetOnExit(nullptr);
-    if (FConsole) {
+    if (FConsole)
         FConsole->SetOnClose(nullptr);
-        FConsole->WriteLine(EndLineText(end));
-    }
+    Lines()->WriteLine(EndLineText(end));
     if (FAbandoned) {
-        // A batch keeps the console of a map it stopped, to be read.
-        if (FConsole && !FQuiet)
+        // A batch keeps the output of a map it stopped, to be read.
+        if (FConsole)
             FConsole->Release();
         SettleAbandoned();
         Finish();
@@ -503,10 +510,9 @@ void TDecompileJob::Tell(const QString& Failure)
 
 void TDecompileJob::Report(const QString& Failure)
 {
-    if (FConsole && FQuiet) {
-        TConsoleWindow* console = FConsole;
+    if (FOutput) {
         if (Failure.isEmpty())
-            console->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
+            FOutput->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
         FFailure = Failure;
         return;
     }

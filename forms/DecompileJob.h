@@ -13,6 +13,7 @@
 
 class QTimer;
 class QWidget;
+class TConsoleLines;
 class TConsoleWindow;
 class TProcess;
 
@@ -67,18 +68,22 @@ public:
     // Finished comes when the run is over (before Run returns when it never started). Console,
     // when given, is a console of an earlier run to serve again.
     void Run(TConsoleWindow* Console = nullptr);
-    // Part of a batch: the job asks nothing (the batch asked once for all), shows no box and keeps
-    // its console hidden, for the batch to show; what went wrong is then read from Failure. Set
-    // before Run.
+    // Part of a batch: the job asks nothing (the batch asked once for all) and shows no box; what
+    // went wrong is then read from Failure. Set before Run.
     void SetQuiet(bool Value) { FQuiet = Value; }
+    // The decompiler's output goes to these lines, which the caller shows, rather than to a
+    // console of the job's own. Set before Run; they must outlive the job's writing.
+    void SetOutput(TConsoleLines* Lines) { FOutput = Lines; }
+    // The decompiler was started.
+    bool Started() const { return FDecompiler != nullptr; }
     // Once Finished: what the user is told of a run that went wrong; empty when the result was
     // delivered, or when the run was abandoned.
     QString Failure() const { return FFailure; }
     bool Abandoned() const { return FAbandoned; }
     // Where the result lies once delivered.
     QString Delivered() const { return FDelivered; }
-    // The console of the run, once the decompiler has started.
-    TConsoleWindow* Console() const { return FConsole; }
+    // The console of the run, once the decompiler has started, unless its output goes elsewhere.
+    TConsoleWindow* Console() const;
     // Time the decompiler has run, so far or in all.
     qint64 ElapsedMs() const { return FRunning ? FClock.elapsed() : FElapsed; }
 
@@ -148,6 +153,8 @@ private:
     void Tell(const QString& Failure);
     void Finish();
     void ShowElapsed();
+    // Where the decompiler's output goes.
+    TConsoleLines* Lines() const;
 
     TDecompileFields FFields;
     QPointer<QWidget> FConsoleOwner;
@@ -159,6 +166,7 @@ private:
     QTimer* FTicker = nullptr;
     std::unique_ptr<TProcess> FDecompiler;
     QPointer<TConsoleWindow> FConsole;
+    TConsoleLines* FOutput = nullptr;
     QString FFailure;
     qint64 FElapsed = 0;
     bool FRunning = false;

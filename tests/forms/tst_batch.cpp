@@ -532,8 +532,9 @@ private slots:
         QCOMPARE(shown[0]->Caption(), QStringLiteral("Décompilation de e.bsp"));
     }
 
-    // A press on a map shows its decompiler's output, in its own console; each map's output is held
-    // within the console's bound, and once it has ended within a thousand lines.
+    // A press on a map shows its decompiler's output in the batch's one console; each map's output
+    // is held within the console's bound, and once it has ended within a thousand lines, packed
+    // while it is not shown: no window for each map.
     void selectingAMapShowsItsOutput()
     {
         QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
@@ -541,23 +542,31 @@ private slots:
         main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
         QVERIFY(DecompileAndWait());
         TBatchForm* batch = main->Batch();
+        const TBatchItem& a = batch->Queue()->Items()[0];
+        const TBatchItem& b = batch->Queue()->Items()[1];
+        QVERIFY(a.Output && a.Output->Packed() && b.Output && b.Output->Packed());
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 0);
         const int pitch = batch->LB_Cartes->Background()->Height();
         ClickAt(batch->LB_Cartes, QPoint(100, pitch + pitch / 2));
         QCOMPARE(batch->LB_Cartes->Selected(), 1);
-        const TBatchItem& b = batch->Queue()->Items()[1];
-        QVERIFY(b.Console && b.Console->Visible());
-        QCOMPARE(b.Console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        TConsoleWindow* console = batch->Console();
+        QVERIFY(console && console->Visible());
+        QCOMPARE(&console->Lines(), b.Output.get());
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QVERIFY2(console->Status().startsWith(QStringLiteral("Temps écoulé : 0:")), qPrintable(console->Status()));
         // Once ended, a map keeps the last thousand lines of its output.
-        QCOMPARE(b.Console->LineCount(), 1000);
-        QVERIFY(b.Console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
-        QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + Maps() + QStringLiteral("/b_d.vmf")));
+        QCOMPARE(console->LineCount(), 1000);
+        QVERIFY(console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
+        QVERIFY(console->Text().endsWith(QStringLiteral("Terminé : ") + Maps() + QStringLiteral("/b_d.vmf")));
 
         ClickAt(batch->LB_Cartes, QPoint(100, pitch / 2));
-        const TBatchItem& a = batch->Queue()->Items()[0];
-        QVERIFY(a.Console && a.Console->Visible());
-        QVERIFY(!b.Console->Visible());
-        QVERIFY2(a.Console->Text().startsWith(QStringLiteral("vmex: ligne 1 sur 3, décompilée\n")),
-                 qPrintable(a.Console->Text()));
+        QCOMPARE(batch->Console(), console);
+        QVERIFY(console->Visible());
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de a.bsp"));
+        QVERIFY2(console->Text().startsWith(QStringLiteral("vmex: ligne 1 sur 3, décompilée\n")),
+                 qPrintable(console->Text()));
+        QVERIFY(b.Output->Packed());
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 1);
     }
 
     // The batch window is its pictures: the background where no control lies, the buttons' up
@@ -671,7 +680,7 @@ private slots:
                          : states[i] == u's' ? TBatchState::Stopped
                                              : TBatchState::NotStarted;
             item.Failure = QStringLiteral("pourquoi %1\nFichier attendu :\n/c/m%1_d.vmf").arg(i);
-            items.push_back(item);
+            items.push_back(std::move(item));
         }
         QCOMPARE(TBatchQueue::SummaryOf(items), summary);
     }
