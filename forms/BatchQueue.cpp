@@ -1,6 +1,7 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
+#include "platform/system/FreeMemory.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -127,6 +128,8 @@ void TBatchQueue::JobFinished(TDecompileJob* Job)
         item.Job = nullptr;
         if (item.Output)
             item.Output->Finish(kLinesKeptAfterTheEnd);
+        // What the map's decompiler and output took is free now; the heap would keep it.
+        GiveBackFreeMemory();
         item.ElapsedMs = Job->ElapsedMs();
         item.Failure = Job->Failure();
         if (Job->Abandoned())
