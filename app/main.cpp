@@ -85,7 +85,8 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
-    const TCommandLine line = ReadCommandLine(CommandLineArguments(argc, argv));
+    QStringList notText;
+    const TCommandLine line = ReadCommandLine(CommandLineArguments(argc, argv, &notText));
     if (line.Help) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -128,10 +129,10 @@ int main(int argc, char** argv)
         Application->SetTitle(QStringLiteral("Orvalune"));
         // The main window's icon, read from its layout, becomes the program's icon too.
         Application->CreateForm(MainForm);
-        if (!line.Maps.isEmpty()) {
+        if (!line.Maps.isEmpty() || !notText.isEmpty()) {
             // The maps are opened once the window is up and its start-up question answered.
             MainForm->Show();
-            MainForm->OpenSources(line.Maps);
+            MainForm->OpenSources(line.Maps, notText);
         }
         Application->Run();
     } catch (const Exception& e) {

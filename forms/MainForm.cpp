@@ -157,8 +157,18 @@ void TMainForm::ShowDestinationKind()
                                            : QStringLiteral("Destination :"));
 }
 
-void TMainForm::OpenSources(const QStringList& FileNames)
+void TMainForm::OpenSources(const QStringList& FileNames, const QStringList& NotText)
 {
+    if (NotText.size() == 1)
+        ShowError(QStringLiteral("Impossible d'ouvrir la carte \"%1\" : son nom n'est pas écrit en UTF-8, le codage "
+                                 "des noms de fichiers du système.\nRenommez-la pour pouvoir l'ouvrir.")
+                      .arg(NotText.front()));
+    else if (NotText.size() > 1)
+        ShowError(QStringLiteral("Impossible d'ouvrir ces cartes : leur nom n'est pas écrit en UTF-8, le codage des "
+                                 "noms de fichiers du système.\nRenommez-les pour pouvoir les ouvrir.\n")
+                  + NotText.join(u'\n'));
+    if (FileNames.isEmpty())
+        return;
     if (FileNames.size() == 1) {
         OpenSource(FileNames.front());
         return;

@@ -66,8 +66,9 @@ public:
     // name that is not an existing file is refused with an error box.
     void OpenSource(const QString& FileName);
     // The same for several maps at once: they make a batch; names that are not existing files
-    // are refused in one box, the others taken.
-    void OpenSources(const QStringList& FileNames);
+    // are refused in one box, the others taken. Names that are not text in the system's encoding
+    // (NotText) are refused in a box of their own, which says so.
+    void OpenSources(const QStringList& FileNames, const QStringList& NotText = {});
 
     // Several maps are chosen, and the destination is their folder.
     bool SeveralMaps() const;

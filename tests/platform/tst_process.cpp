@@ -560,6 +560,37 @@ private slots:
         QTEST(to.Received(), "copied");
     }
 
+    // What the terminal would obey (a new title, a cleared screen, a bell, a carriage return that
+    // writes over the line) reaches it made visible; tabs, line ends and text reach it as they
+    // are, and OnOutput gets every byte as written.
+    void controlCharactersReachTheTerminalMadeVisible_data()
+    {
+        QTest::addColumn<QByteArray>("written"); // in printf's notation
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("title and bell") << QByteArray("a\\033]0;pris\\007b\\n") << QByteArray("a^[]0;pris^Gb\n");
+        QTest::newRow("screen cleared") << QByteArray("\\033[2J\\033[Hx\\n") << QByteArray("^[[2J^[[Hx\n");
+        QTest::newRow("tab, line ends and accents") << QByteArray("é\\tà\\r\\nfin\\n") << QByteArray("é\tà\r\nfin\n");
+        QTest::newRow("carriage return alone") << QByteArray("10 pc\\r20 pc\\n") << QByteArray("10 pc^M20 pc\n");
+        QTest::newRow("eight-bit control") << QByteArray("\\302\\2332J \\302\\251\\n") << QByteArray("^[[2J ©\n");
+        QTest::newRow("delete and NUL") << QByteArray("a\\177b\\000c\\n") << QByteArray("a^?b^@c\n");
+    }
+    void controlCharactersReachTheTerminalMadeVisible()
+    {
+        QFETCH(QByteArray, written);
+        TTargetStream to(TTarget::Terminal, FFolder->path());
+        QVERIFY(to.Valid());
+        QByteArray seen;
+        {
+            TRedirect redirect(STDOUT_FILENO, to.Fd());
+            TProcess process;
+            process.SetOnOutput([&](QByteArrayView Bytes) { seen += Bytes; });
+            QVERIFY(process.Start(QStringLiteral("printf"), {QString::fromUtf8(written)}, QString()));
+            process.WaitForExit();
+        }
+        QTEST(to.Received(), "copied");
+        QVERIFY(seen.contains('\033') || seen.contains('\r') || seen.contains('\177') || seen.contains('\302'));
+    }
+
     // A child that floods: a terminal gets the first TOutputEcho::Limit bytes and one line saying
     // the rest is not copied; a file gets nothing, however much comes; OnOutput gets all of it.
     void floodIsCopiedUpToItsBound_data()
