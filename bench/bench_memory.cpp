@@ -11,6 +11,7 @@
 // Windows go to the X server that DISPLAY names (scripts/bench gives one), as the program's do,
 // its share counted in the idle memory as in the rest; without one, or when QT_QPA_PLATFORM says
 // otherwise, to Qt's offscreen platform.
+#include "bench/BenchWindows.h"
 #include "forms/BatchForm.h"
 #include "forms/BatchQueue.h"
 #include "forms/MainForm.h"
@@ -59,7 +60,8 @@ void Settle()
     }
 }
 
-std::unique_ptr<TMainForm> Main;
+// Owned by the application, as the program's main window is.
+TMainForm* Main = nullptr;
 qint64 IdleKiB = 0;
 
 // A batch of the maps through a new batch window of the main window; false when a map failed.
@@ -67,7 +69,7 @@ bool RunBatch(const QStringList& Maps, const QString& Folder, std::unique_ptr<TB
 {
     Batch.reset();
     Settle();
-    Batch = std::make_unique<TBatchForm>(Main.get());
+    Batch = std::make_unique<TBatchForm>(Main);
     bool over = false;
     QObject::connect(Batch.get(), &TBatchForm::Over, [&over] {
         over = true;
@@ -172,26 +174,14 @@ BENCHMARK(BM_MemoryAfterABatch)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->U
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    // Nothing is read from or written to the user's settings.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    int qtArgc = 1;
-    TQtApplication qtApplication(qtArgc, argv);
-    TApplication application;
-    application.SetTitle(QStringLiteral("Orvalune"));
-    // The program idle: its main window shown, the decompiler's location known, nothing run.
-    TSettings().SetVmexPath(StandInJar());
-    Main = std::make_unique<TMainForm>(&application);
-    Main->Show();
-    Settle();
-    IdleKiB = ResidentKiB();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Main.reset();
-    return 0;
+    return BenchWindows::Run(argc, argv, qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb",
+                             [](TApplication& Application) {
+                                 // The program idle: its main window shown, the decompiler's
+                                 // location known, nothing run.
+                                 TSettings().SetVmexPath(StandInJar());
+                                 Main = new TMainForm(&Application);
+                                 Main->Show();
+                                 Settle();
+                                 IdleKiB = ResidentKiB();
+                             });
 }

@@ -1,6 +1,7 @@
 // The built program on a real X server: its window where and as it should be, dragged and closed
 // with the real pointer (xdotool, through the XTEST extension), and a start without any display.
 #include "platform/graphics/JpegImage.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -53,18 +54,6 @@ QString Xdotool(const QStringList& Arguments, const QString& Display = {})
     return RunTool(QStringLiteral("xdotool"), Arguments, Display);
 }
 
-QByteArray ReadFile(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool WriteFile(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 QStringList Entries(const QString& Folder)
 {
     return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -77,17 +66,6 @@ QByteArray OlderResult(const QByteArray& Name)
     for (int i = 0; text.size() < 58 * 1024; ++i)
         text += "// ligne " + QByteArray::number(i) + " retouchée à la main\n";
     return text;
-}
-
-// Gone, or a zombie nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // An X server of the test's own beside the one of TPrivateDisplay, to be killed while the program
@@ -554,11 +532,11 @@ private slots:
         QMap<QString, QByteArray> older;
         for (const char* name : batch ? QList<const char*> {"a", "b"} : QList<const char*> {"a"}) {
             const QString map = maps + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
-            QVERIFY(WriteFile(map, "CHUNKS 40 100\n"));
+            QVERIFY(TestSupport::WriteFile(map, "CHUNKS 40 100\n"));
             arguments << map;
             const QString result = maps + QStringLiteral("/%1_d.vmf").arg(QLatin1String(name));
             older[result] = OlderResult(name);
-            QVERIFY(WriteFile(result, older[result]));
+            QVERIFY(TestSupport::WriteFile(result, older[result]));
         }
         const QStringList before = Entries(maps), settingsBefore = Entries(config + QStringLiteral("/Orvalune"));
 
@@ -566,7 +544,8 @@ private slots:
         // Every decompiler writes where the older result was.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(older.keyBegin(), older.keyEnd(),
                                              [&](const QString& Path) {
-                                                 return QFileInfo(Path).size() > 0 && ReadFile(Path) != older[Path];
+                                                 return QFileInfo(Path).size() > 0
+                                                        && TestSupport::ReadFile(Path) != older[Path];
                                              }),
                                  30000);
         if (second)
@@ -582,13 +561,13 @@ private slots:
         QCOMPARE(running.exitCode(), second ? 1 : 0);
 
         for (auto it = older.cbegin(); it != older.cend(); ++it)
-            QVERIFY2(ReadFile(it.key()) == it.value(), qPrintable(it.key()));
+            QVERIFY2(TestSupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
         QCOMPARE(Entries(maps), before);
         QCOMPARE(Entries(config + QStringLiteral("/Orvalune")), settingsBefore);
         const auto starts = TestSupport::ReadStandInRecord(record);
         QCOMPARE(starts.size(), older.size());
         for (const auto& start : starts)
-            QVERIFY(Ended(start.Pid));
+            QVERIFY(TestSupport::ProcessEnded(start.Pid));
     }
 
     // Killed for good in the middle of a batch that replaces destinations on another file system
@@ -607,34 +586,35 @@ private slots:
         QStringList arguments;
         for (const char* name : {"a", "b", "c"}) {
             arguments << maps + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
-            QVERIFY(WriteFile(arguments.last(), "CHUNKS 200 100\n"));
+            QVERIFY(TestSupport::WriteFile(arguments.last(), "CHUNKS 200 100\n"));
         }
         const QString destA = out + QStringLiteral("/a_d.vmf"), destB = out + QStringLiteral("/b_d.vmf");
         const QString resultC = maps + QStringLiteral("/c_d.vmf");
-        QVERIFY(WriteFile(destA, OlderResult("a")) && WriteFile(destB, OlderResult("b"))
-                && WriteFile(resultC, OlderResult("c")));
+        QVERIFY(TestSupport::WriteFile(destA, OlderResult("a")) && TestSupport::WriteFile(destB, OlderResult("b"))
+                && TestSupport::WriteFile(resultC, OlderResult("c")));
 
         QVERIFY(DecompileReplacing(env, arguments, out));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(maps + QStringLiteral("/a_d.vmf")).size() > 0
                                      && QFileInfo(maps + QStringLiteral("/b_d.vmf")).size() > 0
-                                     && QFileInfo(resultC).size() > 0 && ReadFile(resultC) != OlderResult("c"),
+                                     && QFileInfo(resultC).size() > 0
+                                     && TestSupport::ReadFile(resultC) != OlderResult("c"),
                                  30000);
         QVERIFY(!QFileInfo::exists(destA) && !QFileInfo::exists(destB));
         running.kill();
         QVERIFY(running.waitForFinished(30000));
         for (const auto& start : TestSupport::ReadStandInRecord(record))
-            QTRY_VERIFY(Ended(start.Pid));
+            QTRY_VERIFY(TestSupport::ProcessEnded(start.Pid));
 
         QVERIFY(StartProgram(env));
         const QString box = VisibleWindow(QStringLiteral("Erreur"));
         QVERIFY2(!box.isEmpty(), "no box about what was put back");
         QVERIFY(FindVisible(QStringLiteral("Orvalune")).isEmpty());
-        QCOMPARE(ReadFile(destA), OlderResult("a"));
-        QCOMPARE(ReadFile(destB), OlderResult("b"));
+        QCOMPARE(TestSupport::ReadFile(destA), OlderResult("a"));
+        QCOMPARE(TestSupport::ReadFile(destB), OlderResult("b"));
         QCOMPARE(Entries(out), (QStringList {"a_d.vmf", "b_d.vmf"}));
         const QStringList asideC = Entries(maps).filter(QStringLiteral("c_d.vmf.orvalune-"));
         QCOMPARE(asideC.size(), 1);
-        QCOMPARE(ReadFile(maps + u'/' + asideC.first()), OlderResult("c"));
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + asideC.first()), OlderResult("c"));
         QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
         QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));

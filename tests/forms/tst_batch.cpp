@@ -10,6 +10,7 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/system/AsideJournal.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -27,23 +28,10 @@
 
 namespace {
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 // A result the stand-in wrote.
 bool IsResult(const QString& Path)
 {
-    return Read(Path).startsWith("versioninfo\n");
+    return TestSupport::ReadFile(Path).startsWith("versioninfo\n");
 }
 
 QStringList FilesIn(const QString& Folder)
@@ -55,17 +43,6 @@ QImage PictureImage(const TPicture* Picture)
 {
     const auto* jpeg = dynamic_cast<const TJPEGImage*>(Picture->Graphic());
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-// Gone, or a zombie nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // Every mouse event a click makes, at a point of a control.
@@ -93,9 +70,9 @@ class TestBatch : public QObject {
     // a.bsp decompiles, b.bsp fails with code 3, c.bsp decompiles after a while.
     void MakeThreeMaps()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "FAIL\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/c.bsp"), "SLEEP 300\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/b.bsp"), "FAIL\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/c.bsp"), "SLEEP 300\n"));
         QVERIFY(QDir().mkpath(Out()));
     }
     QStringList ThreeMaps() const
@@ -301,8 +278,8 @@ private slots:
     {
         QFETCH(QString, reply);
         MakeThreeMaps();
-        QVERIFY(Write(Out() + QStringLiteral("/a_d.vmf"), "ancien a"));
-        QVERIFY(Write(Maps() + QStringLiteral("/c_d.vmf"), "ancien c"));
+        QVERIFY(TestSupport::WriteFile(Out() + QStringLiteral("/a_d.vmf"), "ancien a"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/c_d.vmf"), "ancien c"));
         main->OpenSources(ThreeMaps());
         main->E_Destination->SetText(Out());
         answer = reply;
@@ -312,8 +289,8 @@ private slots:
             QVERIFY(TestSupport::AllAnswered());
             QCOMPARE(boxes.size(), 1);
             QVERIFY(!main->Batch());
-            QCOMPARE(Read(Out() + QStringLiteral("/a_d.vmf")), QByteArray("ancien a"));
-            QCOMPARE(Read(Maps() + QStringLiteral("/c_d.vmf")), QByteArray("ancien c"));
+            QCOMPARE(TestSupport::ReadFile(Out() + QStringLiteral("/a_d.vmf")), QByteArray("ancien a"));
+            QCOMPARE(TestSupport::ReadFile(Maps() + QStringLiteral("/c_d.vmf")), QByteArray("ancien c"));
             QVERIFY(main->Enabled());
         } else {
             QVERIFY(DecompileAndWait());
@@ -336,7 +313,7 @@ private slots:
     void stopEndsWhatRemains()
     {
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+            QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
         const QString record = W(QStringLiteral("record.txt"));
         qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
         const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
@@ -369,7 +346,7 @@ private slots:
         const auto starts = TestSupport::ReadStandInRecord(record);
         QCOMPARE(starts.size(), atOnce);
         for (const auto& start : starts)
-            QVERIFY(Ended(start.Pid));
+            QVERIFY(TestSupport::ProcessEnded(start.Pid));
     }
 
     // Closing the batch window or quitting during a batch asks first, then ends every decompiler
@@ -387,7 +364,7 @@ private slots:
         QFETCH(bool, quitting);
         QFETCH(QString, question);
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
+            QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "HANG\n"));
         main->OpenSources(ThreeMaps());
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
@@ -432,7 +409,7 @@ private slots:
         QMap<QString, QByteArray> older; // path: what it held
         for (const char* name : {"a", "b", "c", "d"}) {
             const QString map = Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
-            QVERIFY(Write(map, "CHUNKS 40 100\n"));
+            QVERIFY(TestSupport::WriteFile(map, "CHUNKS 40 100\n"));
             maps << map;
         }
         QByteArray text;
@@ -447,7 +424,7 @@ private slots:
         }
         QVERIFY(QDir().mkpath(Out()));
         for (auto it = older.cbegin(); it != older.cend(); ++it)
-            QVERIFY(Write(it.key(), it.value()));
+            QVERIFY(TestSupport::WriteFile(it.key(), it.value()));
         const QStringList mapsBefore = FilesIn(Maps()), outBefore = FilesIn(Out());
         main->OpenSources(maps);
         main->E_Destination->SetText(folder);
@@ -460,7 +437,7 @@ private slots:
         const auto begun = [&] {
             for (const QString& map : maps) {
                 const QString result = map.chopped(4) + QStringLiteral("_d.vmf");
-                const QByteArray now = Read(result);
+                const QByteArray now = TestSupport::ReadFile(result);
                 if (now.isEmpty() || now == "<absent>" || now == older.value(result))
                     return false;
             }
@@ -477,7 +454,7 @@ private slots:
         QVERIFY(TestSupport::AllAnswered());
 
         for (auto it = older.cbegin(); it != older.cend(); ++it)
-            QVERIFY2(Read(it.key()) == it.value(), qPrintable(it.key()));
+            QVERIFY2(TestSupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
         QCOMPARE(FilesIn(Maps()), mapsBefore);
         QCOMPARE(FilesIn(Out()), outBefore);
         QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
@@ -492,7 +469,7 @@ private slots:
         TestHooks::Cores = 3;
         const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         for (const char* name : {"a", "b", "c", "d", "e"})
-            QVERIFY(Write(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "SLEEP 400\n"));
+            QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name)), "SLEEP 400\n"));
         QStringList maps;
         for (const char* name : {"a", "b", "c", "d", "e"})
             maps << Maps() + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
@@ -537,8 +514,8 @@ private slots:
     // while it is not shown: no window for each map.
     void selectingAMapShowsItsOutput()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "LINES 12000\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/a.bsp"), "LINES 3\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/b.bsp"), "LINES 12000\n"));
         main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
         QVERIFY(DecompileAndWait());
         TBatchForm* batch = main->Batch();
@@ -573,8 +550,8 @@ private slots:
     // pictures, each map's row with its state icon, and the thumb at the number of cores.
     void windowIsDrawnFromItsPictures()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
-        QVERIFY(Write(Maps() + QStringLiteral("/b.bsp"), "HANG\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/a.bsp"), "BSP a\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/b.bsp"), "HANG\n"));
         main->OpenSources({Maps() + QStringLiteral("/a.bsp"), Maps() + QStringLiteral("/b.bsp")});
         AnswerBoxes(1);
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
@@ -615,13 +592,13 @@ private slots:
     // Two maps of one name from two folders would meet at one destination: the first has it.
     void twoMapsOfOneNameMeetNoFile()
     {
-        QVERIFY(Write(Maps() + QStringLiteral("/a.bsp"), "BSP un\n"));
-        QVERIFY(Write(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
+        QVERIFY(TestSupport::WriteFile(Maps() + QStringLiteral("/a.bsp"), "BSP un\n"));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
         main->OpenSources({Maps() + QStringLiteral("/a.bsp"), W(QStringLiteral("autres/a.bsp"))});
         QVERIFY(QDir().mkpath(Out()));
         main->E_Destination->SetText(Out());
         QVERIFY(DecompileAndWait());
-        QVERIFY(Read(Out() + QStringLiteral("/a_d.vmf")).contains("\"sourcesize\" \"7\""));
+        QVERIFY(TestSupport::ReadFile(Out() + QStringLiteral("/a_d.vmf")).contains("\"sourcesize\" \"7\""));
         QCOMPARE(boxes.last().Text, QStringLiteral("1 carte sur 2 a été décompilée.\n\nÉchec :\n"
                                                    "a.bsp : Une autre carte de la liste a le même fichier résultat : ")
                                         + Out() + QStringLiteral("/a_d.vmf"));
@@ -691,7 +668,7 @@ private slots:
     void replacedDestinationIsNeverLost()
     {
         const QString result = W(QStringLiteral("carte_d.vmf")), destination = Out() + QStringLiteral("/carte_d.vmf");
-        QVERIFY(Write(destination, "ancien"));
+        QVERIFY(TestSupport::WriteFile(destination, "ancien"));
         TDecompilePlan plan;
         plan.ResultName = result;
         plan.Destination = destination;
@@ -706,25 +683,25 @@ private slots:
         QVERIFY(failure.startsWith(QStringLiteral("Une erreur est survenue pendant le déplacement")));
         QVERIFY2(!failure.endsWith(QStringLiteral("le fichier de destination existe déjà.")), qPrintable(failure));
         QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
-        QCOMPARE(Read(destination), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("ancien"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         // A result: it replaces the old file, and nothing is left beside it.
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
-        QVERIFY(Write(result, "nouveau"));
+        QVERIFY(TestSupport::WriteFile(result, "nouveau"));
         QString delivered;
         QCOMPARE(TDecompileJob::Deliver(plan, &delivered), QString());
         QCOMPARE(TDecompileJob::Settle(plan, asides, true, false), QString());
         QCOMPARE(delivered, destination);
-        QCOMPARE(Read(destination), QByteArray("nouveau"));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         QVERIFY(!QFileInfo::exists(result));
         // Without the user's word, an existing destination is never replaced.
         plan.ReplaceDestination = false;
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QVERIFY(asides.isEmpty());
-        QVERIFY(Write(result, "encore"));
+        QVERIFY(TestSupport::WriteFile(result, "encore"));
         QVERIFY(TDecompileJob::Deliver(plan).endsWith(QStringLiteral("le fichier de destination existe déjà.")));
-        QCOMPARE(Read(destination), QByteArray("nouveau"));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
     }
 };
 

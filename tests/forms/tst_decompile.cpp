@@ -5,6 +5,7 @@
 #include "platform/system/AsideJournal.h"
 #include "platform/system/FileMove.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -29,7 +30,6 @@
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -69,34 +69,10 @@ QByteArray StandInResult(const QByteArray& Map)
            + QByteArray::number(Crc32(Map), 16).rightJustified(8, '0') + "\"\n}\n";
 }
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 dev_t DeviceOf(const QString& Path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(Path).constData(), &info) == 0 ? info.st_dev : dev_t(-1);
-}
-
-// Gone, or a zombie nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // The consoles of a main window, the ones still on screen.
@@ -498,13 +474,13 @@ private slots:
         const QString destinationFile
             = destination.isEmpty() ? QString() : QDir::current().absoluteFilePath(destination);
         if (!sourceFile.isEmpty())
-            QVERIFY(Write(sourceFile, map));
+            QVERIFY(TestSupport::WriteFile(sourceFile, map));
         const QByteArray oldDestination = "destination d'avant\n";
         if (destinationExisted)
-            QVERIFY(Write(destinationFile, oldDestination));
+            QVERIFY(TestSupport::WriteFile(destinationFile, oldDestination));
         const QByteArray stale = "résultat d'une autre fois\n";
         if (staleResult) {
-            QVERIFY(Write(result, stale));
+            QVERIFY(TestSupport::WriteFile(result, stale));
             QFile file(result);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
@@ -526,18 +502,18 @@ private slots:
 
         const QByteArray fresh = StandInResult(map);
         if (box == Box::NoResult) {
-            QCOMPARE(Read(result), staleResult ? stale : QByteArray("<absent>"));
+            QCOMPARE(TestSupport::ReadFile(result), staleResult ? stale : QByteArray("<absent>"));
         } else if (moved) {
             QVERIFY2(!QFileInfo::exists(result), "the result is still beside the source");
-            QCOMPARE(Read(destinationFile), fresh);
+            QCOMPARE(TestSupport::ReadFile(destinationFile), fresh);
         } else {
-            QCOMPARE(Read(result), fresh);
+            QCOMPARE(TestSupport::ReadFile(result), fresh);
         }
         const bool destinationIsResult
             = QFileInfo::exists(result)
               && QFileInfo(destinationFile).canonicalFilePath() == QFileInfo(result).canonicalFilePath();
         if (destinationExisted)
-            QCOMPARE(Read(destinationFile), oldDestination);
+            QCOMPARE(TestSupport::ReadFile(destinationFile), oldDestination);
         else if (!moved && !destinationIsResult && destinationFile != result && !destinationFile.isEmpty())
             QVERIFY2(!QFileInfo::exists(destinationFile), "a destination appeared");
         // A relative source is not looked for in the decompiler's folder.
@@ -590,7 +566,7 @@ private slots:
         QFETCH(QString, vmex);
         QFETCH(bool, noJava);
         QFETCH(QString, text);
-        QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         QVERIFY(QDir(here).mkpath(QStringLiteral("bin vide")));
         const QStringList before = QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden);
         if (noJava)
@@ -607,9 +583,9 @@ private slots:
     // A java that is found but cannot be run: the start itself fails, with its own box.
     void startFailureShowsItsBox()
     {
-        QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         const QString java = W(QStringLiteral("bin/java"));
-        QVERIFY(Write(java, "#!/nulle/part/interpreteur\n"));
+        QVERIFY(TestSupport::WriteFile(java, "#!/nulle/part/interpreteur\n"));
         QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin"))));
 
@@ -656,7 +632,7 @@ private slots:
         const QString vmex = folder + "/" + jarName;
         QVERIFY(QFile::copy(jar, vmex));
         const QString source = W(sourceName);
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString result = source.left(source.lastIndexOf(u'.')) + QStringLiteral("_d.vmf");
         const QString destination = QFileInfo(source).absolutePath() + QStringLiteral("/sortie ") + jarName + ".vmf";
         if (QTest::currentDataTag() == QLatin1String("over 300 characters")) {
@@ -669,7 +645,7 @@ private slots:
         CheckBoxes(seen, Box::None, {});
         CheckOneStart(source, folder);
         QVERIFY(!QFileInfo::exists(result));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 
     // A relative path in the store names the same file for the -jar argument as for the working
@@ -691,7 +667,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(vmex).absolutePath()));
         QVERIFY(QFile::copy(jar, vmex));
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -702,7 +678,7 @@ private slots:
         const QString given = TestSupport::ReadStandInRecord(RecordFile()).value(0).Jar;
         QVERIFY2(QDir::isAbsolutePath(given), qPrintable(given));
         QCOMPARE(QFileInfo(given).canonicalFilePath(), QFileInfo(vmex).canonicalFilePath());
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 
     // Lines show in the console, titled with the map's name, while the decompiler still runs;
@@ -710,7 +686,7 @@ private slots:
     void outputShowsWhileTheDecompilerRuns()
     {
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "SLOW 4 400\n"));
+        QVERIFY(TestSupport::WriteFile(source, "SLOW 4 400\n"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         QString caption, firstSeen;
@@ -744,7 +720,7 @@ private slots:
                      && seen.ConsoleStatus != QStringLiteral("Temps écoulé : 0:00"),
                  qPrintable(seen.ConsoleStatus));
         CheckBoxes(seen, Box::None, {});
-        QCOMPARE(Read(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
+        QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
     }
 
     // During a run the main window is on screen but every press, key and wheel turn is dropped:
@@ -752,7 +728,7 @@ private slots:
     void mainWindowTakesNoInputDuringARun()
     {
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "SLOW 3 500\n"));
+        QVERIFY(TestSupport::WriteFile(source, "SLOW 3 500\n"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         TestSupport::TWindowLog windows;
         int fermer = 0;
@@ -816,7 +792,7 @@ private slots:
         QFETCH(bool, unreadPipe);
         QFETCH(QString, status);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, map));
+        QVERIFY(TestSupport::WriteFile(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         bool closed = false;
         RunOptions options;
@@ -860,7 +836,7 @@ private slots:
         QCOMPARE(seen.ConsolesAlive, 1);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
         QVERIFY(!QFileInfo::exists(result));
     }
 
@@ -955,10 +931,10 @@ private slots:
         QFETCH(QString, lastLine);
         QFETCH(QString, left);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, map));
+        QVERIFY(TestSupport::WriteFile(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         if (!older.isEmpty())
-            QVERIFY(Write(result, older));
+            QVERIFY(TestSupport::WriteFile(result, older));
         const QString destination = toResult ? result : W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -973,7 +949,7 @@ private slots:
                                     : left == u"empty" ? QByteArray()
                                     : left == u"older" ? older
                                                        : QByteArray("<absent>");
-        QCOMPARE(Read(result), expected);
+        QCOMPARE(TestSupport::ReadFile(result), expected);
         // Nothing is left under another name.
         QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::Files | QDir::Hidden),
                  QFileInfo::exists(result) ? QStringList({"niveau.bsp", "niveau_d.vmf"}) : QStringList {"niveau.bsp"});
@@ -998,10 +974,10 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, runs);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         const QByteArray mine = "// la carte que je retouche\n";
-        QVERIFY(Write(result, mine));
+        QVERIFY(TestSupport::WriteFile(result, mine));
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -1019,11 +995,11 @@ private slots:
         CheckBoxes(seen, Box::None, {});
         if (runs) {
             CheckOneStart(source, QFileInfo(jar).absolutePath());
-            QCOMPARE(Read(destination), StandInResult(kMap));
+            QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
             QVERIFY(!QFileInfo::exists(result));
         } else {
             QVERIFY2(!QFileInfo::exists(RecordFile()), "the decompiler ran");
-            QCOMPARE(Read(result), mine);
+            QCOMPARE(TestSupport::ReadFile(result), mine);
             QVERIFY(!QFileInfo::exists(destination));
         }
     }
@@ -1046,16 +1022,16 @@ private slots:
         QFETCH(bool, resultBefore);
         const bool quits = answer == u"&Oui";
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, quits ? "HANG\n" : "SLOW 3 300\n"));
+        QVERIFY(TestSupport::WriteFile(source, quits ? "HANG\n" : "SLOW 3 300\n"));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         const QByteArray mine = "// la carte que je retouche\n";
         if (resultBefore)
-            QVERIFY(Write(result, mine));
+            QVERIFY(TestSupport::WriteFile(result, mine));
         const auto folder = [this] {
             QStringList entries;
             for (const QFileInfo& each : QDir(W(QStringLiteral("cartes")))
                                              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-                entries << each.fileName() + u'=' + QString::fromUtf8(Read(each.filePath()));
+                entries << each.fileName() + u'=' + QString::fromUtf8(TestSupport::ReadFile(each.filePath()));
             return entries;
         };
         const QStringList before = folder();
@@ -1068,7 +1044,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(Consoles(Main).first()).contains(QStringLiteral("vmex: ")), 20000);
             // What the decompiler has written so far, as it would have.
             if (!resultBefore)
-                QVERIFY(Write(result, "versioninfo\n{\n"));
+                QVERIFY(TestSupport::WriteFile(result, "versioninfo\n{\n"));
             closedAtOnce = Main->close();
             stillShown = Main->isVisible();
         };
@@ -1083,10 +1059,10 @@ private slots:
         QCOMPARE(seen.Boxes.size(), 0);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
         if (!quits) {
             QVERIFY(seen.MainVisible);
-            QCOMPARE(Read(result), StandInResult("SLOW 3 300\n"));
+            QCOMPARE(TestSupport::ReadFile(result), StandInResult("SLOW 3 300\n"));
             return;
         }
         QVERIFY(!seen.MainVisible);
@@ -1114,12 +1090,12 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, box);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "CHUNKS 40 100\n"));
+        QVERIFY(TestSupport::WriteFile(source, "CHUNKS 40 100\n"));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         QByteArray older;
         for (int i = 0; older.size() < 58 * 1024; ++i)
             older += "// ligne " + QByteArray::number(i) + " de la carte que je retouche\n";
-        QVERIFY(Write(result, older));
+        QVERIFY(TestSupport::WriteFile(result, older));
         bool overwritten = false;
         RunOptions options;
         options.Answer = QStringLiteral("&Oui"); // to replacing the result, and to quitting
@@ -1127,7 +1103,7 @@ private slots:
             TConsoleWindow* console = Consoles(Main).first();
             QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("morceau 2 sur 40")), 20000);
             // The decompiler writes where the older result was.
-            overwritten = QFileInfo::exists(result) && Read(result) != older;
+            overwritten = QFileInfo::exists(result) && TestSupport::ReadFile(result) != older;
             if (how == u"button") {
                 for (QPushButton* each : console->findChildren<QPushButton*>())
                     if (each->isVisible() && each->text() == u"Arrêter")
@@ -1141,7 +1117,7 @@ private slots:
         const RunSeen seen = ClickDecompile(jar, source, result, options);
 
         QVERIFY(overwritten);
-        QCOMPARE(Read(result), older);
+        QCOMPARE(TestSupport::ReadFile(result), older);
         QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList {"niveau.bsp", "niveau_d.vmf"}));
         QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
@@ -1154,7 +1130,7 @@ private slots:
         }
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
     }
 
     // The console of a run that went well serves the next run, emptied: one window however many
@@ -1171,7 +1147,7 @@ private slots:
             const QString name = QStringLiteral("niveau%1").arg(seen.size());
             const QString source = W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp"));
             const QString destination = W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"));
-            QVERIFY(Write(source, map));
+            QVERIFY(TestSupport::WriteFile(source, map));
             main->E_Source->SetText(source);
             main->E_Destination->SetText(destination);
             main->IB_DecompilerClick(main.get());
@@ -1181,7 +1157,7 @@ private slots:
             QCOMPARE(Consoles(main.get()).size(), 1);
             TConsoleWindow* console = alive.first();
             seen << console;
-            QCOMPARE(Read(destination), StandInResult(map));
+            QCOMPARE(TestSupport::ReadFile(destination), StandInResult(map));
             QCOMPARE(ConsoleText(console).split(u'\n').last(), QStringLiteral("Terminé : ") + destination);
             if (seen.size() == 1) {
                 QPushButton* close = console->findChild<QPushButton*>();
@@ -1204,10 +1180,10 @@ private slots:
     {
         const int lines = 30000;
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, QStringLiteral("LINES %1\n").arg(lines).toUtf8()));
+        QVERIFY(TestSupport::WriteFile(source, QStringLiteral("LINES %1\n").arg(lines).toUtf8()));
         // An existing destination makes the move fail, so that the console stays to be looked at.
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
-        QVERIFY(Write(destination, "déjà là\n"));
+        QVERIFY(TestSupport::WriteFile(destination, "déjà là\n"));
         RunOptions options;
         options.StdoutFile = W(QStringLiteral("stdout.txt"));
 
@@ -1222,7 +1198,7 @@ private slots:
         QCOMPARE(shown[shown.size() - 2], QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
         // The test's own messages may go to the same place.
         QVERIFY(QFileInfo::exists(options.StdoutFile));
-        QCOMPARE(Read(options.StdoutFile).count("vmex: "), 0);
+        QCOMPARE(TestSupport::ReadFile(options.StdoutFile).count("vmex: "), 0);
     }
 
     void endAndFailureTexts_data()
@@ -1366,7 +1342,7 @@ private slots:
         QVERIFY(TestSupport::StoreVmexPath(jar));
         const QString first = W(QStringLiteral("cartes/premiere.bsp"));
         const QString second = W(QStringLiteral("cartes/seconde.bsp"));
-        QVERIFY(Write(first, "premiere\n") && Write(second, "seconde\n"));
+        QVERIFY(TestSupport::WriteFile(first, "premiere\n") && TestSupport::WriteFile(second, "seconde\n"));
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
         for (const QString& map : {first, second}) {
@@ -1377,7 +1353,7 @@ private slots:
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(RunsEnd(main.get()));
 
-        QCOMPARE(Read(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
+        QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
         QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/premiere_d.vmf"))));
         CheckOneStart(second, QFileInfo(jar).absolutePath());
     }
@@ -1387,7 +1363,7 @@ private slots:
     void refusedMoveEndsOnTheSystemsReason()
     {
         const QString result = W(QStringLiteral("niveau_d.vmf"));
-        QVERIFY(Write(result, kMap));
+        QVERIFY(TestSupport::WriteFile(result, kMap));
         TDecompilePlan plan;
         plan.ResultName = result;
         plan.Destination = QStringLiteral("/proc/niveau.vmf");
@@ -1397,7 +1373,7 @@ private slots:
         QVERIFY2(text.startsWith(MoveFailureText(plan.Destination, result, QString())), qPrintable(text));
         const QString cause = text.section(QStringLiteral("\nCause : "), 1);
         QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
-        QCOMPARE(Read(result), kMap);
+        QCOMPARE(TestSupport::ReadFile(result), kMap);
         QVERIFY(!QFileInfo::exists(plan.Destination));
     }
 
@@ -1414,31 +1390,17 @@ private slots:
         QFETCH(bool, nameTaken);
         QVERIFY(TestSupport::StoreVmexPath(jar));
         const QString first = W(QStringLiteral("cartes/un_d.vmf")), second = W(QStringLiteral("sorties/deux_d.vmf"));
-        QVERIFY(Write(first, "un") && Write(second, "deux"));
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        QVERIFY(TestSupport::WriteFile(first, "un") && TestSupport::WriteFile(second, "deux"));
+        QVERIFY(TestSupport::DieAfter([&] {
             TAsideJournal journal(TSettings::Folder());
             TAside aside;
             QString reason;
-            if (!journal.PutAside(first, aside, reason) || !journal.PutAside(second, aside, reason))
-                ::_exit(2);
-            (void)!::write(ready[1], "p", 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char seen = 0;
-        QCOMPARE(::read(ready[0], &seen, 1), ssize_t(1));
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        QCOMPARE(::waitpid(child, nullptr, 0), child);
+            return journal.PutAside(first, aside, reason) && journal.PutAside(second, aside, reason);
+        }));
         const QString kept = QDir(W(QStringLiteral("sorties"))).entryList(QDir::Files | QDir::Hidden).value(0);
         QVERIFY(kept.startsWith(QStringLiteral("deux_d.vmf.orvalune-")));
         if (nameTaken)
-            QVERIFY(Write(second, "arrivé depuis"));
+            QVERIFY(TestSupport::WriteFile(second, "arrivé depuis"));
 
         TestSupport::TWindowLog windows;
         TestSupport::BoxSeen box;
@@ -1458,14 +1420,14 @@ private slots:
                                    + QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été gardé à "
                                                     "côté, sous ce nom :\n")
                                    + W(QStringLiteral("sorties/")) + kept);
-            QCOMPARE(Read(W(QStringLiteral("sorties/")) + kept), QByteArray("deux"));
+            QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/")) + kept), QByteArray("deux"));
         } else {
             QCOMPARE(box.Title, QStringLiteral("Information"));
             QCOMPARE(box.Text,
                      head + QStringLiteral("Ces fichiers ont été remis en place :\n") + first + u'\n' + second);
-            QCOMPARE(Read(second), QByteArray("deux"));
+            QCOMPARE(TestSupport::ReadFile(second), QByteArray("deux"));
         }
-        QCOMPARE(Read(first), QByteArray("un"));
+        QCOMPARE(TestSupport::ReadFile(first), QByteArray("un"));
         // Before the window itself, and once only.
         QCOMPARE(windows.Shown.first().section(u':', 0, 0), QStringLiteral("QMessageBox"));
         QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
@@ -1484,11 +1446,11 @@ private slots:
         plan.ResultName = W(QStringLiteral("niveau_d.vmf"));
         plan.Destination = there.filePath(QStringLiteral("niveau_d.vmf"));
         plan.ReplaceDestination = true;
-        QVERIFY(Write(plan.Destination, "ancien"));
+        QVERIFY(TestSupport::WriteFile(plan.Destination, "ancien"));
         QList<TAside> asides;
         QString refusal;
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
-        QVERIFY(Write(plan.ResultName, QByteArray(64 * 1024, 'x')));
+        QVERIFY(TestSupport::WriteFile(plan.ResultName, QByteArray(64 * 1024, 'x')));
         // Writes beyond a few bytes fail in this process, as on a full disk.
         struct rlimit saved {};
         ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -1502,8 +1464,8 @@ private slots:
 
         QCOMPARE(text,
                  MoveFailureText(plan.Destination, plan.ResultName, QString::fromLocal8Bit(std::strerror(EFBIG))));
-        QCOMPARE(Read(plan.Destination), QByteArray("ancien"));
-        QCOMPARE(Read(plan.ResultName), QByteArray(64 * 1024, 'x'));
+        QCOMPARE(TestSupport::ReadFile(plan.Destination), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(plan.ResultName), QByteArray(64 * 1024, 'x'));
         QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("niveau_d.vmf")});
     }
@@ -1536,7 +1498,7 @@ private slots:
         int finished = 0;
         for (const char* name : {"un", "deux"}) {
             const QString source = W(QStringLiteral("cartes/%1.bsp").arg(QLatin1String(name)));
-            QVERIFY(Write(source, QByteArray("SLOW 3 300\n") + name));
+            QVERIFY(TestSupport::WriteFile(source, QByteArray("SLOW 3 300\n") + name));
             jobs.push_back(std::make_unique<TDecompileJob>(
                 TDecompileFields {source, W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name))), jar, here},
                 &owner));
@@ -1550,7 +1512,7 @@ private slots:
         QVERIFY(consoles[0]->Visible() && consoles[1]->Visible());
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 60000);
         for (const char* name : {"un", "deux"})
-            QCOMPARE(Read(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
+            QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
                      StandInResult(QByteArray("SLOW 3 300\n") + name));
         QCOMPARE(TestSupport::ReadStandInRecord(RecordFile()).size(), 2);
         QVERIFY(consoles[0]->Caption() != consoles[1]->Caption());
@@ -1566,14 +1528,14 @@ private slots:
         QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
         QVERIFY(there.isValid());
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
 
         const RunSeen seen = ClickDecompile(jar, source, destination);
 
         CheckBoxes(seen, Box::None, {});
         QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/niveau_d.vmf"))));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
         // The copy leaves nothing else behind on the other side.
         QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("niveau.vmf")});
@@ -1589,7 +1551,7 @@ private slots:
         QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
         QVERIFY(there.isValid());
         const QString source = W(QStringLiteral("niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
         static QString result;
         result = W(QStringLiteral("niveau_d.vmf"));
@@ -1608,7 +1570,7 @@ private slots:
                                   "ici :\n")
                        + destination);
         QVERIFY(!QFileInfo::exists(result));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 };
 

@@ -1,6 +1,7 @@
 // Files put aside and brought back: moved, never copied, journaled before each move, and found by
 // the next process when the one that put them aside died.
 #include "platform/system/AsideJournal.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -8,22 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
 
 ino_t InodeOf(const QString& Path)
 {
@@ -47,30 +34,16 @@ class TestAsideJournal : public QObject {
     // A child process that puts each of Paths aside, then dies by SIGKILL as a crash would.
     void PutAsideThenDie(const QStringList& Paths)
     {
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        QVERIFY(TestSupport::DieAfter([&] {
             TAsideJournal journal(Journals());
             for (const QString& path : Paths) {
                 TAside aside;
                 QString reason;
                 if (!journal.PutAside(path, aside, reason))
-                    ::_exit(2);
+                    return false;
             }
-            (void)!::write(ready[1], "p", 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char seen = 0;
-        const ssize_t got = ::read(ready[0], &seen, 1);
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QCOMPARE(got, ssize_t(1));
+            return true;
+        }));
     }
 
 private slots:
@@ -86,7 +59,7 @@ private slots:
     void putAsideThenBackOrReplaced()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(Write(path, "ancien résultat"));
+        QVERIFY(TestSupport::WriteFile(path, "ancien résultat"));
         const ino_t inode = InodeOf(path);
         TAsideJournal journal(Journals());
         TAside aside;
@@ -101,18 +74,18 @@ private slots:
         const QStringList journals = Names(Journals());
         QCOMPARE(journals.size(), 2);
         QVERIFY(journals[0].startsWith(TAsideJournal::FilePrefix) && journals[0].endsWith(QStringLiteral(".lock")));
-        QVERIFY(Read(Journals() + u'/' + journals[1]).contains(QFile::encodeName(aside.AsidePath)));
+        QVERIFY(TestSupport::ReadFile(Journals() + u'/' + journals[1]).contains(QFile::encodeName(aside.AsidePath)));
 
         QVERIFY(journal.PutBack(aside));
-        QCOMPARE(Read(path), QByteArray("ancien résultat"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien résultat"));
         QCOMPARE(InodeOf(path), inode);
         QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
         QCOMPARE(Names(Journals()), QStringList());
 
         QVERIFY(journal.PutAside(path, aside, reason));
-        QVERIFY(Write(path, "nouveau"));
+        QVERIFY(TestSupport::WriteFile(path, "nouveau"));
         journal.Discard(aside);
-        QCOMPARE(Read(path), QByteArray("nouveau"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("nouveau"));
         QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
         QCOMPARE(Names(Journals()), QStringList());
     }
@@ -121,15 +94,15 @@ private slots:
     void neverBackOverAnotherFile()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(Write(path, "ancien"));
+        QVERIFY(TestSupport::WriteFile(path, "ancien"));
         TAsideJournal journal(Journals());
         TAside aside;
         QString reason;
         QVERIFY(journal.PutAside(path, aside, reason));
-        QVERIFY(Write(path, "autre"));
+        QVERIFY(TestSupport::WriteFile(path, "autre"));
         QVERIFY(!journal.PutBack(aside));
-        QCOMPARE(Read(path), QByteArray("autre"));
-        QCOMPARE(Read(aside.AsidePath), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("autre"));
+        QCOMPARE(TestSupport::ReadFile(aside.AsidePath), QByteArray("ancien"));
         QCOMPARE(journal.Entries(), QList<TAside> {aside});
     }
 
@@ -137,14 +110,14 @@ private slots:
     void noJournalNoMove()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(Write(path, "ancien"));
-        QVERIFY(Write(Journals(), "un fichier là où le dossier irait"));
+        QVERIFY(TestSupport::WriteFile(path, "ancien"));
+        QVERIFY(TestSupport::WriteFile(Journals(), "un fichier là où le dossier irait"));
         TAsideJournal journal(Journals());
         TAside aside;
         QString reason;
         QVERIFY(!journal.PutAside(path, aside, reason));
         QVERIFY2(reason.contains(QDir::toNativeSeparators(Journals())), qPrintable(reason));
-        QCOMPARE(Read(path), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));
         QCOMPARE(Names(Files()), QStringList {QStringLiteral("niveau_d.vmf")});
         // Nor a file that is not there.
         QVERIFY(QFile::remove(Journals()));
@@ -161,9 +134,10 @@ private slots:
         const QString free = Files() + QStringLiteral("/libre_d.vmf");
         const QString taken = Files() + QStringLiteral("/pris_d.vmf");
         const QString odd = Files() + QStringLiteral("/nom\tà\nlignes_d.vmf");
-        QVERIFY(Write(free, "libre") && Write(taken, "pris") && Write(odd, "bizarre"));
+        QVERIFY(TestSupport::WriteFile(free, "libre") && TestSupport::WriteFile(taken, "pris")
+                && TestSupport::WriteFile(odd, "bizarre"));
         const QString live = Files() + QStringLiteral("/vivant_d.vmf");
-        QVERIFY(Write(live, "vivant"));
+        QVERIFY(TestSupport::WriteFile(live, "vivant"));
         TAsideJournal living(Journals());
         TAside livingAside;
         QString reason;
@@ -171,22 +145,22 @@ private slots:
 
         PutAsideThenDie({free, taken, odd});
         QVERIFY(!QFileInfo::exists(free) && !QFileInfo::exists(taken) && !QFileInfo::exists(odd));
-        QVERIFY(Write(taken, "arrivé depuis"));
+        QVERIFY(TestSupport::WriteFile(taken, "arrivé depuis"));
 
         const TAsideJournal::TRecovery recovery = TAsideJournal::Recover(Journals());
         QCOMPARE(recovery.Restored, (QStringList {free, odd}));
         QCOMPARE(recovery.Kept.size(), 1);
         QCOMPARE(recovery.Kept[0].Path, taken);
-        QCOMPARE(Read(recovery.Kept[0].AsidePath), QByteArray("pris"));
-        QCOMPARE(Read(free), QByteArray("libre"));
-        QCOMPARE(Read(odd), QByteArray("bizarre"));
-        QCOMPARE(Read(taken), QByteArray("arrivé depuis"));
+        QCOMPARE(TestSupport::ReadFile(recovery.Kept[0].AsidePath), QByteArray("pris"));
+        QCOMPARE(TestSupport::ReadFile(free), QByteArray("libre"));
+        QCOMPARE(TestSupport::ReadFile(odd), QByteArray("bizarre"));
+        QCOMPARE(TestSupport::ReadFile(taken), QByteArray("arrivé depuis"));
         // The dead one's journal is gone; the living one's is there, its file still aside.
         QCOMPARE(Names(Journals()).size(), 2);
         QVERIFY(!QFileInfo::exists(live));
         QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList());
         QVERIFY(living.PutBack(livingAside));
-        QCOMPARE(Read(live), QByteArray("vivant"));
+        QCOMPARE(TestSupport::ReadFile(live), QByteArray("vivant"));
         QCOMPARE(Names(Journals()), QStringList());
     }
 
@@ -194,7 +168,7 @@ private slots:
     void whatIsLeftAsideOutlivesItsProcess()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(Write(path, "ancien"));
+        QVERIFY(TestSupport::WriteFile(path, "ancien"));
         {
             TAsideJournal journal(Journals());
             TAside aside;
@@ -202,7 +176,7 @@ private slots:
             QVERIFY(journal.PutAside(path, aside, reason));
         }
         QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
-        QCOMPARE(Read(path), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));
         QCOMPARE(Names(Journals()), QStringList());
     }
 };

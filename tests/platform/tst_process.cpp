@@ -1,5 +1,6 @@
 #include "platform/system/OutputEcho.h"
 #include "platform/system/Process.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QCoreApplication>
@@ -22,23 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool WriteFile(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
-// Gone, or a zombie that nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
-}
 
 // Our standard output or error sent elsewhere for as long as this lives. Checks wait until it
 // is gone: a failure printed meanwhile would be lost.
@@ -279,7 +263,7 @@ private:
     bool StartStandIn(TProcess& Process, const QByteArray& Map)
     {
         const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        return WriteFile(source, Map)
+        return TestSupport::WriteFile(source, Map)
                && Process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString());
     }
     // The process id the stand-in recorded, once it has; 0 when it does not within a while.
@@ -338,7 +322,7 @@ private slots:
         QVERIFY(QDir(FFolder->path()).mkpath(folder));
         const QString source = emptySource ? QString() : folder + QStringLiteral("-carte \"n°1\" é.bsp");
         if (!emptySource)
-            QVERIFY(WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
+            QVERIFY(TestSupport::WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
 
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, FFolder->path()));
@@ -363,7 +347,7 @@ private slots:
     {
         QFETCH(bool, given);
         const QString map = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(map, "NOTHING\n"));
+        QVERIFY(TestSupport::WriteFile(map, "NOTHING\n"));
         QTemporaryDir elsewhere;
         const QString folder = given ? elsewhere.path() : QString();
 
@@ -395,9 +379,9 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, workingDirectory);
         workingDirectory.replace(QStringLiteral("<tmp>"), FFolder->path());
-        QVERIFY(WriteFile(FFolder->filePath(QStringLiteral("fichier")), "x"));
+        QVERIFY(TestSupport::WriteFile(FFolder->filePath(QStringLiteral("fichier")), "x"));
         const QString local = FFolder->filePath(QStringLiteral("outil-local"));
-        QVERIFY(WriteFile(local, "#!/bin/sh\nexit 0\n"));
+        QVERIFY(TestSupport::WriteFile(local, "#!/bin/sh\nexit 0\n"));
         QVERIFY(QFile::setPermissions(local, QFile::permissions(local) | QFile::ExeOwner));
         const QString current = QDir::currentPath();
         QVERIFY(QDir::setCurrent(FFolder->path()));
@@ -749,10 +733,10 @@ private slots:
         QTRY_VERIFY(output.endsWith('\n'));
         const qint64 grandchild = output.trimmed().toLongLong();
         QVERIFY(grandchild > 0);
-        QVERIFY(!Ended(grandchild));
+        QVERIFY(!TestSupport::ProcessEnded(grandchild));
         process.Terminate();
         process.WaitForExit();
-        QTRY_VERIFY(Ended(grandchild));
+        QTRY_VERIFY(TestSupport::ProcessEnded(grandchild));
         // After the end there is nothing left to stop.
         process.Terminate();
         QVERIFY(process.StopRequested());
@@ -807,7 +791,7 @@ private slots:
             pid = StandInPid();
         }
         QVERIFY(pid > 0);
-        QVERIFY(Ended(pid));
+        QVERIFY(TestSupport::ProcessEnded(pid));
     }
 
     // Last: once the application has been told to quit, no event loop runs again in this program.
