@@ -18,6 +18,7 @@
 #include "forms/Settings.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ConsoleLines.h"
+#include "tests/support/StandInLines.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -136,12 +137,7 @@ void BM_MemoryAfterABatch(benchmark::State& State)
 // What packing gives: a thousand ended maps' last thousand lines, kept as taken, then packed.
 void BM_EndedLinesPackedOrNot(benchmark::State& State)
 {
-    QByteArray output;
-    for (int i = 1; i <= kLines; ++i)
-        output += "vmex: ligne " + QByteArray::number(i) + " sur " + QByteArray::number(kLines)
-                  + ", d\xc3\xa9"
-                    "compil\xc3\xa9"
-                    "e\n";
+    const QByteArray output = TestSupport::StandInLines(1, kLines, kLines);
     qint64 taken = 0, packed = 0;
     for (auto _ : State) {
         std::vector<std::unique_ptr<TConsoleLines>> lines;

@@ -31,6 +31,16 @@ class TestAsideJournal : public QObject {
     QString Files() const { return work->filePath(QStringLiteral("cartes")); }
     QString Journals() const { return work->filePath(QStringLiteral("réglages")); }
 
+    // A file holding Content at Path, put aside by Journal; an empty aside when it could not be.
+    static TAside WrittenThenAside(TAsideJournal& Journal, const QString& Path, const QByteArray& Content)
+    {
+        TAside aside;
+        QString reason;
+        if (!TestSupport::WriteFile(Path, Content) || !Journal.PutAside(Path, aside, reason))
+            return {};
+        return aside;
+    }
+
     // A child process that puts each of Paths aside, then dies by SIGKILL as a crash would.
     void PutAsideThenDie(const QStringList& Paths)
     {
@@ -94,11 +104,9 @@ private slots:
     void neverBackOverAnotherFile()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(TestSupport::WriteFile(path, "ancien"));
         TAsideJournal journal(Journals());
-        TAside aside;
-        QString reason;
-        QVERIFY(journal.PutAside(path, aside, reason));
+        const TAside aside = WrittenThenAside(journal, path, "ancien");
+        QVERIFY(!aside.AsidePath.isEmpty());
         QVERIFY(TestSupport::WriteFile(path, "autre"));
         QVERIFY(!journal.PutBack(aside));
         QCOMPARE(TestSupport::ReadFile(path), QByteArray("autre"));
@@ -137,11 +145,9 @@ private slots:
         QVERIFY(TestSupport::WriteFile(free, "libre") && TestSupport::WriteFile(taken, "pris")
                 && TestSupport::WriteFile(odd, "bizarre"));
         const QString live = Files() + QStringLiteral("/vivant_d.vmf");
-        QVERIFY(TestSupport::WriteFile(live, "vivant"));
         TAsideJournal living(Journals());
-        TAside livingAside;
-        QString reason;
-        QVERIFY(living.PutAside(live, livingAside, reason));
+        const TAside livingAside = WrittenThenAside(living, live, "vivant");
+        QVERIFY(!livingAside.AsidePath.isEmpty());
 
         PutAsideThenDie({free, taken, odd});
         QVERIFY(!QFileInfo::exists(free) && !QFileInfo::exists(taken) && !QFileInfo::exists(odd));
@@ -168,12 +174,9 @@ private slots:
     void whatIsLeftAsideOutlivesItsProcess()
     {
         const QString path = Files() + QStringLiteral("/niveau_d.vmf");
-        QVERIFY(TestSupport::WriteFile(path, "ancien"));
         {
             TAsideJournal journal(Journals());
-            TAside aside;
-            QString reason;
-            QVERIFY(journal.PutAside(path, aside, reason));
+            QVERIFY(!WrittenThenAside(journal, path, "ancien").AsidePath.isEmpty());
         }
         QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
         QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));

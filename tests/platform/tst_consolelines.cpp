@@ -1,6 +1,7 @@
 // A console's lines without any window: what a program that has ended keeps, packed and unpacked
 // again, and what each write tells whoever shows them.
 #include "platform/widgets/ConsoleLines.h"
+#include "tests/support/StandInLines.h"
 #include "tests/support/TestSupport.h"
 #include <QTest>
 #include <cstring>
@@ -16,17 +17,6 @@ void Feed(TConsoleLines& Lines, const QByteArray& Output)
         std::memcpy(Lines.Utf8Room(size), Output.constData() + at, size_t(size));
         Lines.WroteUtf8(size);
     }
-}
-
-QByteArray Output(int Count)
-{
-    QByteArray output;
-    for (int i = 1; i <= Count; ++i)
-        output += "vmex: ligne " + QByteArray::number(i) + " sur " + QByteArray::number(Count)
-                  + ", d\xc3\xa9"
-                    "compil\xc3\xa9"
-                    "e\n";
-    return output;
 }
 
 }
@@ -48,7 +38,7 @@ private slots:
     {
         QFETCH(bool, shownWhileRunning);
         TConsoleLines lines;
-        const QByteArray output = Output(20000);
+        const QByteArray output = TestSupport::StandInLines(1, 20000, 20000);
         Feed(lines, output);
         if (shownWhileRunning)
             QVERIFY(lines.Take());
@@ -78,7 +68,7 @@ private slots:
     void writingToFinishedLinesUnpacksThem()
     {
         TConsoleLines lines;
-        Feed(lines, Output(3));
+        Feed(lines, TestSupport::StandInLines(1, 3, 3));
         lines.Pack();
         QVERIFY(!lines.Packed());
         lines.Finish(2);

@@ -1,6 +1,7 @@
 #include "platform/system/OutputEcho.h"
 #include "platform/system/Process.h"
 #include "tests/support/Processes.h"
+#include "tests/support/StandInLines.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QCoreApplication>
@@ -238,14 +239,7 @@ private:
     std::thread FThread;
 };
 
-// The stand-in's lines for LINES n, as they reach us.
-QByteArray StandInLines(int First, int Last, int Count)
-{
-    QByteArray lines;
-    for (int i = First; i <= Last; ++i)
-        lines += QStringLiteral("vmex: ligne %1 sur %2, décompilée\n").arg(i).arg(Count).toUtf8();
-    return lines;
-}
+using TestSupport::StandInLines;
 
 } // namespace
 
