@@ -129,7 +129,8 @@ int main(int argc, char** argv)
         Application->SetTitle(QStringLiteral("Orvalune"));
         // The main window's icon, read from its layout, becomes the program's icon too.
         Application->CreateForm(MainForm);
-        if (!line.Maps.isEmpty() || !notText.isEmpty()) {
+        // Asked to end while the start-up question was up: nothing more is shown.
+        if (!Application->Terminated() && (!line.Maps.isEmpty() || !notText.isEmpty())) {
             // The maps are opened once the window is up and its start-up question answered.
             MainForm->Show();
             MainForm->OpenSources(line.Maps, notText);
