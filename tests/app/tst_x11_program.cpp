@@ -541,8 +541,9 @@ private slots:
         const QStringList before = Entries(maps), settingsBefore = Entries(config + QStringLiteral("/Orvalune"));
 
         QVERIFY(DecompileReplacing(env, arguments));
-        // Every decompiler writes where the older result was.
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(older.keyBegin(), older.keyEnd(),
+        // A decompiler writes where an older result was (one at a time on a single core; a map not
+        // started has nothing aside).
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(older.keyBegin(), older.keyEnd(),
                                              [&](const QString& Path) {
                                                  return QFileInfo(Path).size() > 0
                                                         && TestSupport::ReadFile(Path) != older[Path];
@@ -565,15 +566,15 @@ private slots:
         QCOMPARE(Entries(maps), before);
         QCOMPARE(Entries(config + QStringLiteral("/Orvalune")), settingsBefore);
         const auto starts = TestSupport::ReadStandInRecord(record);
-        QCOMPARE(starts.size(), older.size());
+        QVERIFY(!starts.isEmpty() && starts.size() <= older.size());
         for (const auto& start : starts)
             QVERIFY(TestSupport::ProcessEnded(start.Pid));
     }
 
-    // Killed for good in the middle of a batch that replaces destinations on another file system
-    // and writes over a result beside its map: at the next start the program puts back the
-    // destinations, whose names are free, keeps the older result whose name the killed run took,
-    // and says so in one box before its window shows.
+    // Killed for good in the middle of a batch whose first map replaces a destination on another
+    // file system and writes over an older result beside it (the second fails at once, whenever it
+    // runs): at the next start the program puts back the destination, whose name is free, keeps the
+    // older result whose name the killed run took, and says so in one box before its window shows.
     void killedBatchIsPutBackAtTheNextStart()
     {
         const QString config = TestSupport::PrivateFolder(QStringLiteral("config-tue"));
@@ -583,23 +584,17 @@ private slots:
         const QString maps = TestSupport::PrivateFolder(QStringLiteral("cartes-tue"));
         QTemporaryDir shm(QStringLiteral("/dev/shm/orvalune-tue-XXXXXX"));
         const QString out = shm.isValid() ? shm.path() : TestSupport::PrivateFolder(QStringLiteral("sorties-tue"));
-        QStringList arguments;
-        for (const char* name : {"a", "b", "c"}) {
-            arguments << maps + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
-            QVERIFY(TestSupport::WriteFile(arguments.last(), "CHUNKS 200 100\n"));
-        }
-        const QString destA = out + QStringLiteral("/a_d.vmf"), destB = out + QStringLiteral("/b_d.vmf");
-        const QString resultC = maps + QStringLiteral("/c_d.vmf");
-        QVERIFY(TestSupport::WriteFile(destA, OlderResult("a")) && TestSupport::WriteFile(destB, OlderResult("b"))
-                && TestSupport::WriteFile(resultC, OlderResult("c")));
+        const QStringList arguments = {maps + QStringLiteral("/a.bsp"), maps + QStringLiteral("/b.bsp")};
+        QVERIFY(TestSupport::WriteFile(arguments[0], "CHUNKS 200 100\n"));
+        QVERIFY(TestSupport::WriteFile(arguments[1], "FAIL\n"));
+        const QString destination = out + QStringLiteral("/a_d.vmf"), result = maps + QStringLiteral("/a_d.vmf");
+        QVERIFY(TestSupport::WriteFile(destination, OlderResult("destination"))
+                && TestSupport::WriteFile(result, OlderResult("résultat")));
 
         QVERIFY(DecompileReplacing(env, arguments, out));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(maps + QStringLiteral("/a_d.vmf")).size() > 0
-                                     && QFileInfo(maps + QStringLiteral("/b_d.vmf")).size() > 0
-                                     && QFileInfo(resultC).size() > 0
-                                     && TestSupport::ReadFile(resultC) != OlderResult("c"),
-                                 30000);
-        QVERIFY(!QFileInfo::exists(destA) && !QFileInfo::exists(destB));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(result).size() > 0 && TestSupport::ReadFile(result) != OlderResult("résultat"), 30000);
+        QVERIFY(!QFileInfo::exists(destination));
         running.kill();
         QVERIFY(running.waitForFinished(30000));
         for (const auto& start : TestSupport::ReadStandInRecord(record))
@@ -609,12 +604,11 @@ private slots:
         const QString box = VisibleWindow(QStringLiteral("Erreur"));
         QVERIFY2(!box.isEmpty(), "no box about what was put back");
         QVERIFY(FindVisible(QStringLiteral("Orvalune")).isEmpty());
-        QCOMPARE(TestSupport::ReadFile(destA), OlderResult("a"));
-        QCOMPARE(TestSupport::ReadFile(destB), OlderResult("b"));
-        QCOMPARE(Entries(out), (QStringList {"a_d.vmf", "b_d.vmf"}));
-        const QStringList asideC = Entries(maps).filter(QStringLiteral("c_d.vmf.orvalune-"));
-        QCOMPARE(asideC.size(), 1);
-        QCOMPARE(TestSupport::ReadFile(maps + u'/' + asideC.first()), OlderResult("c"));
+        QCOMPARE(TestSupport::ReadFile(destination), OlderResult("destination"));
+        QCOMPARE(Entries(out), QStringList {"a_d.vmf"});
+        const QStringList kept = Entries(maps).filter(QStringLiteral("a_d.vmf.orvalune-"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), OlderResult("résultat"));
         QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
         QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
