@@ -81,18 +81,27 @@ public:
         QByteArray number;
         while (!number.endsWith('\n') && FServer.waitForReadyRead(30000))
             number += FServer.readAllStandardOutput();
-        if (!number.trimmed().isEmpty())
-            FName = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        if (number.trimmed().isEmpty())
+            return;
+        FName = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        // Its number may come before it answers, on a busy machine: a client is not turned away.
+        if (!QTest::qWaitFor([this] { return !RunTool(QStringLiteral("xdpyinfo"), {}, FName).isEmpty(); }, 30000))
+            FName.clear();
     }
     ~TSecondDisplay() { Kill(); }
     TSecondDisplay(const TSecondDisplay&) = delete;
     TSecondDisplay& operator=(const TSecondDisplay&) = delete;
     QString Name() const { return FName; }
+    // Its clients lose their connection at once; asked rather than killed, it leaves no lock
+    // behind for the next server to trip on.
     void Kill()
     {
         if (FServer.state() != QProcess::NotRunning) {
-            FServer.kill();
-            FServer.waitForFinished();
+            FServer.terminate();
+            if (!FServer.waitForFinished(10000)) {
+                FServer.kill();
+                FServer.waitForFinished();
+            }
         }
     }
 
