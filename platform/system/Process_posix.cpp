@@ -99,6 +99,52 @@ bool EnvironmentHolds(pid_t Pid, const QByteArray& Entry)
     return environment.contains('\0' + Entry + '\0');
 }
 
+// Our children, each thread's, where the system lists them (a subreaper's adopted ones among
+// them); every process of the system where it does not.
+std::vector<pid_t> ChildrenOrEveryProcess()
+{
+    std::vector<pid_t> found;
+    const auto numbers = [&found](const char* Folder) {
+        DIR* listing = ::opendir(Folder);
+        if (!listing)
+            return false;
+        std::vector<long> names;
+        while (const dirent* entry = ::readdir(listing)) {
+            char* end = nullptr;
+            const long number = std::strtol(entry->d_name, &end, 10);
+            if (*end == '\0' && number > 0)
+                names.push_back(number);
+        }
+        ::closedir(listing);
+        found.assign(names.begin(), names.end());
+        return true;
+    };
+    if (!numbers("/proc/self/task"))
+        return {};
+    const std::vector<pid_t> threads = found;
+    found.clear();
+    for (const pid_t thread : threads) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/children", int(thread));
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            numbers("/proc");
+            std::erase(found, ::getpid());
+            return found;
+        }
+        QByteArray text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, n);
+        ::close(fd);
+        for (const QByteArray& word : text.split(' '))
+            if (const int pid = word.trimmed().toInt(); pid > 0)
+                found.push_back(pid);
+    }
+    return found;
+}
+
 // How long output waits in its pipe before it is taken, at most (less when it comes fast); and
 // how big a pipe we ask for, so that a child that writes fast is not held up meanwhile.
 constexpr int kPaceMs = 20;
@@ -396,45 +442,39 @@ void TProcess::TChild::EndDescendants() const
 {
     if (FGroup <= 0)
         return;
-    const pid_t self = ::getpid();
     const QByteArray mark = QByteArray(kMarkName) + '=' + FMark;
     // Once ended, a process has no environment to tell it by: those ended are known by number.
     std::vector<pid_t> ended;
-    // Each round ends those found; what they had started may then come to us, or show, and is
-    // found by the next. Bounded, should processes keep appearing.
+    // Each round ends what of the child is left: its group at once, and those of its descendants
+    // that came to us, as to a subreaper, when their parent ended; what they started comes to us
+    // in turn and is found by a later round. Bounded, should processes keep appearing.
     for (int round = 0; round < 100; ++round) {
         ::kill(-pid_t(FGroup), SIGKILL);
         std::vector<pid_t> living;
-        DIR* processes = ::opendir("/proc");
-        if (!processes)
-            return;
-        while (const dirent* entry = ::readdir(processes)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
+        for (const pid_t pid : ChildrenOrEveryProcess()) {
             TProcessStat stat;
-            if (*end != '\0' || pid <= 0 || pid == self || !ReadProcessStat(pid_t(pid), stat))
+            if (!ReadProcessStat(pid, stat))
                 continue;
             const bool ours = stat.Session == FGroup || stat.Group == FGroup
-                              || std::find(ended.begin(), ended.end(), pid_t(pid)) != ended.end()
-                              || (stat.StartTicks >= FStartTicks && EnvironmentHolds(pid_t(pid), mark));
+                              || std::find(ended.begin(), ended.end(), pid) != ended.end()
+                              || (stat.StartTicks >= FStartTicks && EnvironmentHolds(pid, mark));
             if (!ours)
                 continue;
-            // A zombie of ours is reaped: it was a descendant that came to us, as to a subreaper.
             if (stat.State == 'Z') {
-                if (stat.Parent == self)
-                    ::waitpid(pid_t(pid), nullptr, WNOHANG);
+                if (stat.Parent == ::getpid())
+                    ::waitpid(pid, nullptr, WNOHANG);
                 continue;
             }
-            living.push_back(pid_t(pid));
+            living.push_back(pid);
         }
-        ::closedir(processes);
-        if (living.empty())
-            return;
         for (const pid_t pid : living) {
             ::kill(pid, SIGKILL);
             if (std::find(ended.begin(), ended.end(), pid) == ended.end())
                 ended.push_back(pid);
         }
+        // The group is gone once its last member is reaped, by us or by whoever adopted it.
+        if (living.empty() && ::kill(-pid_t(FGroup), 0) != 0)
+            return;
         ::usleep(round < 10 ? 1000 : 10000);
     }
 }
