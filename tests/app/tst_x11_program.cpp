@@ -74,17 +74,21 @@ class TSecondDisplay {
 public:
     TSecondDisplay()
     {
+        // Its messages to a file: a pipe left unread would fill and hold the server still. Not
+        // reset when its last client leaves, which would turn the next one away meanwhile.
+        FServer.setStandardErrorFile(TestSupport::PrivateFolder(QStringLiteral("xvfb")) + QStringLiteral("/xvfb.log"));
         FServer.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-noreset")});
         QByteArray number;
         while (!number.endsWith('\n') && FServer.waitForReadyRead(30000))
             number += FServer.readAllStandardOutput();
         if (number.trimmed().isEmpty())
             return;
         FName = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        // Its number may come before it answers, on a busy machine: a client is not turned away.
+        // Its number may come before it answers, on a busy machine.
         if (!QTest::qWaitFor([this] { return !RunTool(QStringLiteral("xdpyinfo"), {}, FName).isEmpty(); }, 30000))
             FName.clear();
     }
