@@ -192,5 +192,13 @@ int main(int argc, char** argv)
         "octets=REG_BINARY:00,01,ff\n"
         "\\x23di\\x3ese=REG_SZ:\\u00e9\\ud800\n");
     Put("fuzz_store", "seed-crlf.txt", "vmex_path=REG_SZ:C:\\\\vmex\\\\vmex.jar\r\nVMEX_PATH=REG_NONE:\r\n");
+
+    Put("fuzz_journal", "seed-journal.txt",
+        "# Orvalune : fichiers mis de c\xc3\xb4t\xc3\xa9\n"
+        "/cartes/niveau_d.vmf\t/cartes/niveau_d.vmf.orvalune-0123abcd\n"
+        "/cartes/nom\\tà\\nlignes\\\\_d.vmf\t/cartes/nom\\tà\\nlignes\\\\_d.vmf.orvalune-ffff0000\n"
+        "C:/cartes/carte_d.vmf\tC:/cartes/carte_d.vmf.orvalune-89abcdef\n");
+    Put("fuzz_journal", "seed-foreign.txt",
+        "/a\t/b\nrelatif\trelatif.orvalune-00000000\n/x\t/x.orvalune-0000000G\n\t\n\xff\t\\");
     return 0;
 }

@@ -58,24 +58,48 @@ QString Unescape(QStringView Text)
     return out;
 }
 
-QList<TAside> ReadEntries(const QString& Path)
+QString AsideNameOf(const QString& Path, const QString& Suffix)
 {
-    QByteArray data;
+    return Path + QStringLiteral(".orvalune-") + Suffix;
+}
+
+// What a journal's entry must be: a path of the system's, and beside it the name PutAside gives.
+bool WellFormed(const TAside& Entry)
+{
+    if (!QDir::isAbsolutePath(Entry.Path) || Entry.Path.contains(QChar(u'\0'))
+        || Entry.AsidePath.size() != Entry.Path.size() + 18 || !Entry.AsidePath.startsWith(AsideNameOf(Entry.Path, {})))
+        return false;
+    for (const QChar c : QStringView(Entry.AsidePath).last(8))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
+}
+
+QByteArray TAsideJournal::Format(const QList<TAside>& Entries)
+{
+    QByteArray text = Header;
+    for (const TAside& entry : Entries)
+        text += (Escape(entry.Path) + u'\t' + Escape(entry.AsidePath)).toUtf8() + '\n';
+    return text;
+}
+
+QList<TAside> TAsideJournal::Parse(QByteArrayView Text)
+{
     QList<TAside> entries;
-    if (ReadRegularFile(Path, Limits::StoreBytes, data) != TReadStatus::Read)
-        return entries;
-    for (const QByteArray& line : data.split('\n')) {
+    for (const QByteArray& line : Text.toByteArray().split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QString text = QString::fromUtf8(line);
         const qsizetype tab = text.indexOf(u'\t');
         if (tab <= 0)
             continue;
-        entries.append({Unescape(QStringView(text).left(tab)), Unescape(QStringView(text).sliced(tab + 1))});
+        const TAside entry {Unescape(QStringView(text).left(tab)), Unescape(QStringView(text).sliced(tab + 1))};
+        if (WellFormed(entry))
+            entries.append(entry);
     }
     return entries;
-}
-
 }
 
 TAsideJournal::TAsideJournal(const QString& Folder) : FFolder(Folder), FName(FilePrefix + Hex8())
@@ -118,11 +142,8 @@ bool TAsideJournal::Save(QString* Reason)
                 QStringLiteral("le fichier %1 ne peut pas être créé").arg(QDir::toNativeSeparators(LockPath())));
         FLock = std::move(lock);
     }
-    QByteArray data = Header;
-    for (const TAside& entry : FEntries)
-        data += (Escape(entry.Path) + u'\t' + Escape(entry.AsidePath)).toUtf8() + '\n';
     QString why;
-    if (!WriteFileWhole(JournalPath(), data, &why))
+    if (!WriteFileWhole(JournalPath(), Format(FEntries), &why))
         return refused(QStringLiteral("le fichier %1 ne peut pas être écrit (%2)")
                            .arg(QDir::toNativeSeparators(JournalPath()), why));
     return true;
@@ -132,7 +153,7 @@ bool TAsideJournal::PutAside(const QString& Path, TAside& Aside, QString& Reason
 {
     // A name nobody holds: the move never replaces, so a name taken meanwhile only costs a try.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        Aside = {Path, Path + QStringLiteral(".orvalune-") + Hex8()};
+        Aside = {Path, AsideNameOf(Path, Hex8())};
         if (Taken(Aside.AsidePath))
             continue;
         FEntries.append(Aside);
@@ -192,7 +213,10 @@ TAsideJournal::TRecovery TAsideJournal::Recover(const QString& Folder)
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue;
-        for (const TAside& entry : ReadEntries(folder.filePath(name))) {
+        QByteArray text;
+        if (ReadRegularFile(folder.filePath(name), Limits::StoreBytes, text) != TReadStatus::Read)
+            text.clear();
+        for (const TAside& entry : Parse(text)) {
             if (!Taken(entry.AsidePath))
                 continue;
             if (!Taken(entry.Path) && MoveFile(entry.AsidePath, entry.Path).Result == TMoveResult::Moved)

@@ -49,6 +49,12 @@ public:
     };
     static TRecovery Recover(const QString& Folder);
 
+    // A journal's text, and the entries read back from one: only those a journal writes, an
+    // absolute path and its own aside name beside it; anything else in the text is passed over,
+    // so that no file the program did not put aside is ever moved.
+    static QByteArray Format(const QList<TAside>& Entries);
+    static QList<TAside> Parse(QByteArrayView Text);
+
     // The journals' names in their folder: <prefix><8 hex digits>.txt, and .lock beside each while
     // its process lives.
     static const QString FilePrefix;

@@ -170,6 +170,30 @@ private slots:
         QCOMPARE(Names(Journals()), QStringList());
     }
 
+    // A journal left by hand, or damaged, moves only what a journal would have put aside: a path
+    // and its own aside name beside it; any other line, and any other file, is left alone.
+    void aJournalMovesOnlyWhatItPutAside()
+    {
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        const QString aside = path + QStringLiteral(".orvalune-0123abcd");
+        const QString victim = Files() + QStringLiteral("/autre.vmf"), target = Files() + QStringLiteral("/cible.vmf");
+        QVERIFY(TestSupport::WriteFile(aside, "ancien") && TestSupport::WriteFile(victim, "à ne pas bouger"));
+        QVERIFY(QDir().mkpath(Journals()));
+        const QByteArray text = TAsideJournal::Format({{path, aside}}) + QFile::encodeName(target) + '\t'
+                                + QFile::encodeName(victim) + "\n" + "relatif_d.vmf\trelatif_d.vmf.orvalune-0123abcd\n"
+                                + QFile::encodeName(path) + '\t' + QFile::encodeName(path) + ".orvalune-0123ABCD\n"
+                                + "ni tabulation ni rien\n\t\n\xff\xfe\t\x01";
+        QCOMPARE(TAsideJournal::Parse(text), QList<TAside>({{path, aside}}));
+        QVERIFY(TestSupport::WriteFile(Journals() + u'/' + TAsideJournal::FilePrefix + QStringLiteral("0000dead.txt"),
+                                       text));
+
+        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(victim), QByteArray("à ne pas bouger"));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+
     // A process that ends with files still aside leaves its journal for the next start.
     void whatIsLeftAsideOutlivesItsProcess()
     {
