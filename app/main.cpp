@@ -1,8 +1,11 @@
 // Orvalune: turns a compiled map (.bsp) into an editable map source (.vmf) by driving the
 // outside decompiler vmex.jar.
+#include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
 #include "platform/system/CommandLine.h"
+#include "platform/system/Process.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/WindowSystemStart.h"
 #include <QStringList>
@@ -82,7 +85,8 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
-    const TCommandLine line = ReadCommandLine(CommandLineArguments(argc, argv));
+    QStringList notText;
+    const TCommandLine line = ReadCommandLine(CommandLineArguments(argc, argv, &notText));
     if (line.Help) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -109,15 +113,27 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVALUNE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalune"));
     TApplication application;
+    // Nothing of a run outlives it, however the program ends: what a decompiler leaves comes to
+    // us; a logout or a kill quits as "&Oui" to quitting would; a display that goes away ends
+    // the program at once, and the runs with it.
+    TProcess::AdoptOrphans();
+    WatchQuitSignals([] {
+        if (MainForm)
+            MainForm->QuitWithoutAsking();
+        else
+            Application->Terminate();
+    });
+    TApplication::SetOnAbruptEnd([] { TDecompileJob::AbandonAllNow(); });
     try {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Orvalune"));
         // The main window's icon, read from its layout, becomes the program's icon too.
         Application->CreateForm(MainForm);
-        if (!line.Maps.isEmpty()) {
+        // Asked to end while the start-up question was up: nothing more is shown.
+        if (!Application->Terminated() && (!line.Maps.isEmpty() || !notText.isEmpty())) {
             // The maps are opened once the window is up and its start-up question answered.
             MainForm->Show();
-            MainForm->OpenSources(line.Maps);
+            MainForm->OpenSources(line.Maps, notText);
         }
         Application->Run();
     } catch (const Exception& e) {

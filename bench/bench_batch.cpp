@@ -10,6 +10,7 @@
 // ORVALUNE_BENCH_MAPS may name a folder of real maps (*.bsp) to use instead of eight stand-in maps.
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchRatio.h"
+#include "bench/BenchWindows.h"
 #include "forms/BatchForm.h"
 #include "forms/BatchQueue.h"
 #include "forms/FileNames.h"
@@ -163,19 +164,5 @@ BENCHMARK(BM_BatchAgainstOneAfterTheOther)->Arg(1000)->Iterations(6)->UseManualT
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing is read from or written to the user's settings.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    int qtArgc = 1;
-    TQtApplication qtApplication(qtArgc, argv);
-    TApplication application;
-    application.SetTitle(QStringLiteral("Orvalune"));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchWindows::Run(argc, argv);
 }

@@ -12,6 +12,7 @@
 // The stand-in decompiler is the one the tests build; ORVALUNE_STANDIN_JAR may name another.
 // Windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench/BenchRatio.h"
+#include "bench/BenchWindows.h"
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/system/Process.h"
@@ -222,19 +223,5 @@ BENCHMARK(BM_DecompileRunWithConsole)->Arg(100000)->Iterations(120)->UseManualTi
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The setting is written in a folder of the benchmark's own, never in the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    int qtArgc = 1;
-    TQtApplication qtApplication(qtArgc, argv);
-    TApplication application;
-    application.SetTitle(QStringLiteral("Orvalune"));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchWindows::Run(argc, argv);
 }

@@ -65,7 +65,9 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
 
 TBatchForm::~TBatchForm()
 {
-    // The queue's jobs talk to consoles that go with this window.
+    // The console shows lines of the queue's maps, which go with it.
+    if (FConsole)
+        FConsole->SetLines(nullptr);
     delete FQueue;
     FQueue = nullptr;
 }
@@ -116,8 +118,13 @@ void TBatchForm::PlaceBeside(const QWidget* Owner)
 bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
                      const QString& CurrentFolder)
 {
+    if (FConsole) {
+        FConsole->SetLines(nullptr);
+        FConsole->Hide();
+    }
+    FShown = -1;
     delete FQueue;
-    FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder, this);
+    FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder);
     FAbandoned = false;
     const QStringList existing = FQueue->ExistingResults();
     if (!existing.isEmpty()) {
@@ -182,7 +189,7 @@ void TBatchForm::ShowItem(int Index)
     // The time of a map whose decompiler started: none for one refused before it.
     QString title = QFileInfo(item.Source).fileName();
     if (item.State != TBatchState::Waiting && item.State != TBatchState::NotStarted
-        && !(item.State == TBatchState::Failed && item.Console.isNull()))
+        && !(item.State == TBatchState::Failed && !item.Output))
         title += QStringLiteral("   ") + TDecompileJob::Duration(FQueue->ElapsedMs(Index));
     entry->MainText = title;
     switch (item.State) {
@@ -192,9 +199,11 @@ void TBatchForm::ShowItem(int Index)
     default: entry->SubText = TBatchQueue::StateText(item) + QStringLiteral(" → ") + item.Destination; break;
     }
     LB_Cartes->Invalidate();
-    // A map chosen before its turn shows its console once its decompiler has one.
-    if (Index == LB_Cartes->Selected() && FFollowSelection && item.Console && FShownConsole != item.Console)
+    // A map chosen before its turn shows its console once its decompiler has started.
+    if (Index == LB_Cartes->Selected() && FFollowSelection && item.Output && FShown != Index)
         ShowConsoleOf(Index);
+    else if (Index == FShown)
+        ShowConsoleStatus();
 }
 
 void TBatchForm::ShowCounts()
@@ -225,17 +234,37 @@ void TBatchForm::ShowSelectedConsole()
 
 void TBatchForm::ShowConsoleOf(int Index)
 {
-    TConsoleWindow* console = FQueue && Index >= 0 && size_t(Index) < FQueue->Items().size()
-                                  ? FQueue->Items()[size_t(Index)].Console.data()
-                                  : nullptr;
-    if (FShownConsole && FShownConsole != console)
-        FShownConsole->Hide();
-    FShownConsole = console;
-    if (!console)
+    TConsoleLines* lines = FQueue && Index >= 0 && size_t(Index) < FQueue->Items().size()
+                               ? FQueue->Items()[size_t(Index)].Output.get()
+                               : nullptr;
+    if (!lines) {
+        if (FConsole) {
+            FConsole->Hide();
+            FConsole->SetLines(nullptr);
+        }
+        FShown = -1;
         return;
-    // Closed by the user, it stays closed until a map is chosen again.
-    console->SetOnClose([this](TObject*) { FFollowSelection = false; });
-    console->Show();
+    }
+    // One window for every map: it shows the lines of the one chosen.
+    if (!FConsole) {
+        FConsole = new TConsoleWindow(this);
+        TConsoleWindow* console = FConsole;
+        console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
+        // Closed by the user, it stays closed until a map is chosen again.
+        console->SetOnClose([this](TObject*) { FFollowSelection = false; });
+    }
+    FShown = Index;
+    FConsole->SetLines(lines);
+    FConsole->SetCaption(QStringLiteral("Décompilation de ")
+                         + QFileInfo(FQueue->Items()[size_t(Index)].Source).fileName());
+    ShowConsoleStatus();
+    FConsole->Show();
+}
+
+void TBatchForm::ShowConsoleStatus()
+{
+    if (FConsole && FQueue && FShown >= 0)
+        FConsole->SetStatus(TDecompileJob::ElapsedText(FQueue->ElapsedMs(FShown)));
 }
 
 void TBatchForm::Tick()

@@ -54,6 +54,8 @@ public:
     // From Run until every decompiler has ended.
     bool Running() const;
     TBatchQueue* Queue() const { return FQueue; }
+    // The one console that shows the selected map's output, once a map has been shown.
+    TConsoleWindow* Console() const { return FConsole; }
     // The summary shown at the end, once there is one.
     QString Summary() const { return FSummary; }
 
@@ -73,13 +75,16 @@ private:
     // On a press in the list: the selected map's console, now or once it has one.
     void ShowSelectedConsole();
     void ShowConsoleOf(int Index);
+    void ShowConsoleStatus();
     void Tick();
     void LimitChosen();
     void QueueFinished();
 
     TBatchQueue* FQueue = nullptr;
     QTimer* FTicker = nullptr;
-    QPointer<TConsoleWindow> FShownConsole;
+    TConsoleWindow* FConsole = nullptr;
+    // The map whose output the console shows; -1: none.
+    int FShown = -1;
     QString FSummary;
     bool FFollowSelection = false;
     bool FAbandoned = false;

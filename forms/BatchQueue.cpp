@@ -1,7 +1,7 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
-#include "platform/widgets/ConsoleWindow.h"
+#include "platform/system/FreeMemory.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -26,8 +26,8 @@ QString Maps(int Count)
 }
 
 TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
-                         const QString& CurrentFolder, QWidget* ConsoleOwner, QObject* Parent)
-    : QObject(Parent), FVmexPath(VmexPath), FCurrentFolder(CurrentFolder), FConsoleOwner(ConsoleOwner)
+                         const QString& CurrentFolder, QObject* Parent)
+    : QObject(Parent), FVmexPath(VmexPath), FCurrentFolder(CurrentFolder)
 {
     const QString folder = TDecompileJob::Absolute(DestinationFolder, CurrentFolder);
     QSet<QString> sources, destinations;
@@ -45,11 +45,16 @@ TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationF
                 = QStringLiteral("Une autre carte de la liste a le même fichier résultat : ") + item.Destination;
         }
         destinations.insert(item.Destination);
-        FItems.push_back(item);
+        FItems.push_back(std::move(item));
     }
 }
 
-TBatchQueue::~TBatchQueue() = default;
+TBatchQueue::~TBatchQueue()
+{
+    // The decompilers still running end together, each putting back what it put aside, before
+    // the outputs they write to go.
+    TDecompileJob::AbandonNow(findChildren<TDecompileJob*>(Qt::FindDirectChildrenOnly));
+}
 
 QString TBatchQueue::DestinationOf(const QString& Source, const QString& Folder)
 {
@@ -97,15 +102,19 @@ void TBatchQueue::StartWaiting()
             continue;
         TDecompileFields fields {item.Source, item.Destination, FVmexPath, FCurrentFolder};
         fields.ReplaceDestination = FReplaceExisting;
-        auto* job = new TDecompileJob(fields, FConsoleOwner, this);
+        auto* job = new TDecompileJob(fields, nullptr, this);
         job->SetQuiet(true);
+        item.Output = std::make_unique<TConsoleLines>();
+        job->SetOutput(item.Output.get());
         // Taken after Run has returned, even when the job ends inside it (a check that refuses).
         connect(job, &TDecompileJob::Finished, this, &TBatchQueue::JobFinished, Qt::QueuedConnection);
         item.Job = job;
         item.State = TBatchState::Running;
         ++running;
         job->Run();
-        item.Console = job->Console();
+        // Refused before its start, it wrote nothing, and never will.
+        if (!job->Started())
+            item.Output.reset();
         emit ItemChanged(int(i));
     }
 }
@@ -117,9 +126,10 @@ void TBatchQueue::JobFinished(TDecompileJob* Job)
         if (item.Job != Job)
             continue;
         item.Job = nullptr;
-        item.Console = Job->Console();
-        if (item.Console && item.Console->MaxLines() > kLinesKeptAfterTheEnd)
-            item.Console->SetMaxLines(kLinesKeptAfterTheEnd);
+        if (item.Output)
+            item.Output->Finish(kLinesKeptAfterTheEnd);
+        // What the map's decompiler and output took is free now; the heap would keep it.
+        GiveBackFreeMemory();
         item.ElapsedMs = Job->ElapsedMs();
         item.Failure = Job->Failure();
         if (Job->Abandoned())

@@ -2,14 +2,14 @@
 // Several maps decompiled in turn by quiet decompile jobs, up to Limit at once, each result going
 // to <folder>/<base>_d.vmf. A map that fails never stops the others. The queue asks and shows
 // nothing: its window reads the items as ItemChanged reports them, and the summary at the end.
-#include "platform/widgets/ConsoleWindow.h"
+#include "platform/widgets/ConsoleLines.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
-class QWidget;
 class TDecompileJob;
 
 enum class TBatchState {
@@ -28,17 +28,18 @@ struct TBatchItem {
     QString Failure; // as the box of a single run would say it
     qint64 ElapsedMs = 0;
     // Its decompiler's output, once it has started, within the console's bound while it runs and
-    // its last thousand lines once it has ended; owned by the window given to the queue.
-    QPointer<TConsoleWindow> Console;
+    // its last thousand lines, packed, once it has ended; null for a map whose decompiler never
+    // started.
+    std::unique_ptr<TConsoleLines> Output;
     TDecompileJob* Job = nullptr; // while it runs
 };
 
 class TBatchQueue : public QObject {
     Q_OBJECT
 public:
-    // The same map named twice is taken once. Consoles are made in ConsoleOwner and stay there.
+    // The same map named twice is taken once.
     TBatchQueue(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
-                const QString& CurrentFolder, QWidget* ConsoleOwner, QObject* Parent = nullptr);
+                const QString& CurrentFolder, QObject* Parent = nullptr);
     ~TBatchQueue() override;
 
     // <Folder>/<base>_d.vmf, base being the map's file name before its last dot.
@@ -90,7 +91,6 @@ private:
     std::vector<TBatchItem> FItems;
     QString FVmexPath;
     QString FCurrentFolder;
-    QPointer<QWidget> FConsoleOwner;
     int FLimit = 1;
     bool FReplaceExisting = false;
     bool FStarted = false;

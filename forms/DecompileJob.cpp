@@ -1,19 +1,53 @@
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
+#include "forms/Settings.h"
 #include "platform/system/FileIdentity.h"
 #include "platform/system/FileMove.h"
 #include "platform/system/JavaFailure.h"
 #include "platform/system/Process.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
+
+// The program's journal of files put aside, from the first one until none is aside; at namespace
+// scope, so that it outlives whatever ends the program.
+std::unique_ptr<TAsideJournal> ProgramJournal;
+// The runs that exist, for an end without the event loop.
+QList<TDecompileJob*> LiveJobs;
+
+TAsideJournal& Journal()
+{
+    // Empty, it follows the settings folder wherever that is now.
+    const QString folder = TSettings::Folder();
+    if (!ProgramJournal || (ProgramJournal->Entries().isEmpty() && ProgramJournal->Folder() != folder))
+        ProgramJournal = std::make_unique<TAsideJournal>(folder);
+    return *ProgramJournal;
+}
+
+// A name holds something, even a link to nothing.
+bool Taken(const QString& Path)
+{
+    const QFileInfo info(Path);
+    return !Path.isEmpty() && (info.exists() || info.isSymLink());
+}
+
+// A list of paths in a box: the first ones, then how many more.
+QString Listed(const QStringList& Paths)
+{
+    constexpr int named = 10;
+    QString text = QStringList(Paths.mid(0, named)).join(u'\n');
+    if (Paths.size() > named)
+        text += QStringLiteral("\n… et %1 de plus.").arg(Paths.size() - named);
+    return text;
+}
 
 void ShowError(const QString& Text)
 {
@@ -64,12 +98,50 @@ TFileState TFileState::Of(const QString& Path)
 TDecompileJob::TDecompileJob(const TDecompileFields& Fields, QWidget* ConsoleOwner, QObject* Parent)
     : QObject(Parent), FFields(Fields), FConsoleOwner(ConsoleOwner)
 {
+    LiveJobs.append(this);
 }
 
 TDecompileJob::~TDecompileJob()
 {
+    AbandonNow({this});
+    LiveJobs.removeOne(this);
     if (FConsole)
         FConsole->SetOnClose(nullptr);
+}
+
+void TDecompileJob::AbandonAllNow()
+{
+    AbandonNow(LiveJobs);
+}
+
+void TDecompileJob::AbandonNow(const QList<TDecompileJob*>& Jobs)
+{
+    // Asked all at once, so that their grace runs side by side.
+    for (TDecompileJob* job : Jobs)
+        if (job->FDecompiler && !job->FSettled)
+            job->FDecompiler->Terminate();
+    const QDeadlineTimer grace(2000);
+    for (TDecompileJob* job : Jobs) {
+        if (job->FSettled)
+            continue;
+        job->FAbandoned = true;
+        if (job->FDecompiler) {
+            job->FDecompiler->SetOnOutput(nullptr);
+            job->FDecompiler->SetOnRoom(nullptr);
+            job->FDecompiler->SetOnExit(nullptr);
+            job->FDecompiler->EndNow(grace);
+        }
+        job->SettleAbandoned();
+    }
+}
+
+void TDecompileJob::SettleAbandoned()
+{
+    if (FSettled)
+        return;
+    FSettled = true;
+    FRunning = false;
+    Settle(FPlan, FAsides, false, FDecompiler != nullptr);
 }
 
 QString TDecompileJob::Absolute(const QString& Text, const QString& Folder)
@@ -141,12 +213,12 @@ TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
 }
 
 QString TDecompileJob::Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
-                             const QString& ResultName)
+                             const QString& ResultName, TResultFate Fate)
 {
     const TResultState result = !After.Exists || After == Before ? TResultState::Absent
                                 : After.Size == 0                ? TResultState::Empty
                                                                  : TResultState::Written;
-    return FailureText(End, result, ResultName);
+    return FailureText(End, result, ResultName, Fate);
 }
 
 QString TDecompileJob::Deliver(const TDecompilePlan& Plan, QString* Delivered)
@@ -156,57 +228,97 @@ QString TDecompileJob::Deliver(const TDecompilePlan& Plan, QString* Delivered)
             *Delivered = Plan.ResultName;
         return {};
     }
-    // A file to be replaced is first put aside, under a name of its own beside it, and comes
-    // back if the result cannot take its place: it is never lost to a failed move.
-    QString aside;
-    const QFileInfo existing(Plan.Destination);
-    if (Plan.ReplaceDestination && !Plan.Destination.isEmpty() && (existing.exists() || existing.isSymLink())) {
-        aside = PutAside(Plan.Destination);
-        if (aside.isEmpty())
-            return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                                  "Vous le trouverez donc non pas ici :\n")
-                   + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
-                   + QStringLiteral(
-                       "le fichier de destination existant n'a pas pu être mis de côté pour être remplacé.");
-    }
+    // A destination to be replaced was put aside before the start: its name is free unless
+    // another file took it meanwhile, and the cause is told as the move met it.
     const TMoveOutcome moved = MoveFile(Plan.ResultName, Plan.Destination);
     if (moved.Result == TMoveResult::Moved) {
-        if (!aside.isEmpty())
-            QFile::remove(aside);
         if (Delivered)
             *Delivered = Plan.Destination;
         return {};
     }
-    // The file put aside goes back; should its name have been taken meanwhile, the user is told
-    // where it is.
-    QString keptAside;
-    if (!aside.isEmpty()
-        && (moved.Result != TMoveResult::NotMoved || MoveFile(aside, Plan.Destination).Result != TMoveResult::Moved))
-        keptAside = QStringLiteral("\nL'ancien fichier de destination a été gardé ici :\n") + aside;
     // A result replaced or removed while it was copied leaves the finished copy as all there is.
     if (moved.Result == TMoveResult::CopyKept)
         return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                               "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
-               + Plan.Destination + keptAside;
+               + Plan.Destination;
     return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
                           "Vous le trouverez donc non pas ici :\n")
            + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
-           + MoveFailureCause(Plan.Destination, moved.Reason) + keptAside;
+           + MoveFailureCause(Plan.Destination, moved.Reason);
 }
 
-QString TDecompileJob::PutAside(const QString& Path)
+bool TDecompileJob::PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, QString& Refusal)
 {
-    // A name nobody holds: the move never replaces, so a name taken meanwhile only costs a try.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString aside
-            = Path
-              + QStringLiteral(".orvalune-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (MoveFile(Path, aside).Result == TMoveResult::Moved)
-            return aside;
-        if (!QFileInfo::exists(Path) && !QFileInfo(Path).isSymLink())
-            return {};
+    Asides.clear();
+    QStringList paths;
+    if (Taken(Plan.ResultName))
+        paths << Plan.ResultName;
+    if (Plan.ReplaceDestination && Taken(Plan.Destination) && !SameFile(Plan.Destination, Plan.ResultName))
+        paths << Plan.Destination;
+    for (const QString& path : paths) {
+        TAside aside;
+        QString reason;
+        if (Journal().PutAside(path, aside, reason)) {
+            Asides << aside;
+            continue;
+        }
+        Settle(Plan, Asides, false, false);
+        Refusal = (path == Plan.ResultName ? QStringLiteral("Le fichier résultat existant n'a pas pu être mis de côté "
+                                                            "avant le lancement du décompileur :\n")
+                                           : QStringLiteral("Le fichier de destination existant n'a pas pu être mis de "
+                                                            "côté avant le lancement du décompileur :\n"))
+                  + path + QStringLiteral("\nCause : ") + reason;
+        return false;
     }
-    return {};
+    return true;
+}
+
+QString TDecompileJob::Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered, bool RemoveResult)
+{
+    TAsideJournal& journal = Journal();
+    QString told;
+    if (!Delivered && RemoveResult && !Plan.ResultName.isEmpty())
+        QFile::remove(Plan.ResultName);
+    for (const TAside& aside : std::as_const(Asides)) {
+        const bool result = aside.Path == Plan.ResultName;
+        if (Delivered) {
+            journal.Discard(aside);
+        } else if (journal.PutBack(aside)) {
+            if (result)
+                told += QStringLiteral("\nL'ancien fichier résultat est conservé.");
+        } else {
+            told += (result ? QStringLiteral("\nL'ancien fichier résultat a été gardé ici :\n")
+                            : QStringLiteral("\nL'ancien fichier de destination a été gardé ici :\n"))
+                    + aside.AsidePath;
+        }
+    }
+    Asides.clear();
+    return told;
+}
+
+QString TDecompileJob::PutBackLeftAside(bool& SomeKept)
+{
+    const TAsideJournal::TRecovery recovery = TAsideJournal::Recover(TSettings::Folder());
+    SomeKept = !recovery.Kept.isEmpty();
+    if (recovery.Restored.isEmpty() && recovery.Kept.isEmpty())
+        return {};
+    QString text = QStringLiteral("Orvalune s'est arrêté pendant une décompilation, avant d'avoir remis en place les "
+                                  "fichiers qu'il avait mis de côté.");
+    if (!recovery.Restored.isEmpty())
+        text += (recovery.Restored.size() == 1 ? QStringLiteral("\nCe fichier a été remis en place :\n")
+                                               : QStringLiteral("\nCes fichiers ont été remis en place :\n"))
+                + Listed(recovery.Restored);
+    if (!recovery.Kept.isEmpty()) {
+        QStringList kept;
+        for (const TAside& aside : recovery.Kept)
+            kept << aside.AsidePath;
+        text += (kept.size() == 1 ? QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été gardé "
+                                                   "à côté, sous ce nom :\n")
+                                  : QStringLiteral("\nD'autres fichiers ayant pris leur nom, ces fichiers ont été "
+                                                   "gardés à côté, sous ces noms :\n"))
+                + Listed(kept);
+    }
+    return text;
 }
 
 QString TDecompileJob::Duration(qint64 Ms)
@@ -249,8 +361,18 @@ void TDecompileJob::Run(TConsoleWindow* Console)
         Finish();
         return;
     }
+    // The decompiler writes its result as soon as it starts: what it would write over goes aside
+    // first.
+    QString refusal;
+    if (!PutAsideOlder(FPlan, FAsides, refusal)) {
+        FSettled = true;
+        Tell(refusal);
+        Finish();
+        return;
+    }
     FBefore = TFileState::Of(FPlan.ResultName);
     if (!Start()) {
+        SettleAbandoned();
         Tell(QStringLiteral("Impossible de lancer le décompileur.\n"
                             "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
         Finish();
@@ -268,33 +390,41 @@ bool TDecompileJob::Start()
     }
     FRunning = true;
     FIdle = false;
-    if (!FConsole)
+    if (!FConsole && !FOutput)
         FConsole = new TConsoleWindow(FConsoleOwner);
     return true;
 }
 
+TConsoleWindow* TDecompileJob::Console() const
+{
+    return FConsole;
+}
+
+TConsoleLines* TDecompileJob::Lines() const
+{
+    return FOutput ? FOutput : FConsole ? &FConsole->Lines() : nullptr;
+}
+
 void TDecompileJob::Watch()
 {
-    // The decompiler's console belongs to its run; closing it ends the decompiler.
-    TConsoleWindow* console = FConsole;
-    console->Clear();
-    console->WriteLine(JavaUsedText(FJava) + u'\n');
-    console->SetFreeOnClose(false);
-    console->SetCaption(ConsoleCaption(FPlan.Source));
-    FDecompiler->SetOnRoom([console](qsizetype Size) { return console->Utf8Room(Size); });
-    FDecompiler->SetOnOutput([console](QByteArrayView Bytes) { console->WroteUtf8(Bytes.size()); });
+    TConsoleLines* lines = Lines();
+    lines->Clear();
+    lines->WriteLine(JavaUsedText(FJava) + u'\n');
+    FDecompiler->SetOnRoom([lines](qsizetype Size) { return lines->Utf8Room(Size); });
+    FDecompiler->SetOnOutput([lines](QByteArrayView Bytes) { lines->WroteUtf8(Bytes.size()); });
     // Judged once the process object is done with its own ending.
     FDecompiler->SetOnExit([this] { QMetaObject::invokeMethod(this, &TDecompileJob::Ended, Qt::QueuedConnection); });
-    if (FQuiet) {
-        // The batch stops its maps; its consoles only show them.
-        console->SetOnClose(nullptr);
-        console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
-    } else {
-        console->SetOnClose([this](TObject*) { Stop(); });
-        // Stopping is closing the console, whichever the user finds first.
-        console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
-    }
     FClock.start();
+    // A batch shows its maps' output itself.
+    if (!FConsole)
+        return;
+    // The decompiler's console belongs to its run; closing it ends the decompiler.
+    TConsoleWindow* console = FConsole;
+    console->SetFreeOnClose(false);
+    console->SetCaption(ConsoleCaption(FPlan.Source));
+    console->SetOnClose([this](TObject*) { Stop(); });
+    // Stopping is closing the console, whichever the user finds first.
+    console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
     if (!FTicker) {
         FTicker = new QTimer(this);
         FTicker->setInterval(1000);
@@ -302,8 +432,7 @@ void TDecompileJob::Watch()
     }
     FTicker->start();
     ShowElapsed();
-    if (!FQuiet)
-        console->Show();
+    console->Show();
 }
 
 void TDecompileJob::ShowElapsed()
@@ -336,37 +465,48 @@ bool TDecompileJob::Running() const
 
 void TDecompileJob::Ended()
 {
+    // Settled already, at once: the program is ending.
+    if (FSettled)
+        return;
     FElapsed = FClock.elapsed();
     FRunning = false;
-    FTicker->stop();
+    if (FTicker)
+        FTicker->stop();
     ShowElapsed();
     const TDecompilerEnd end = FDecompiler->End();
     FDecompiler->SetOnOutput(nullptr);
     FDecompiler->SetOnRoom(nullptr);
     FDecompiler->SetOnExit(nullptr);
-    if (FConsole) {
+    if (FConsole)
         FConsole->SetOnClose(nullptr);
-        FConsole->WriteLine(EndLineText(end));
-    }
+    Lines()->WriteLine(EndLineText(end));
     if (FAbandoned) {
-        // A batch keeps the console of a map it stopped, to be read.
-        if (FConsole && !FQuiet)
+        // A batch keeps the output of a map it stopped, to be read.
+        if (FConsole)
             FConsole->Release();
-        // What this run began is not left behind; what was there before it stays.
-        if (!FBefore.Exists && !FPlan.ResultName.isEmpty())
-            QFile::remove(FPlan.ResultName);
+        SettleAbandoned();
         Finish();
         return;
     }
-    QString failure = Judge(end, FBefore, TFileState::Of(FPlan.ResultName), FPlan.ResultName);
+    // A stopped run leaves nothing half-written; a failed one leaves its result to be read,
+    // unless an older result takes its name back.
+    const bool olderResult = std::any_of(FAsides.begin(), FAsides.end(),
+                                         [this](const TAside& Aside) { return Aside.Path == FPlan.ResultName; });
+    const TResultFate fate = end.Stopped || olderResult ? TResultFate::Removed : TResultFate::Kept;
+    QString failure = Judge(end, FBefore, TFileState::Of(FPlan.ResultName), FPlan.ResultName, fate);
+    const bool judgedGood = failure.isEmpty();
     // What Java said of a program it could not run, explained before the rest.
-    if (!failure.isEmpty() && FConsole) {
-        const QString explained = JavaFailureText(RecognizeJavaFailure(FConsole->Text()));
+    if (!judgedGood) {
+        const QString explained = JavaFailureText(RecognizeJavaFailure(Lines()->Text()));
         if (!explained.isEmpty())
             failure = explained + u'\n' + failure;
     }
-    if (failure.isEmpty())
+    if (judgedGood)
         failure = Deliver(FPlan, &FDelivered);
+    const QString settled = Settle(FPlan, FAsides, failure.isEmpty(), !judgedGood && fate == TResultFate::Removed);
+    FSettled = true;
+    if (!failure.isEmpty())
+        failure += settled;
     Report(failure);
     Finish();
 }
@@ -380,10 +520,9 @@ void TDecompileJob::Tell(const QString& Failure)
 
 void TDecompileJob::Report(const QString& Failure)
 {
-    if (FConsole && FQuiet) {
-        TConsoleWindow* console = FConsole;
+    if (FOutput) {
         if (Failure.isEmpty())
-            console->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
+            FOutput->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
         FFailure = Failure;
         return;
     }

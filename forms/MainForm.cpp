@@ -157,8 +157,18 @@ void TMainForm::ShowDestinationKind()
                                            : QStringLiteral("Destination :"));
 }
 
-void TMainForm::OpenSources(const QStringList& FileNames)
+void TMainForm::OpenSources(const QStringList& FileNames, const QStringList& NotText)
 {
+    if (NotText.size() == 1)
+        ShowError(QStringLiteral("Impossible d'ouvrir la carte \"%1\" : son nom n'est pas écrit en UTF-8, le codage "
+                                 "des noms de fichiers du système.\nRenommez-la pour pouvoir l'ouvrir.")
+                      .arg(NotText.front()));
+    else if (NotText.size() > 1)
+        ShowError(QStringLiteral("Impossible d'ouvrir ces cartes : leur nom n'est pas écrit en UTF-8, le codage des "
+                                 "noms de fichiers du système.\nRenommez-les pour pouvoir les ouvrir.\n")
+                  + NotText.join(u'\n'));
+    if (FileNames.isEmpty())
+        return;
     if (FileNames.size() == 1) {
         OpenSource(FileNames.front());
         return;
@@ -229,6 +239,12 @@ void TMainForm::IB_ChercherClick(TObject*)
 
 void TMainForm::FormCreate(TObject* Sender)
 {
+    // A run of a program that died may have left files aside: they come back first.
+    bool someKept = false;
+    const QString recovered = TDecompileJob::PutBackLeftAside(someKept);
+    if (!recovered.isEmpty())
+        ShowMessageBox(recovered, someKept ? QStringLiteral("Erreur") : QStringLiteral("Information"),
+                       MB_OK | (someKept ? MB_ICONERROR : MB_ICONINFORMATION));
     const bool loaded = FSettings.Load();
     ShowVmexPath();
     if (!loaded || FSettings.HasVmexPath())
@@ -287,6 +303,7 @@ void TMainForm::DecompileFinished(TDecompileJob* Job)
     if (TConsoleWindow* console = Job->IdleConsole())
         FIdleConsole = console;
     Job->deleteLater();
+    QuitIfStopped();
     if (!FJobs.isEmpty())
         return;
     SetEnabled(true);
@@ -338,6 +355,7 @@ void TMainForm::RunBatch()
 void TMainForm::BatchOver()
 {
     FBatchRunning = false;
+    QuitIfStopped();
     SetEnabled(true);
     IB_Decompiler->SetKeepDown(false);
     IB_Decompiler->SetDown(false);
@@ -369,6 +387,29 @@ bool TMainForm::CloseQuery()
     if (FBatchRunning && FBatch)
         FBatch->Abandon();
     return false;
+}
+
+void TMainForm::QuitWithoutAsking()
+{
+    FQuitWhenStopped = true;
+    for (TDecompileJob* job : FJobs)
+        job->Abandon();
+    if (FBatch)
+        FBatch->Abandon();
+    QuitIfStopped();
+}
+
+void TMainForm::QuitIfStopped()
+{
+    if (!FQuitWhenStopped)
+        return;
+    for (TDecompileJob* job : FJobs)
+        if (job->Running())
+            return;
+    if (FBatch && FBatch->Running())
+        return;
+    // Every loop ends, those of the boxes and dialogs still open too.
+    Application->Terminate();
 }
 
 void TMainForm::IB_CreditsClick(TObject*)

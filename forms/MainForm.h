@@ -52,6 +52,11 @@ public:
     // During a decompile run the decompiler is ended first; the window closes when the run is over.
     bool CloseQuery() override;
 
+    // The system asks the program to end (a logout, a kill): as quitting answered "&Oui", without
+    // a question: the runs are stopped, what they began removed and what they put aside back,
+    // then every window and box closes and the program ends.
+    void QuitWithoutAsking();
+
     // The drag strip: HTCAPTION for 0 <= X < 265 and 0 <= Y < 33, HTCLIENT elsewhere.
     static std::intptr_t HitTestAt(int X, int Y);
 
@@ -61,8 +66,9 @@ public:
     // name that is not an existing file is refused with an error box.
     void OpenSource(const QString& FileName);
     // The same for several maps at once: they make a batch; names that are not existing files
-    // are refused in one box, the others taken.
-    void OpenSources(const QStringList& FileNames);
+    // are refused in one box, the others taken. Names that are not text in the system's encoding
+    // (NotText) are refused in a box of their own, which says so.
+    void OpenSources(const QStringList& FileNames, const QStringList& NotText = {});
 
     // Several maps are chosen, and the destination is their folder.
     bool SeveralMaps() const;
@@ -84,6 +90,8 @@ private:
     void BatchOver();
     void WMNCHitTest(TMessage& Message);
     void DecompileFinished(TDecompileJob* Job);
+    // Ends the program once no decompiler runs any more, when it was asked to end.
+    void QuitIfStopped();
     // Shows where the decompiler lies on the button that changes it.
     void ShowVmexPath();
     // A dialog never used yet starts in Folder.
@@ -98,6 +106,7 @@ private:
     // The console of the last run that succeeded, for the next run.
     QPointer<TConsoleWindow> FIdleConsole;
     bool FCloseAfterRun = false;
+    bool FQuitWhenStopped = false;
     // The maps of a batch, and the text that lists them in the source field: once the user types
     // another text there, that text is the one map again.
     QStringList FSources;

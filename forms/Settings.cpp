@@ -33,6 +33,11 @@ bool WriteFolder(const QString& Name, const QString& Value)
 
 }
 
+QString TSettings::Folder()
+{
+    return TRegistry::KeyFolder(KeyName);
+}
+
 bool TSettings::Load()
 {
     TRegistry registry;

@@ -13,6 +13,10 @@ public:
     static const QString SourceFolderName;      // the folder a map was last opened from
     static const QString DestinationFolderName; // the folder a result was last saved to
 
+    // The folder of the program's own small files, beside the stored values (the journal of files
+    // put aside).
+    static QString Folder();
+
     // Reads every value. False when the key cannot be opened: nothing is known then, and
     // nothing can be stored. Raises ERegistryException when the decompiler's location exists
     // but cannot be read as text; a folder that cannot be read is taken as never stored.

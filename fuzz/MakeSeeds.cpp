@@ -207,5 +207,12 @@ int main(int argc, char** argv)
     Put("fuzz_jar", "seed-zip64-after-a-stub.jar", jar(true, true, "#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n"));
     Put("fuzz_jar", "repro-manifest-claiming-1GiB.jar", JarMaker::ClaimingManifest(quint64(1) << 30));
     Put("fuzz_jar", "repro-manifest-inflating-4MiB.jar", JarMaker::InflatingManifest(qint64(4) << 20));
+    Put("fuzz_journal", "seed-journal.txt",
+        "# Orvalune : fichiers mis de c\xc3\xb4t\xc3\xa9\n"
+        "/cartes/niveau_d.vmf\t/cartes/niveau_d.vmf.orvalune-0123abcd\n"
+        "/cartes/nom\\tà\\nlignes\\\\_d.vmf\t/cartes/nom\\tà\\nlignes\\\\_d.vmf.orvalune-ffff0000\n"
+        "C:/cartes/carte_d.vmf\tC:/cartes/carte_d.vmf.orvalune-89abcdef\n");
+    Put("fuzz_journal", "seed-foreign.txt",
+        "/a\t/b\nrelatif\trelatif.orvalune-00000000\n/x\t/x.orvalune-0000000G\n\t\n\xff\t\\");
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <shellapi.h>
 // clang-format on
 
-QStringList CommandLineArguments(int argc, char** argv)
+QStringList CommandLineArguments(int argc, char** argv, QStringList*)
 {
     QStringList arguments;
     int count = 0;

@@ -1,14 +1,13 @@
 #include "platform/system/FileMove.h"
 #include "platform/core/WriteAll.h"
+#include "platform/system/AtomicFile_posix.h"
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,103 +19,20 @@ const char MoveFileLeftoverPrefix[] = ".orvalune-move-";
 
 namespace {
 
+using AtomicFile::Fail;
+using AtomicFile::TDescriptor;
+
 constexpr size_t ChunkSize = 1 << 20;
-constexpr size_t LeftoverSuffixLength = 6; // mkostemp's XXXXXX
 
 bool HookAllows(TMoveFileStage Stage, const QByteArray& Path)
 {
     return !MoveFileTestHook || MoveFileTestHook(Stage, QFile::decodeName(Path));
 }
 
-// A descriptor closed when it goes out of scope, without touching the errno of a failure.
-class TDescriptor {
-public:
-    TDescriptor() = default;
-    explicit TDescriptor(int Handle) : FHandle(Handle) {}
-    ~TDescriptor() { Reset(); }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    TDescriptor& operator=(TDescriptor&& Other) noexcept
-    {
-        Reset();
-        std::swap(FHandle, Other.FHandle);
-        return *this;
-    }
-    int Get() const { return FHandle; }
-    bool Valid() const { return FHandle >= 0; }
-    // Closes now; a failing close of a written file means its data may be lost.
-    bool Close()
-    {
-        const int handle = std::exchange(FHandle, -1);
-        return handle < 0 || ::close(handle) == 0;
-    }
-    void Reset()
-    {
-        if (FHandle >= 0) {
-            const int cause = errno;
-            ::close(std::exchange(FHandle, -1));
-            errno = cause;
-        }
-    }
-
-private:
-    int FHandle = -1;
-};
-
-// Clean-up after a failure must not hide the errno of the failure itself.
-template <typename CleanUp>
-bool Fail(CleanUp&& Undo)
-{
-    const int cause = errno;
-    Undo();
-    errno = cause;
-    return false;
-}
-
 bool FailWith(int Cause)
 {
     errno = Cause;
     return false;
-}
-
-// A file system that refuses the no-replace flag says EINVAL; a file is then linked under the new
-// name, which fails just as surely on an existing one, and unlinked from the old.
-bool RenameWithoutReplace(const QByteArray& From, const QByteArray& To)
-{
-    if (HookAllows(TMoveFileStage::RenameWithoutReplace, From)) {
-        if (::renameat2(AT_FDCWD, From.constData(), AT_FDCWD, To.constData(), RENAME_NOREPLACE) == 0)
-            return true;
-    } else {
-        errno = EINVAL;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    const int refusal = errno;
-    struct stat source;
-    if (::lstat(From.constData(), &source) != 0)
-        return false;
-    if (S_ISDIR(source.st_mode))
-        return FailWith(refusal);
-    if (::link(From.constData(), To.constData()) != 0)
-        return false;
-    if (::unlink(From.constData()) != 0)
-        return Fail([&] { ::unlink(To.constData()); });
-    return true;
-}
-
-QByteArray FolderOf(const QByteArray& Path)
-{
-    const qsizetype slash = Path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : Path.left(slash);
-}
-
-bool SyncFolder(const QByteArray& Folder)
-{
-    TDescriptor handle(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.Valid())
-        return false;
-    // Some file systems cannot sync a folder at all; that is no failure of the move.
-    return ::fsync(handle.Get()) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 bool SameFile(const struct stat& A, const struct stat& B)
@@ -140,86 +56,6 @@ bool ContentChanged(int In, const struct stat& Opened)
     // A write within the clock's granularity leaves the time as it was; one past the end shows.
     char beyond;
     return ::pread(In, &beyond, 1, Opened.st_size) != 0;
-}
-
-// Removes copies that moves killed before they finished left in Folder. A live move holds a lock
-// on its copy, so only the dead ones' copies are taken.
-void RemoveLeftovers(const QByteArray& Folder)
-{
-    TDescriptor folder(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid())
-        return;
-    DIR* listing = ::fdopendir(::dup(folder.Get()));
-    if (!listing)
-        return;
-    const size_t prefixLength = std::strlen(MoveFileLeftoverPrefix);
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (std::strncmp(entry->d_name, MoveFileLeftoverPrefix, prefixLength) == 0
-            && std::strlen(entry->d_name) == prefixLength + LeftoverSuffixLength)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
-    const int cause = errno;
-    for (const QByteArray& name : names) {
-        TDescriptor copy(
-            ::openat(folder.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat opened, named;
-        if (!copy.Valid() || ::fstat(copy.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)
-            || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-            ::unlinkat(folder.Get(), name.constData(), 0);
-    }
-    errno = cause;
-}
-
-// Where the copy is written: an anonymous file in the destination's folder, linked to its name only
-// once complete; else a file named with the leftover prefix, locked while this move lives.
-struct TCopyTarget {
-    TDescriptor Out;
-    QByteArray NamedPath; // empty for an anonymous file
-};
-
-bool CreateCopyTarget(const QByteArray& Folder, TCopyTarget& Target)
-{
-    if (HookAllows(TMoveFileStage::AnonymousCopy, Folder)) {
-        Target.Out = TDescriptor(::open(Folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-        if (Target.Out.Valid())
-            return true;
-        // Only a file system without anonymous files falls back; any other refusal is the answer.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return false;
-    }
-    for (;;) {
-        QByteArray path = Folder + '/' + MoveFileLeftoverPrefix + QByteArray(LeftoverSuffixLength, 'X');
-        TDescriptor out(::mkostemp(path.data(), O_CLOEXEC));
-        if (!out.Valid())
-            return false;
-        // A file system without locks gives no lock to anyone, so no other move removes this copy.
-        ::flock(out.Get(), LOCK_EX);
-        struct stat created;
-        if (::fstat(out.Get(), &created) != 0)
-            return Fail([&] { ::unlink(path.constData()); });
-        // Another move took it for a leftover between its creation and the lock: start again.
-        if (created.st_nlink == 0)
-            continue;
-        Target.Out = std::move(out);
-        Target.NamedPath = path;
-        return true;
-    }
-}
-
-// Links a finished anonymous copy under To, which fails on an existing name as a rename would.
-bool LinkAnonymous(int Out, const QByteArray& To)
-{
-    if (::linkat(Out, "", AT_FDCWD, To.constData(), AT_EMPTY_PATH) == 0)
-        return true;
-    // Linking by descriptor needs a privilege; the descriptor's name in /proc does not.
-    if (errno != ENOENT && errno != EPERM)
-        return false;
-    const QByteArray byName = "/proc/self/fd/" + QByteArray::number(Out);
-    return ::linkat(AT_FDCWD, byName.constData(), AT_FDCWD, To.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 enum class TCopyMethod { KernelRange, SendFile, ReadWrite };
@@ -317,23 +153,23 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString& Reason, b
     if (::lstat(To.constData(), &existing) == 0)
         return FailWith(EEXIST);
 
-    const QByteArray folder = FolderOf(To);
-    RemoveLeftovers(folder);
-    TCopyTarget copy;
-    if (!CreateCopyTarget(folder, copy))
+    const TDescriptor folder = AtomicFile::OpenFolder(AtomicFile::FolderOf(To));
+    if (!folder.Valid())
         return false;
-    const QByteArray& copyPath = copy.NamedPath;
-    const auto discardCopy = [&] {
-        if (!copyPath.isEmpty())
-            ::unlink(copyPath.constData());
-        copy.Out.Reset();
-    };
+    const QByteArray name = To.mid(To.lastIndexOf('/') + 1);
+    const QByteArray prefix = MoveFileLeftoverPrefix;
+    AtomicFile::TNewFile::RemoveLeftovers(folder.Get(), prefix);
+    AtomicFile::TNewFile copy(folder.Get(), prefix);
+    if (!copy.Create(HookAllows(TMoveFileStage::AnonymousCopy, AtomicFile::FolderOf(To))))
+        return false;
+    const QByteArray copyPath = copy.Name().isEmpty() ? QByteArray() : AtomicFile::FolderOf(To) + '/' + copy.Name();
+    const auto discardCopy = [&] { copy.Discard(); };
     const auto changed = [&](const auto& Undo) {
         Undo();
         Reason = SourceChanged;
         return false;
     };
-    const int out = copy.Out.Get();
+    const int out = copy.Handle();
     if (!CopyWhole(in.Get(), out, opened, copyPath, Reason))
         return Fail(discardCopy);
     // A copy of a file that changed while it was read may mix two versions of it.
@@ -348,8 +184,7 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString& Reason, b
         errno = EIO;
         return Fail(discardCopy);
     }
-    const bool placed = copyPath.isEmpty() ? LinkAnonymous(out, To) : RenameWithoutReplace(copyPath, To);
-    if (!placed)
+    if (!copy.PlaceNew(name, copyPath.isEmpty() || HookAllows(TMoveFileStage::RenameWithoutReplace, copyPath)))
         return Fail(discardCopy);
 
     // Withdrawn only while the destination's name still holds this copy.
@@ -358,9 +193,9 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString& Reason, b
         if (::lstat(To.constData(), &named) == 0 && SameFile(named, copied))
             ::unlink(To.constData());
     };
-    if (!copy.Out.Close())
+    if (!copy.Close())
         return Fail(withdraw);
-    if (!SyncFolder(folder))
+    if (!AtomicFile::SyncFolder(folder.Get()))
         return Fail(withdraw);
 
     // The source's name may now hold another file, or none; the copy is then all there is of the
@@ -386,27 +221,23 @@ bool MoveAcross(const QByteArray& From, const QByteArray& To, QString& Reason, b
     return true;
 }
 
-QString SystemReason(int Cause)
-{
-    char buffer[256];
-    return QString::fromLocal8Bit(::strerror_r(Cause, buffer, sizeof buffer));
-}
-
 } // namespace
 
 TMoveOutcome MoveFile(const QString& From, const QString& To)
 {
     if (From.isEmpty() || To.isEmpty())
-        return {TMoveResult::NotMoved, SystemReason(ENOENT)};
+        return {TMoveResult::NotMoved, AtomicFile::SystemReason(ENOENT)};
     const QByteArray from = QFile::encodeName(From);
     const QByteArray to = QFile::encodeName(To);
-    if (RenameWithoutReplace(from, to))
+    if (AtomicFile::RenameWithoutReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                         HookAllows(TMoveFileStage::RenameWithoutReplace, from)))
         return {TMoveResult::Moved, {}};
     if (errno != EXDEV)
-        return {TMoveResult::NotMoved, SystemReason(errno)};
+        return {TMoveResult::NotMoved, AtomicFile::SystemReason(errno)};
     QString reason;
     bool kept = false;
     if (MoveAcross(from, to, reason, kept))
         return {TMoveResult::Moved, {}};
-    return {kept ? TMoveResult::CopyKept : TMoveResult::NotMoved, reason.isEmpty() ? SystemReason(errno) : reason};
+    return {kept ? TMoveResult::CopyKept : TMoveResult::NotMoved,
+            reason.isEmpty() ? AtomicFile::SystemReason(errno) : reason};
 }

@@ -23,7 +23,7 @@ void TOutputEcho::Write(QByteArrayView Bytes)
     }
     const qsizetype room = Limit - FCopied;
     const qsizetype copied = std::min(room, Bytes.size());
-    Send(Bytes.first(copied));
+    Send(Visible(Bytes.first(copied)));
     FCopied += copied;
     if (copied == Bytes.size() || FTerminal == NoTerminal)
         return;
@@ -32,6 +32,44 @@ void TOutputEcho::Write(QByteArrayView Bytes)
                   .arg(Limit >> 20)
                   .toUtf8();
     SendNotice();
+}
+
+QByteArrayView TOutputEcho::Visible(QByteArrayView Bytes)
+{
+    FShown.resize(0);
+    const auto caret = [this](char Control) {
+        FShown += '^';
+        FShown += Control == 0x7f ? '?' : char(Control + 0x40);
+    };
+    for (const char c : Bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (FHeldReturn) {
+            FHeldReturn = false;
+            if (byte == '\n')
+                FShown += '\r';
+            else
+                caret('\r');
+        }
+        if (FHeldC1Lead) {
+            FHeldC1Lead = false;
+            // U+0080 to U+009F: what ESC and a letter say in seven bits.
+            if (byte >= 0x80 && byte <= 0x9f) {
+                caret('\x1b');
+                FShown += char(byte - 0x40);
+                continue;
+            }
+            FShown += '\xc2';
+        }
+        if (byte == '\r')
+            FHeldReturn = true;
+        else if (byte == 0xc2)
+            FHeldC1Lead = true;
+        else if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f)
+            caret(c);
+        else
+            FShown += c;
+    }
+    return FShown;
 }
 
 void TOutputEcho::Send(QByteArrayView Bytes)

@@ -3,13 +3,14 @@
 // passed as it is (never through a shell), a working directory. The child reads nothing, and its
 // output is read as it comes: handed to OnOutput, and copied to our own standard output and error
 // where a person watches them on a terminal (see TOutputEcho). What the child starts goes with it:
-// stopping the child stops them too. The child is ended if this object goes before it has ended,
-// and it does not outlive our process.
+// stopping the child stops them too, and whatever of them is left when the child ends ends with it.
+// The child is ended if this object goes before it has ended, and it does not outlive our process.
 //
 // Output is taken in batches, at most every few milliseconds, from large pipes: a child that
 // writes line by line does not wake us for every line, and one that writes fast is taken from
 // often enough that its pipe does not fill and hold it up.
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     // Asks the child, and what it started, to end; ends them for good after GraceMs unless the
     // child has ended by then. Nothing when the child is not running.
     void Terminate(int GraceMs = 2000);
+    // The same, without the event loop, for a program that is ending: asked to end (unless it was
+    // already), then ended for good once Grace has passed; returns once the child has ended.
+    void EndNow(const QDeadlineTimer& Grace);
 
     bool Running() const;
     // Terminate was called while the child ran.
@@ -73,6 +77,11 @@ public:
     // Arguments go out as UTF-8; a child whose locale would decode them otherwise gets a UTF-8
     // character type, and nothing else changes.
     static QProcessEnvironment ChildEnvironment(const QProcessEnvironment& Parent);
+
+    // Makes this program the one that inherits what its children's descendants leave behind when
+    // their own parent ends (Linux: a child subreaper), rather than the system's first process,
+    // so that nothing of a run escapes its end. Windows keeps a child's descendants in its job.
+    static void AdoptOrphans();
 
 private:
     // The system's side: the running child, its pipes and the pacing of their reading.

@@ -1,5 +1,6 @@
 #include "platform/system/Process.h"
 #include "platform/system/OutputEcho.h"
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -9,12 +10,18 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +36,113 @@ QString SignalName(int Signal)
 {
     const char* name = Signal > 0 ? ::sigabbrev_np(Signal) : nullptr;
     return name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString();
+}
+
+// The name of the variable that marks what a child and its descendants run.
+constexpr char kMarkName[] = "ORVALUNE_RUN";
+
+// What /proc says of a process.
+struct TProcessStat {
+    char State = 0;
+    pid_t Parent = 0;
+    pid_t Group = 0;
+    pid_t Session = 0;
+    quint64 StartTicks = 0;
+};
+
+bool ReadProcessStat(pid_t Pid, TProcessStat& Stat)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(Pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char line[1024];
+    const ssize_t n = ::read(fd, line, sizeof line - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    line[n] = '\0';
+    // The name, in parentheses, may hold anything: the fields follow its last ")".
+    const char* close = std::strrchr(line, ')');
+    if (!close)
+        return false;
+    int parent = 0, group = 0, session = 0;
+    unsigned long long start = 0;
+    if (std::sscanf(close + 2, "%c %d %d %d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &Stat.State, &parent, &group, &session, &start)
+        != 5)
+        return false;
+    Stat.Parent = parent;
+    Stat.Group = group;
+    Stat.Session = session;
+    Stat.StartTicks = start;
+    return true;
+}
+
+// Whether the environment the process started with holds Entry ("NAME=value"); only those of our
+// own user can be read.
+bool EnvironmentHolds(pid_t Pid, const QByteArray& Entry)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/environ", int(Pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray environment(1, '\0');
+    char buffer[4096];
+    ssize_t n = 0;
+    while (environment.size() < (1 << 20) && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        environment.append(buffer, n);
+    ::close(fd);
+    environment.append('\0');
+    return environment.contains('\0' + Entry + '\0');
+}
+
+// Our children, each thread's, where the system lists them (a subreaper's adopted ones among
+// them); every process of the system where it does not.
+std::vector<pid_t> ChildrenOrEveryProcess()
+{
+    std::vector<pid_t> found;
+    const auto numbers = [&found](const char* Folder) {
+        DIR* listing = ::opendir(Folder);
+        if (!listing)
+            return false;
+        std::vector<long> names;
+        while (const dirent* entry = ::readdir(listing)) {
+            char* end = nullptr;
+            const long number = std::strtol(entry->d_name, &end, 10);
+            if (*end == '\0' && number > 0)
+                names.push_back(number);
+        }
+        ::closedir(listing);
+        found.assign(names.begin(), names.end());
+        return true;
+    };
+    if (!numbers("/proc/self/task"))
+        return {};
+    const std::vector<pid_t> threads = found;
+    found.clear();
+    for (const pid_t thread : threads) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/children", int(thread));
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            numbers("/proc");
+            std::erase(found, ::getpid());
+            return found;
+        }
+        QByteArray text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, n);
+        ::close(fd);
+        for (const QByteArray& word : text.split(' '))
+            if (const int pid = word.trimmed().toInt(); pid > 0)
+                found.push_back(pid);
+    }
+    return found;
 }
 
 // How long output waits in its pipe before it is taken, at most (less when it comes fast); and
@@ -48,6 +162,7 @@ public:
     bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory);
     void WaitForExit();
     void Terminate(int GraceMs);
+    void EndNow(const QDeadlineTimer& Grace);
     bool Running() const { return FProcess.state() != QProcess::NotRunning; }
     bool StopRequested() const { return FStopRequested; }
     TProcessEnd End() const;
@@ -70,6 +185,9 @@ private:
     void ReadBatch(TOutput& Output);
     void Close(TOutput& Output);
     void SignalGroup(int Signal) const;
+    // Ends every process the child left: those of its session or group, and those that carry its
+    // mark in their environment, wherever they went.
+    void EndDescendants() const;
     void Finished();
 
     TProcess& FOwner;
@@ -80,6 +198,10 @@ private:
     // Reused for every read, so that a steady flow of output allocates nothing.
     QByteArray FBuffer;
     qint64 FGroup = 0;
+    // When the child started, in the system's clock ticks since boot: what it started came later.
+    quint64 FStartTicks = 0;
+    // ORVALUNE_RUN=<value>, in the environment of the child and of what it starts.
+    QByteArray FMark;
     bool FStopRequested = false;
 };
 
@@ -110,11 +232,12 @@ TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
 
 TProcess::TChild::~TChild()
 {
+    FProcess.disconnect();
     if (Running()) {
         SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
+        EndDescendants();
     }
-    FProcess.disconnect();
     for (TOutput& output : FOutputs) {
         Close(output);
         output.Notifier.reset();
@@ -128,7 +251,11 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     FProcess.setProgram(Executable);
     FProcess.setArguments(Arguments);
     FProcess.setWorkingDirectory(WorkingDirectory);
-    FProcess.setProcessEnvironment(ChildEnvironment(QProcessEnvironment::systemEnvironment()));
+    static int runs = 0;
+    FMark = QByteArray::number(::getpid()) + '-' + QByteArray::number(++runs);
+    QProcessEnvironment environment = ChildEnvironment(QProcessEnvironment::systemEnvironment());
+    environment.insert(QString::fromLatin1(kMarkName), QString::fromLatin1(FMark));
+    FProcess.setProcessEnvironment(environment);
     for (TOutput& output : FOutputs) {
         Close(output);
         output.Notifier.reset();
@@ -177,6 +304,8 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
         return false;
     }
     FGroup = FProcess.processId();
+    TProcessStat stat;
+    FStartTicks = ReadProcessStat(pid_t(FGroup), stat) ? stat.StartTicks : 0;
     return true;
 }
 
@@ -192,6 +321,20 @@ void TProcess::TChild::WaitForExit()
     // The loop was ended from outside: the application is quitting, and no other loop will run.
     SignalGroup(SIGTERM);
     if (!FProcess.waitForFinished(2000)) {
+        SignalGroup(SIGKILL);
+        FProcess.waitForFinished(-1);
+    }
+}
+
+void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
+{
+    if (!Running())
+        return;
+    if (!FStopRequested) {
+        FStopRequested = true;
+        SignalGroup(SIGTERM);
+    }
+    if (!FProcess.waitForFinished(int(std::clamp<qint64>(Grace.remainingTime(), 0, INT_MAX)))) {
         SignalGroup(SIGKILL);
         FProcess.waitForFinished(-1);
     }
@@ -295,6 +438,47 @@ void TProcess::TChild::SignalGroup(int Signal) const
         ::kill(-pid_t(FGroup), Signal);
 }
 
+void TProcess::TChild::EndDescendants() const
+{
+    if (FGroup <= 0)
+        return;
+    const QByteArray mark = QByteArray(kMarkName) + '=' + FMark;
+    // Once ended, a process has no environment to tell it by: those ended are known by number.
+    std::vector<pid_t> ended;
+    // Each round ends what of the child is left: its group at once, and those of its descendants
+    // that came to us, as to a subreaper, when their parent ended; what they started comes to us
+    // in turn and is found by a later round. Bounded, should processes keep appearing.
+    for (int round = 0; round < 100; ++round) {
+        ::kill(-pid_t(FGroup), SIGKILL);
+        std::vector<pid_t> living;
+        for (const pid_t pid : ChildrenOrEveryProcess()) {
+            TProcessStat stat;
+            if (!ReadProcessStat(pid, stat))
+                continue;
+            const bool ours = stat.Session == FGroup || stat.Group == FGroup
+                              || std::find(ended.begin(), ended.end(), pid) != ended.end()
+                              || (stat.StartTicks >= FStartTicks && EnvironmentHolds(pid, mark));
+            if (!ours)
+                continue;
+            if (stat.State == 'Z') {
+                if (stat.Parent == ::getpid())
+                    ::waitpid(pid, nullptr, WNOHANG);
+                continue;
+            }
+            living.push_back(pid);
+        }
+        for (const pid_t pid : living) {
+            ::kill(pid, SIGKILL);
+            if (std::find(ended.begin(), ended.end(), pid) == ended.end())
+                ended.push_back(pid);
+        }
+        // The group is gone once its last member is reaped, by us or by whoever adopted it.
+        if (living.empty() && ::kill(-pid_t(FGroup), 0) != 0)
+            return;
+        ::usleep(round < 10 ? 1000 : 10000);
+    }
+}
+
 void TProcess::TChild::Finished()
 {
     // What the child wrote before it ended is all in the pipes now; what something it left
@@ -305,9 +489,8 @@ void TProcess::TChild::Finished()
     }
     FPaceTimer.stop();
     FKillTimer.stop();
-    // What the child left running in its group goes with it once it was asked to stop.
-    if (FStopRequested)
-        SignalGroup(SIGKILL);
+    // What the child left running goes with it, before anyone looks at what it wrote.
+    EndDescendants();
     if (FOwner.FOnExit)
         FOwner.FOnExit();
 }
@@ -343,6 +526,16 @@ void TProcess::WaitForExit()
 void TProcess::Terminate(int GraceMs)
 {
     FChild->Terminate(GraceMs);
+}
+
+void TProcess::EndNow(const QDeadlineTimer& Grace)
+{
+    FChild->EndNow(Grace);
+}
+
+void TProcess::AdoptOrphans()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
 bool TProcess::Running() const

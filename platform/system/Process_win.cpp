@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <windows.h>
@@ -73,6 +75,7 @@ public:
     bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory);
     void WaitForExit();
     void Terminate(int GraceMs);
+    void EndNow(const QDeadlineTimer& Grace);
     bool Running() const { return FProcess.state() != QProcess::NotRunning; }
     bool StopRequested() const { return FStopRequested; }
     TProcessEnd End() const;
@@ -196,6 +199,20 @@ void TProcess::TChild::Terminate(int GraceMs)
         EndJob();
 }
 
+void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
+{
+    if (!Running())
+        return;
+    if (!FStopRequested) {
+        FStopRequested = true;
+        if (!AskWindowsToClose(DWORD(FProcess.processId())))
+            EndJob();
+    }
+    if (!FProcess.waitForFinished(int(std::clamp<qint64>(Grace.remainingTime(), 0, INT_MAX))))
+        EndJob();
+    FProcess.waitForFinished(-1);
+}
+
 TProcessEnd TProcess::TChild::End() const
 {
     TProcessEnd end;
@@ -275,8 +292,8 @@ void TProcess::TChild::Finished()
     FEcho[1].reset();
     FKillTimer.stop();
     FCreated = nullptr;
-    // What the child left running in its job goes with it once it was asked to stop.
-    if (FStopRequested && FJob)
+    // What the child left running in its job goes with it.
+    if (FJob)
         ::TerminateJobObject(FJob, kEndedByUs);
     if (FOwner.FOnExit)
         FOwner.FOnExit();
@@ -315,6 +332,16 @@ void TProcess::WaitForExit()
 void TProcess::Terminate(int GraceMs)
 {
     FChild->Terminate(GraceMs);
+}
+
+void TProcess::EndNow(const QDeadlineTimer& Grace)
+{
+    FChild->EndNow(Grace);
+}
+
+void TProcess::AdoptOrphans()
+{
+    // The job object holds every descendant of a child: none escapes its end.
 }
 
 bool TProcess::Running() const

@@ -24,6 +24,11 @@ public:
     // Raises ERegistryException when the system refuses the write.
     void WriteString(const QString& Name, const QString& Value);
 
+    // A folder for the program's own small files beside the key's values, whether or not it exists
+    // yet: the key's own folder where the values are files, the user's local application data
+    // under the key's last name on Windows. Empty for a key that cannot be.
+    static QString KeyFolder(const QString& Key);
+
 private:
     // The open key as the system names it; empty when none is open.
     QString FOpenKey;

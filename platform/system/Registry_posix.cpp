@@ -2,20 +2,15 @@
 #include "platform/core/BoundedRead.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Limits.h"
-#include "platform/core/WriteAll.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/RegistryStore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 // One line per value: name=TYPE:data. Names and texts are escaped so that any text, line feeds and
 // NULs included, reads back exactly; everything else in the file is kept as it is.
@@ -182,106 +177,39 @@ private:
     int FHandle;
 };
 
-// The name a new store bears between its writing and its renaming over the old one.
-const QByteArray PendingPrefix = QFile::encodeName(RegistryStore::ValuesFileName) + ".nouveau-";
-constexpr size_t PendingSuffixLength = 6;
-
-bool SyncFolder(int Folder)
-{
-    return ::fsync(Folder) == 0 || errno == EINVAL || errno == EROFS;
-}
-
-// Under the writer lock no other writer is at work: a pending store left beside the values is a
-// dead writer's, and goes.
-void RemovePendingStores(int Folder)
-{
-    DIR* listing = ::fdopendir(::dup(Folder));
-    if (!listing)
-        return;
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(listing))
-        if (std::strncmp(entry->d_name, PendingPrefix.constData(), size_t(PendingPrefix.size())) == 0
-            && std::strlen(entry->d_name) == size_t(PendingPrefix.size()) + PendingSuffixLength)
-            names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    for (const QByteArray& name : names)
-        ::unlinkat(Folder, name.constData(), 0);
-}
-
-// Replaces the store in Folder with Data, whole or not at all: the new store is written to an
-// anonymous file, flushed, named and renamed over the old. A writer killed at any point leaves the
-// old store or the new one, and at worst a pending name that the next write removes.
-bool ReplaceStore(const QString& Folder, const QByteArray& Data)
-{
-    const int folder = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    const QByteArray finalName = QFile::encodeName(RegistryStore::ValuesFileName);
-    QByteArray pending;
-    int out = -1;
-    const auto finish = [&](bool Done) {
-        if (out >= 0)
-            ::close(out);
-        if (!Done && !pending.isEmpty())
-            ::unlinkat(folder, pending.constData(), 0);
-        ::close(folder);
-        return Done;
-    };
-    RemovePendingStores(folder);
-
-    struct stat old;
-    const mode_t mode = ::fstatat(folder, finalName.constData(), &old, 0) == 0 ? old.st_mode & 07777 : 0600;
-    out = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool anonymous = out >= 0;
-    if (!anonymous) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return finish(false);
-        QByteArray path = QFile::encodeName(Folder) + '/' + PendingPrefix + QByteArray(PendingSuffixLength, 'X');
-        out = ::mkostemp(path.data(), O_CLOEXEC);
-        pending = out >= 0 ? path.mid(path.lastIndexOf('/') + 1) : QByteArray();
-        if (out < 0)
-            return finish(false);
-    }
-    if (!WriteAll(out, Data.constData(), Data.size()) || ::fchmod(out, mode) != 0 || ::fsync(out) != 0)
-        return finish(false);
-    if (anonymous) {
-        // A rename replaces the old store in one step; it needs a name to rename from.
-        const QByteArray byName = "/proc/self/fd/" + QByteArray::number(out);
-        for (int attempt = 0; attempt < 100 && pending.isEmpty(); ++attempt) {
-            const QByteArray name = PendingPrefix + QByteArray::number(attempt).rightJustified(6, '0');
-            if (::linkat(out, "", folder, name.constData(), AT_EMPTY_PATH) == 0
-                || ::linkat(AT_FDCWD, byName.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-                pending = name;
-            else if (errno != EEXIST)
-                return finish(false);
-        }
-        if (pending.isEmpty())
-            return finish(false);
-    }
-    if (::renameat(folder, pending.constData(), folder, finalName.constData()) != 0)
-        return finish(false);
-    pending.clear();
-    return finish(SyncFolder(folder));
-}
-
 QString ValuesFilePath(const QString& Folder)
 {
     return Folder + u'/' + RegistryStore::ValuesFileName;
 }
 
+// The refusals name the file, so that the user knows what to mend.
+ERegistryException ReadRefused(const QString& Name, const QString& File)
+{
+    return ERegistryException(
+        QStringLiteral("Echec à l'obtention des données pour '%1'\nFichier : %2").arg(Name, File));
+}
+
+ERegistryException WriteRefused(const QString& Name, const QString& File, const QString& Cause = {})
+{
+    QString text = QStringLiteral("Echec à la définition des données pour '%1'").arg(Name);
+    if (!File.isEmpty())
+        text += QStringLiteral("\nFichier : ") + File;
+    if (!Cause.isEmpty())
+        text += QStringLiteral("\nCause : ") + Cause;
+    return ERegistryException(text);
+}
+
 // Sets one value of the key in Folder, keeping every other.
 void WriteValue(const QString& Folder, const QString& Name, const QString& TypeTag, const QString& Payload)
 {
-    const auto refused = [&Name] {
-        return ERegistryException(QStringLiteral("Echec à la définition des données pour '%1'").arg(Name));
-    };
     if (Folder.isEmpty())
-        throw refused();
+        throw WriteRefused(Name, {});
+    const QString file = ValuesFilePath(Folder);
     TWriterLock lock(Folder + u'/' + LockFileName);
     QList<QByteArray> lines;
     // Without the current values a rewrite would lose them.
-    if (!lock.Held() || !LoadLines(ValuesFilePath(Folder), lines))
-        throw refused();
+    if (!lock.Held() || !LoadLines(file, lines))
+        throw WriteRefused(Name, file);
 
     TValueLine existing;
     const qsizetype index = FindValue(lines, Name, existing);
@@ -296,8 +224,11 @@ void WriteValue(const QString& Folder, const QString& Name, const QString& TypeT
     QByteArray data = lines.isEmpty() || !lines.first().startsWith('#') ? Header : QByteArray();
     for (const QByteArray& each : lines)
         data += each + '\n';
-    if (!ReplaceStore(Folder, data))
-        throw refused();
+    // A writer killed at any point leaves the old store or the new one, and at worst a pending
+    // name that the next write removes.
+    QString cause;
+    if (!WriteFileWhole(file, data, &cause))
+        throw WriteRefused(Name, file, cause);
 }
 
 } // namespace
@@ -318,18 +249,24 @@ QString RegistryStore::RootPath()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
+QString TRegistry::KeyFolder(const QString& Key)
 {
-    CloseKey();
     QStringList parts = Key.split(u'\\', Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
         parts.removeFirst();
     for (const QString& part : parts)
         if (part == u"." || part == u".." || part.contains(u'/') || part.contains(QChar(u'\0')))
-            return false;
-
+            return {};
     const QString root = RegistryStore::RootPath();
-    const QString path = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
+    return parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
+}
+
+bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
+{
+    CloseKey();
+    const QString path = KeyFolder(Key);
+    if (path.isEmpty())
+        return false;
     if (!QFileInfo(path).isDir() && !(CanCreate && QDir().mkpath(path)))
         return false;
     // The key is opened with full access, as the program asks for.
@@ -352,7 +289,7 @@ bool TRegistry::ValueExists(const QString& Name)
     // A store that is there but cannot be read is a refused read, not a missing value: the
     // program would otherwise ask again for a setting it already has.
     if (!LoadLines(ValuesFilePath(FOpenKey), lines))
-        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+        throw ReadRefused(Name, ValuesFilePath(FOpenKey));
     TValueLine value;
     return FindValue(lines, Name, value) >= 0;
 }
@@ -363,12 +300,13 @@ QString TRegistry::ReadString(const QString& Name)
         return QString();
     QList<QByteArray> lines;
     if (!LoadLines(ValuesFilePath(FOpenKey), lines))
-        throw ERegistryException(QStringLiteral("Echec à l'obtention des données pour '%1'").arg(Name));
+        throw ReadRefused(Name, ValuesFilePath(FOpenKey));
     TValueLine value;
     if (FindValue(lines, Name, value) < 0)
         return QString();
     if (value.Type != TextTag && value.Type != ExpandableTextTag)
-        throw ERegistryException(QStringLiteral("Type de données incorrect pour '%1'").arg(Name));
+        throw ERegistryException(
+            QStringLiteral("Type de données incorrect pour '%1'\nFichier : %2").arg(Name, ValuesFilePath(FOpenKey)));
     const QString text = Unescape(value.Payload);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.left(nul);

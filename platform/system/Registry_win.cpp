@@ -1,5 +1,6 @@
 #include "platform/system/Registry.h"
 #include "platform/core/Exception.h"
+#include <QStandardPaths>
 #include <algorithm>
 #include <vector>
 #include <windows.h>
@@ -48,6 +49,13 @@ private:
     LSTATUS FStatus = ERROR_SUCCESS;
 };
 
+}
+
+QString TRegistry::KeyFolder(const QString& Key)
+{
+    const QString name = Key.section(u'\\', -1, -1, QString::SectionSkipEmpty);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return name.isEmpty() || data.isEmpty() ? QString() : data + u'/' + name;
 }
 
 TRegistry::TRegistry() = default;

@@ -6,8 +6,20 @@
 #include "platform/widgets/MessageBox.h"
 #include <QLibraryInfo>
 #include <QLocale>
+#include <cstdlib>
+#include <utility>
 
 TApplication* Application = nullptr;
+
+namespace {
+std::function<void()> AbruptEnd;
+
+void RunAbruptEnd()
+{
+    if (const std::function<void()> handler = std::exchange(AbruptEnd, nullptr))
+        handler();
+}
+}
 
 TApplication::TApplication() : TComponentObject(nullptr)
 {
@@ -23,6 +35,15 @@ TApplication::~TApplication()
         Application = nullptr;
         SetExceptionHandler({});
     }
+    // The program ends as usual from here on.
+    AbruptEnd = nullptr;
+}
+
+void TApplication::SetOnAbruptEnd(std::function<void()> Value)
+{
+    static const bool registered = std::atexit(RunAbruptEnd) == 0;
+    if (registered)
+        AbruptEnd = std::move(Value);
 }
 
 void TApplication::SetTitle(const QString& Value)

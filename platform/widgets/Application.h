@@ -5,6 +5,7 @@
 #include "platform/core/HandlerGuard.h"
 #include <QApplication>
 #include <QTranslator>
+#include <functional>
 
 class TForm;
 class Exception;
@@ -38,6 +39,11 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
     void Minimize();
+
+    // Runs when the process ends without its message loop having returned: Qt's X11 plugin ends
+    // the process (exit) once the X server has gone. No window can be used then; only files and
+    // processes can be seen to. Not run when the program ends as usual.
+    static void SetOnAbruptEnd(std::function<void()> Value);
 
     // The standard error box: the error's text, the title as caption, a stop icon, one button.
     void ShowException(const Exception& E);

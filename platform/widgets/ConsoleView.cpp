@@ -1,4 +1,5 @@
 #include "platform/widgets/ConsoleView.h"
+#include "platform/widgets/ConsoleLines.h"
 #include "platform/widgets/ConsoleScrollBar.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include <QClipboard>
@@ -19,7 +20,8 @@ constexpr int kMargin = 4;
 constexpr int kRefreshMs = 50;
 }
 
-TConsoleView::TConsoleView(TConsoleWindow* Console) : QAbstractScrollArea(Console), FConsole(Console)
+TConsoleView::TConsoleView(TConsoleWindow* Console, TConsoleLines* Lines)
+    : QAbstractScrollArea(Console), FConsole(Console), FLines(nullptr)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setFrameShape(QFrame::NoFrame);
@@ -37,12 +39,33 @@ TConsoleView::TConsoleView(TConsoleWindow* Console) : QAbstractScrollArea(Consol
         // Hidden, the output waits, cut to what can stay, until it is shown or asked for.
         if (!FConsole->isVisible())
             return;
-        // What this takes needs no refresh of its own: it is drawn below.
-        FRefreshing = true;
-        FConsole->Flush();
-        FRefreshing = false;
+        TakeLines();
         viewport()->update();
     });
+    SetLines(Lines);
+}
+
+void TConsoleView::SetLines(TConsoleLines* Lines)
+{
+    if (FLines == Lines)
+        return;
+    // Lines of a program that has ended are kept packed while nobody shows them.
+    if (FLines) {
+        FLines->SetOnWritten(nullptr);
+        FLines->Pack();
+    }
+    FLines = Lines;
+    if (!FLines)
+        return;
+    FLines->SetOnWritten([this] { Refresh(); });
+    Changed(true);
+}
+
+void TConsoleView::TakeLines()
+{
+    const bool following = AtEnd();
+    if (FLines && FLines->Take())
+        Changed(following);
 }
 
 QSize TConsoleView::Padding() const
@@ -52,6 +75,10 @@ QSize TConsoleView::Padding() const
 
 void TConsoleView::Changed(bool Following)
 {
+    // Bounded by the lines held, whatever the output was.
+    FRows = 0;
+    for (qsizetype i = 0; FLines && i < FLines->Count(); ++i)
+        FRows += RowsOf(FLines->Line(i).size());
     QScrollBar* bar = verticalScrollBar();
     FFollowing = true;
     bar->setRange(0, int(std::max<qint64>(0, FRows - VisibleRows())));
@@ -61,12 +88,12 @@ void TConsoleView::Changed(bool Following)
     FFollowing = false;
     // Hidden, it is drawn whole when shown.
     if (isVisible())
-        Refresh();
+        viewport()->update();
 }
 
 void TConsoleView::Refresh()
 {
-    if (!FRefreshing && !FRepaint.isActive())
+    if (!FRepaint.isActive())
         FRepaint.start();
 }
 
@@ -87,12 +114,7 @@ void TConsoleView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     const bool following = AtEnd();
     const int columns = std::max(1, int((viewport()->width() - 2 * kMargin) / FCellWidth));
-    if (columns != FColumns) {
-        FColumns = columns;
-        FRows = 0;
-        for (qsizetype i = 0; i < FConsole->Lines(); ++i)
-            FRows += RowsOf(FConsole->Line(i).size());
-    }
+    FColumns = columns;
     Changed(following);
 }
 
@@ -102,8 +124,10 @@ void TConsoleView::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), ConsoleColours::Background);
     painter.setPen(ConsoleColours::Foreground);
     painter.setFont(font());
-    const TConsoleWindow& console = *FConsole;
-    const qsizetype lines = console.Lines();
+    if (!FLines)
+        return;
+    const TConsoleLines& console = *FLines;
+    const qsizetype lines = console.Count();
     // The line and the row within it at the top of the view, found from the nearer end.
     const qint64 top = verticalScrollBar()->value();
     qsizetype index = 0;
@@ -201,5 +225,5 @@ void TConsoleView::Measure()
 void TConsoleView::CopyAll()
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FConsole->Text());
+        clipboard->setText(FLines ? FLines->Text() : QString());
 }

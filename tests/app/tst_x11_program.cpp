@@ -1,13 +1,22 @@
 // The built program on a real X server: its window where and as it should be, dragged and closed
 // with the real pointer (xdotool, through the XTEST extension), and a start without any display.
 #include "platform/graphics/JpegImage.h"
+#include "tests/support/Processes.h"
+#include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -21,10 +30,16 @@ QImage Picture(const QString& Name)
     return jpeg.Image().convertToFormat(QImage::Format_RGB32);
 }
 
-// Runs one X tool and gives its output; empty when it failed.
-QString RunTool(const QString& Program, const QStringList& Arguments)
+// Runs one X tool and gives its output; empty when it failed. On the test's own display, unless
+// Display names another.
+QString RunTool(const QString& Program, const QStringList& Arguments, const QString& Display = {})
 {
     QProcess tool;
+    if (!Display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), Display);
+        tool.setProcessEnvironment(env);
+    }
     tool.start(Program, Arguments);
     if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         tool.kill();
@@ -34,16 +49,77 @@ QString RunTool(const QString& Program, const QStringList& Arguments)
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
-QString Xdotool(const QStringList& Arguments)
+QString Xdotool(const QStringList& Arguments, const QString& Display = {})
 {
-    return RunTool(QStringLiteral("xdotool"), Arguments);
+    return RunTool(QStringLiteral("xdotool"), Arguments, Display);
 }
 
-QRect Geometry(const QString& Window)
+QStringList Entries(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What a user has been working on: large enough to be caught half rewritten.
+QByteArray OlderResult(const QByteArray& Name)
+{
+    QByteArray text = "// " + Name + "\n";
+    for (int i = 0; text.size() < 58 * 1024; ++i)
+        text += "// ligne " + QByteArray::number(i) + " retouchée à la main\n";
+    return text;
+}
+
+// An X server of the test's own beside the one of TPrivateDisplay, to be killed while the program
+// runs on it.
+class TSecondDisplay {
+public:
+    TSecondDisplay()
+    {
+        // Its messages to a file: a pipe left unread would fill and hold the server still. Not
+        // reset when its last client leaves, which would turn the next one away meanwhile.
+        FServer.setStandardErrorFile(TestSupport::PrivateFolder(QStringLiteral("xvfb")) + QStringLiteral("/xvfb.log"));
+        FServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-noreset")});
+        QByteArray number;
+        while (!number.endsWith('\n') && FServer.waitForReadyRead(30000))
+            number += FServer.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            return;
+        FName = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        // Its number may come before it answers, on a busy machine.
+        if (!QTest::qWaitFor([this] { return !RunTool(QStringLiteral("xdpyinfo"), {}, FName).isEmpty(); }, 30000))
+            FName.clear();
+    }
+    ~TSecondDisplay() { Kill(); }
+    TSecondDisplay(const TSecondDisplay&) = delete;
+    TSecondDisplay& operator=(const TSecondDisplay&) = delete;
+    QString Name() const { return FName; }
+    // Its clients lose their connection at once; asked rather than killed, it leaves no lock
+    // behind for the next server to trip on.
+    void Kill()
+    {
+        if (FServer.state() != QProcess::NotRunning) {
+            FServer.terminate();
+            if (!FServer.waitForFinished(10000)) {
+                FServer.kill();
+                FServer.waitForFinished();
+            }
+        }
+    }
+
+private:
+    QProcess FServer;
+    QString FName;
+};
+
+QRect Geometry(const QString& Window, const QString& Display = {})
 {
     QRect r;
     for (const QString& line :
-         Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Window}).split(QLatin1Char('\n'))) {
+         Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Window}, Display)
+             .split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char('='), 0, 0);
         const int value = line.section(QLatin1Char('='), 1).toInt();
         if (key == QLatin1String("X"))
@@ -59,9 +135,14 @@ QRect Geometry(const QString& Window)
 }
 
 // Moves or presses the real pointer; false when xdotool failed.
-bool Act(const QStringList& Actions)
+bool Act(const QStringList& Actions, const QString& Display = {})
 {
     QProcess tool;
+    if (!Display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), Display);
+        tool.setProcessEnvironment(env);
+    }
     tool.start(QStringLiteral("xdotool"), Actions);
     return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
@@ -78,6 +159,8 @@ class TestProgram : public QObject {
     Q_OBJECT
     QString program;
     QProcess running;
+    // The display the program runs on, when it is not the test's own.
+    QString display;
 
     QProcessEnvironment ProgramEnvironment() const { return QProcessEnvironment::systemEnvironment(); }
 
@@ -98,10 +181,11 @@ class TestProgram : public QObject {
     {
         // xdotool's own --name test also matches the class name: compare the titles here.
         const QStringList windows = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(running.processId())})
+                                             QStringLiteral("--pid"), QString::number(running.processId())},
+                                            display)
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& window : windows)
-            if (Xdotool({QStringLiteral("getwindowname"), window}) == Title)
+            if (Xdotool({QStringLiteral("getwindowname"), window}, display) == Title)
                 return window;
         return {};
     }
@@ -203,6 +287,7 @@ private slots:
             running.kill();
             running.waitForFinished();
         }
+        display.clear();
     }
 
     void windowShowsDragsAndCloses()
@@ -374,6 +459,174 @@ private slots:
         QTRY_VERIFY(FindVisible(QStringLiteral("Erreur")).isEmpty());
         // The summary was the only box.
         QVERIFY(FindVisible(QStringLiteral("Information")).isEmpty());
+        QVERIFY(CloseWithFermer(window));
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitCode(), 0);
+    }
+
+    // A folder of maps for the stand-in, each with its first line, and a settings folder that
+    // names the stand-in; Record gets one record per decompiler start.
+    QProcessEnvironment BatchEnvironment(const QString& Config, const QString& Record)
+    {
+        const QString jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config));
+        const bool stored = TestSupport::StoreVmexPath(jar);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        if (!stored)
+            return {};
+        QProcessEnvironment env = ProgramEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config);
+        env.insert(QStringLiteral("VMEX_STANDIN_RECORD"), Record);
+        return env;
+    }
+
+    // Starts the program on the maps, clicks Décompiler and answers "&Oui" to replacing the
+    // results that exist; false when a step did not happen.
+    bool DecompileReplacing(const QProcessEnvironment& Env, const QStringList& Maps, const QString& Destination = {})
+    {
+        running.setProcessEnvironment(Env);
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program, Maps);
+        if (!running.waitForStarted())
+            return false;
+        const QString window = MainWindow();
+        if (window.isEmpty() || !QTest::qWaitFor([&] { return Geometry(window, display).size() == QSize(320, 182); }))
+            return false;
+        const QPoint at = Geometry(window, display).topLeft();
+        // Not --sync: the pointer may be there already, from the program started before.
+        const auto click = [&](QPoint Point) {
+            return Act({QStringLiteral("mousemove"), QString::number(at.x() + Point.x()),
+                        QString::number(at.y() + Point.y()), QStringLiteral("click"), QStringLiteral("1")},
+                       display);
+        };
+        if (!Destination.isEmpty()
+            && !(
+                click(QPoint(116, 115)) && Act({QStringLiteral("key"), QStringLiteral("ctrl+a")}, display)
+                && Act({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), Destination}, display)))
+            return false;
+        if (!click(QPoint(272, 154)))
+            return false;
+        const QString question = VisibleWindow(QStringLiteral("Information"));
+        return !question.isEmpty() && Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}, display)
+               && Act({QStringLiteral("key"), QStringLiteral("alt+o")}, display);
+    }
+
+    // A logout, a kill, Ctrl+C or the display going away in the middle of decompilers that write
+    // over older results: the program stops them and ends, every older result byte for byte as
+    // it was, no part of a new one left, nothing under another name, no journal; the decompilers
+    // have ended. One map and a batch alike.
+    void endedFromOutsideLosesNothing_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("how");
+        for (const bool batch : {false, true})
+            for (const char* how : {"SIGTERM", "SIGHUP", "SIGINT", "display killed"})
+                QTest::addRow("%s, %s", batch ? "batch" : "one map", how) << batch << QString::fromLatin1(how);
+    }
+    void endedFromOutsideLosesNothing()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, how);
+        const QString config = TestSupport::PrivateFolder(QStringLiteral("config-arret"));
+        const QString record = TestSupport::PrivateFolder(QStringLiteral("record")) + QStringLiteral("/record.txt");
+        const QProcessEnvironment base = BatchEnvironment(config, record);
+        QVERIFY(!base.isEmpty());
+        QProcessEnvironment env = base;
+        std::unique_ptr<TSecondDisplay> second;
+        if (how == u"display killed") {
+            second = std::make_unique<TSecondDisplay>();
+            QVERIFY2(!second->Name().isEmpty(), "no second X server");
+            display = second->Name();
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
+        const QString maps = TestSupport::PrivateFolder(QStringLiteral("cartes-arret"));
+        QStringList arguments;
+        QMap<QString, QByteArray> older;
+        for (const char* name : batch ? QList<const char*> {"a", "b"} : QList<const char*> {"a"}) {
+            const QString map = maps + QStringLiteral("/%1.bsp").arg(QLatin1String(name));
+            QVERIFY(TestSupport::WriteFile(map, "CHUNKS 40 100\n"));
+            arguments << map;
+            const QString result = maps + QStringLiteral("/%1_d.vmf").arg(QLatin1String(name));
+            older[result] = OlderResult(name);
+            QVERIFY(TestSupport::WriteFile(result, older[result]));
+        }
+        const QStringList before = Entries(maps), settingsBefore = Entries(config + QStringLiteral("/Orvalune"));
+
+        QVERIFY(DecompileReplacing(env, arguments));
+        // A decompiler writes where an older result was (one at a time on a single core; a map not
+        // started has nothing aside).
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(older.keyBegin(), older.keyEnd(),
+                                             [&](const QString& Path) {
+                                                 return QFileInfo(Path).size() > 0
+                                                        && TestSupport::ReadFile(Path) != older[Path];
+                                             }),
+                                 30000);
+        if (second)
+            second->Kill();
+        else
+            QCOMPARE(::kill(pid_t(running.processId()), how == u"SIGTERM"  ? SIGTERM
+                                                        : how == u"SIGHUP" ? SIGHUP
+                                                                           : SIGINT),
+                     0);
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        // Qt ends the program itself when its display goes.
+        QCOMPARE(running.exitCode(), second ? 1 : 0);
+
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            QVERIFY2(TestSupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(Entries(maps), before);
+        QCOMPARE(Entries(config + QStringLiteral("/Orvalune")), settingsBefore);
+        const auto starts = TestSupport::ReadStandInRecord(record);
+        QVERIFY(!starts.isEmpty() && starts.size() <= older.size());
+        for (const auto& start : starts)
+            QVERIFY(TestSupport::ProcessEnded(start.Pid));
+    }
+
+    // Killed for good in the middle of a batch whose first map replaces a destination on another
+    // file system and writes over an older result beside it (the second fails at once, whenever it
+    // runs): at the next start the program puts back the destination, whose name is free, keeps the
+    // older result whose name the killed run took, and says so in one box before its window shows.
+    void killedBatchIsPutBackAtTheNextStart()
+    {
+        const QString config = TestSupport::PrivateFolder(QStringLiteral("config-tue"));
+        const QString record = TestSupport::PrivateFolder(QStringLiteral("record-tue")) + QStringLiteral("/record.txt");
+        const QProcessEnvironment env = BatchEnvironment(config, record);
+        QVERIFY(!env.isEmpty());
+        const QString maps = TestSupport::PrivateFolder(QStringLiteral("cartes-tue"));
+        QTemporaryDir shm(QStringLiteral("/dev/shm/orvalune-tue-XXXXXX"));
+        const QString out = shm.isValid() ? shm.path() : TestSupport::PrivateFolder(QStringLiteral("sorties-tue"));
+        const QStringList arguments = {maps + QStringLiteral("/a.bsp"), maps + QStringLiteral("/b.bsp")};
+        QVERIFY(TestSupport::WriteFile(arguments[0], "CHUNKS 200 100\n"));
+        QVERIFY(TestSupport::WriteFile(arguments[1], "FAIL\n"));
+        const QString destination = out + QStringLiteral("/a_d.vmf"), result = maps + QStringLiteral("/a_d.vmf");
+        QVERIFY(TestSupport::WriteFile(destination, OlderResult("destination"))
+                && TestSupport::WriteFile(result, OlderResult("résultat")));
+
+        QVERIFY(DecompileReplacing(env, arguments, out));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(result).size() > 0 && TestSupport::ReadFile(result) != OlderResult("résultat"), 30000);
+        QVERIFY(!QFileInfo::exists(destination));
+        running.kill();
+        QVERIFY(running.waitForFinished(30000));
+        for (const auto& start : TestSupport::ReadStandInRecord(record))
+            QTRY_VERIFY(TestSupport::ProcessEnded(start.Pid));
+
+        QVERIFY(StartProgram(env));
+        const QString box = VisibleWindow(QStringLiteral("Erreur"));
+        QVERIFY2(!box.isEmpty(), "no box about what was put back");
+        QVERIFY(FindVisible(QStringLiteral("Orvalune")).isEmpty());
+        QCOMPARE(TestSupport::ReadFile(destination), OlderResult("destination"));
+        QCOMPARE(Entries(out), QStringList {"a_d.vmf"});
+        const QStringList kept = Entries(maps).filter(QStringLiteral("a_d.vmf.orvalune-"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), OlderResult("résultat"));
+        QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
+        QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
+        QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
+        const QString window = MainWindow();
+        QVERIFY2(!window.isEmpty(), "the window did not show after the box");
         QVERIFY(CloseWithFermer(window));
         QVERIFY(running.waitForFinished(30000));
         QCOMPARE(running.exitCode(), 0);

@@ -5,10 +5,12 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
+#include "forms/Settings.h"
 #include "platform/core/TestHooks.h"
 #include "platform/graphics/JpegImage.h"
+#include "platform/system/AsideJournal.h"
 #include "platform/widgets/ConsoleWindow.h"
-#include "tests/support/ProcessState.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestEnvironment.h"
@@ -25,23 +27,10 @@
 
 namespace {
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 // A result the stand-in wrote.
 bool IsResult(const QString& Path)
 {
-    return Read(Path).startsWith("versioninfo\n");
+    return TestSupport::ReadFile(Path).startsWith("versioninfo\n");
 }
 
 QStringList FilesIn(const QString& Folder)
@@ -85,9 +74,9 @@ class TestBatch : public QObject {
     // a.bsp decompiles, b.bsp fails with code 3, c.bsp decompiles after a while.
     void MakeThreeMaps()
     {
-        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
-        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
-        QVERIFY(Write(In(Maps(), QStringLiteral("c.bsp")), "SLEEP 300\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("c.bsp")), "SLEEP 300\n"));
         QVERIFY(QDir().mkpath(Out()));
     }
     QStringList ThreeMaps() const
@@ -291,8 +280,8 @@ private slots:
     {
         QFETCH(QString, reply);
         MakeThreeMaps();
-        QVERIFY(Write(In(Out(), QStringLiteral("a_d.vmf")), "ancien a"));
-        QVERIFY(Write(In(Maps(), QStringLiteral("c_d.vmf")), "ancien c"));
+        QVERIFY(TestSupport::WriteFile(In(Out(), QStringLiteral("a_d.vmf")), "ancien a"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("c_d.vmf")), "ancien c"));
         main->OpenSources(ThreeMaps());
         main->E_Destination->SetText(Out());
         answer = reply;
@@ -302,8 +291,8 @@ private slots:
             QVERIFY(TestSupport::AllAnswered());
             QCOMPARE(boxes.size(), 1);
             QVERIFY(!main->Batch());
-            QCOMPARE(Read(In(Out(), QStringLiteral("a_d.vmf"))), QByteArray("ancien a"));
-            QCOMPARE(Read(In(Maps(), QStringLiteral("c_d.vmf"))), QByteArray("ancien c"));
+            QCOMPARE(TestSupport::ReadFile(In(Out(), QStringLiteral("a_d.vmf"))), QByteArray("ancien a"));
+            QCOMPARE(TestSupport::ReadFile(In(Maps(), QStringLiteral("c_d.vmf"))), QByteArray("ancien c"));
             QVERIFY(main->Enabled());
         } else {
             QVERIFY(DecompileAndWait());
@@ -327,7 +316,7 @@ private slots:
     void stopEndsWhatRemains()
     {
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
+            QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         const QString record = W(QStringLiteral("record.txt"));
         qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
         const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
@@ -378,7 +367,7 @@ private slots:
         QFETCH(bool, quitting);
         QFETCH(QString, question);
         for (const char* name : {"a", "b", "c"})
-            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
+            QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         main->OpenSources(ThreeMaps());
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
         TBatchForm* batch = main->Batch();
@@ -399,6 +388,82 @@ private slots:
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
     }
 
+    // Decompilers that write over older results as soon as they start, stopped in the middle by
+    // each way the user has, with the results beside the maps or in another folder: every older
+    // file is byte for byte what it was, no part of a new result is left, nothing lies under
+    // another name, and the journal is gone.
+    void everyWayOfStoppingLosesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("elsewhere"); // the destination folder is not the maps'
+        for (const bool elsewhere : {false, true})
+            for (const char* how : {"Arrêter", "closing the batch window", "quitting"})
+                QTest::addRow("%s, %s", how, elsewhere ? "results elsewhere" : "results beside the maps")
+                    << QString::fromUtf8(how) << elsewhere;
+    }
+    void everyWayOfStoppingLosesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, elsewhere);
+        TestHooks::Cores = 4;
+        const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
+        const QString folder = elsewhere ? Out() : Maps();
+        QStringList maps;
+        QMap<QString, QByteArray> older; // path: what it held
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const QString map = In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name)));
+            QVERIFY(TestSupport::WriteFile(map, "CHUNKS 40 100\n"));
+            maps << map;
+        }
+        QByteArray text;
+        for (int i = 0; text.size() < 58 * 1024; ++i)
+            text += "// ligne " + QByteArray::number(i) + " retouchée\n";
+        // a and c have results of their own beside them; b and d destinations in the other folder.
+        older[In(Maps(), QStringLiteral("a_d.vmf"))] = "a " + text;
+        older[In(Maps(), QStringLiteral("c_d.vmf"))] = "c " + text;
+        if (elsewhere) {
+            older[In(Out(), QStringLiteral("b_d.vmf"))] = "b " + text;
+            older[In(Out(), QStringLiteral("d_d.vmf"))] = "d " + text;
+        }
+        QVERIFY(QDir().mkpath(Out()));
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            QVERIFY(TestSupport::WriteFile(it.key(), it.value()));
+        const QStringList mapsBefore = FilesIn(Maps()), outBefore = FilesIn(Out());
+        main->OpenSources(maps);
+        main->E_Destination->SetText(folder);
+        AnswerBoxes(2);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), 4, 20000);
+        // Every decompiler has begun writing beside its map, over the older result where there is one.
+        const auto begun = [&] {
+            for (const QString& map : maps) {
+                const QString result = map.chopped(4) + QStringLiteral("_d.vmf");
+                const QByteArray now = TestSupport::ReadFile(result);
+                if (now.isEmpty() || now == "<absent>" || now == older.value(result))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(begun(), 20000);
+        if (how == u"Arrêter")
+            QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        else if (how == u"quitting")
+            main->Close();
+        else
+            QTest::mouseClick(batch->IB_Fermer, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
+        QVERIFY(TestSupport::AllAnswered());
+
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            QVERIFY2(TestSupport::ReadFile(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(FilesIn(Maps()), mapsBefore);
+        QCOMPARE(FilesIn(Out()), outBefore);
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+        QCOMPARE(batch->Queue()->Count(TBatchState::Stopped), 4);
+    }
+
     // Fewer decompilers at once, chosen on the track bar during the run: none starts while
     // another runs.
     void trackBarSetsHowManyRunAtOnce()
@@ -407,7 +472,8 @@ private slots:
         TestHooks::Cores = 3;
         const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         for (const char* name : {"a", "b", "c", "d", "e"})
-            QVERIFY(Write(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "SLEEP 400\n"));
+            QVERIFY(
+                TestSupport::WriteFile(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "SLEEP 400\n"));
         QStringList maps;
         for (const char* name : {"a", "b", "c", "d", "e"})
             maps << In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name)));
@@ -447,42 +513,51 @@ private slots:
         QCOMPARE(shown[0]->Caption(), QStringLiteral("Décompilation de e.bsp"));
     }
 
-    // A press on a map shows its decompiler's output, in its own console; each map's output is held
-    // within the console's bound, and once it has ended within a thousand lines.
+    // A press on a map shows its decompiler's output in the batch's one console; each map's output
+    // is held within the console's bound, and once it has ended within a thousand lines, packed
+    // while it is not shown: no window for each map.
     void selectingAMapShowsItsOutput()
     {
-        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "LINES 3\n"));
-        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "LINES 12000\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "LINES 3\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "LINES 12000\n"));
         main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
         QVERIFY(DecompileAndWait());
         TBatchForm* batch = main->Batch();
+        const TBatchItem& a = batch->Queue()->Items()[0];
+        const TBatchItem& b = batch->Queue()->Items()[1];
+        QVERIFY(a.Output && a.Output->Packed() && b.Output && b.Output->Packed());
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 0);
         const int pitch = batch->LB_Cartes->Background()->Height();
         ClickAt(batch->LB_Cartes, QPoint(100, pitch + pitch / 2));
         QCOMPARE(batch->LB_Cartes->Selected(), 1);
-        const TBatchItem& b = batch->Queue()->Items()[1];
-        QVERIFY(b.Console && b.Console->Visible());
-        QCOMPARE(b.Console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        TConsoleWindow* console = batch->Console();
+        QVERIFY(console && console->Visible());
+        QCOMPARE(&console->Lines(), b.Output.get());
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QVERIFY2(console->Status().startsWith(QStringLiteral("Temps écoulé : 0:")), qPrintable(console->Status()));
         // Once ended, a map keeps the last thousand lines of its output.
-        QCOMPARE(b.Console->LineCount(), 1000);
-        QVERIFY(b.Console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
-        QVERIFY(b.Console->Text().endsWith(QStringLiteral("Terminé : ") + In(Maps(), QStringLiteral("b_d.vmf"))));
+        QCOMPARE(console->LineCount(), 1000);
+        QVERIFY(console->Text().startsWith(QStringLiteral("vmex: ligne 11003 sur 12000, décompilée\n")));
+        QVERIFY(console->Text().endsWith(QStringLiteral("Terminé : ") + In(Maps(), QStringLiteral("b_d.vmf"))));
 
         ClickAt(batch->LB_Cartes, QPoint(100, pitch / 2));
-        const TBatchItem& a = batch->Queue()->Items()[0];
-        QVERIFY(a.Console && a.Console->Visible());
-        QVERIFY(!b.Console->Visible());
+        QCOMPARE(batch->Console(), console);
+        QVERIFY(console->Visible());
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de a.bsp"));
         // After the line that names the Java.
-        const QStringList lines = a.Console->Text().split(u'\n');
+        const QStringList lines = console->Text().split(u'\n');
         QVERIFY2(lines.value(0).startsWith(QStringLiteral("Java utilisé : ")), qPrintable(lines.value(0)));
         QCOMPARE(lines.value(1), QStringLiteral("vmex: ligne 1 sur 3, décompilée"));
+        QVERIFY(b.Output->Packed());
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 1);
     }
 
     // The batch window is its pictures: the background where no control lies, the buttons' up
     // pictures, each map's row with its state icon, and the thumb at the number of cores.
     void windowIsDrawnFromItsPictures()
     {
-        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
-        QVERIFY(Write(In(Maps(), QStringLiteral("b.bsp")), "HANG\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "BSP a\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "HANG\n"));
         main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
         AnswerBoxes(1);
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
@@ -523,13 +598,13 @@ private slots:
     // Two maps of one name from two folders would meet at one destination: the first has it.
     void twoMapsOfOneNameMeetNoFile()
     {
-        QVERIFY(Write(In(Maps(), QStringLiteral("a.bsp")), "BSP un\n"));
-        QVERIFY(Write(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "BSP un\n"));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("autres/a.bsp")), "BSP deux\n"));
         main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), W(QStringLiteral("autres/a.bsp"))});
         QVERIFY(QDir().mkpath(Out()));
         main->E_Destination->SetText(Out());
         QVERIFY(DecompileAndWait());
-        QVERIFY(Read(In(Out(), QStringLiteral("a_d.vmf"))).contains("\"sourcesize\" \"7\""));
+        QVERIFY(TestSupport::ReadFile(In(Out(), QStringLiteral("a_d.vmf"))).contains("\"sourcesize\" \"7\""));
         QCOMPARE(boxes.last().Text, QStringLiteral("1 carte sur 2 a été décompilée.\n\nÉchec :\n"
                                                    "a.bsp : Une autre carte de la liste a le même fichier résultat : ")
                                         + In(Out(), QStringLiteral("a_d.vmf")));
@@ -588,40 +663,51 @@ private slots:
                          : states[i] == u's' ? TBatchState::Stopped
                                              : TBatchState::NotStarted;
             item.Failure = QStringLiteral("pourquoi %1\nFichier attendu :\n/c/m%1_d.vmf").arg(i);
-            items.push_back(item);
+            items.push_back(std::move(item));
         }
         QCOMPARE(TBatchQueue::SummaryOf(items), summary);
     }
 
-    // A file to be replaced is put aside while the result takes its place, and comes back when the
-    // result cannot.
+    // A file to be replaced is put aside before the decompiler starts, and comes back when the
+    // result cannot take its place; the cause of a failed move is what the move met, never the
+    // file that came back.
     void replacedDestinationIsNeverLost()
     {
         const QString result = W(QStringLiteral("carte_d.vmf")), destination = In(Out(), QStringLiteral("carte_d.vmf"));
-        QVERIFY(Write(destination, "ancien"));
+        QVERIFY(TestSupport::WriteFile(destination, "ancien"));
         TDecompilePlan plan;
         plan.ResultName = result;
         plan.Destination = destination;
         plan.ReplaceDestination = true;
-        // No result: the old file stays, under its own name.
+        QList<TAside> asides;
+        QString refusal;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QCOMPARE(asides.size(), 1);
+        QVERIFY(!QFileInfo::exists(destination));
+        // No result: the old file comes back, under its own name, and nothing else is left.
         QString failure = TDecompileJob::Deliver(plan);
         QVERIFY(failure.startsWith(QStringLiteral("Une erreur est survenue pendant le déplacement")));
-        QVERIFY2(!failure.contains(QStringLiteral("ancien fichier")), qPrintable(failure));
-        QCOMPARE(Read(destination), QByteArray("ancien"));
+        QVERIFY2(!failure.endsWith(QStringLiteral("le fichier de destination existe déjà.")), qPrintable(failure));
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("ancien"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         // A result: it replaces the old file, and nothing is left beside it.
-        QVERIFY(Write(result, "nouveau"));
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QVERIFY(TestSupport::WriteFile(result, "nouveau"));
         QString delivered;
         QCOMPARE(TDecompileJob::Deliver(plan, &delivered), QString());
+        QCOMPARE(TDecompileJob::Settle(plan, asides, true, false), QString());
         QCOMPARE(delivered, destination);
-        QCOMPARE(Read(destination), QByteArray("nouveau"));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         QVERIFY(!QFileInfo::exists(result));
         // Without the user's word, an existing destination is never replaced.
-        QVERIFY(Write(result, "encore"));
         plan.ReplaceDestination = false;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QVERIFY(asides.isEmpty());
+        QVERIFY(TestSupport::WriteFile(result, "encore"));
         QVERIFY(TDecompileJob::Deliver(plan).endsWith(QStringLiteral("le fichier de destination existe déjà.")));
-        QCOMPARE(Read(destination), QByteArray("nouveau"));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
     }
 };
 

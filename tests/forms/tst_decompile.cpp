@@ -1,9 +1,12 @@
 #include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
 #include "forms/MainForm.h"
+#include "forms/Settings.h"
 #include "platform/core/TestHooks.h"
+#include "platform/system/AsideJournal.h"
 #include "platform/system/FileMove.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -23,8 +26,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,34 +70,10 @@ QByteArray StandInResult(const QByteArray& Map)
            + QByteArray::number(Crc32(Map), 16).rightJustified(8, '0') + "\"\n}\n";
 }
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 dev_t DeviceOf(const QString& Path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(Path).constData(), &info) == 0 ? info.st_dev : dev_t(-1);
-}
-
-// Gone, or a zombie nobody has reaped yet: either way it runs no more.
-bool Ended(qint64 Pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 // The consoles of a main window, the ones still on screen.
@@ -455,7 +436,8 @@ private slots:
         QTest::newRow("nothing written, destination is the result")
             << src << QByteArray("FAIL\n") << res << res << false << false << Box::NoResult << false << failed(3);
         QTest::newRow("stale result not rewritten")
-            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false << none;
+            << src << QByteArray("NOTHING\n") << out << res << false << true << Box::NoResult << false
+            << none + QStringLiteral("\nL'ancien fichier résultat est conservé.");
         QTest::newRow("stale result rewritten")
             << src << kMap << out << res << false << true << Box::None << true << QString();
         QTest::newRow("relative source and destination") << "cartes/niveau.bsp" << kMap << "sorties/niveau.vmf" << res
@@ -497,13 +479,13 @@ private slots:
         const QString destinationFile
             = destination.isEmpty() ? QString() : QDir::current().absoluteFilePath(destination);
         if (!sourceFile.isEmpty())
-            QVERIFY(Write(sourceFile, map));
+            QVERIFY(TestSupport::WriteFile(sourceFile, map));
         const QByteArray oldDestination = "destination d'avant\n";
         if (destinationExisted)
-            QVERIFY(Write(destinationFile, oldDestination));
+            QVERIFY(TestSupport::WriteFile(destinationFile, oldDestination));
         const QByteArray stale = "résultat d'une autre fois\n";
         if (staleResult) {
-            QVERIFY(Write(result, stale));
+            QVERIFY(TestSupport::WriteFile(result, stale));
             QFile file(result);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
@@ -525,18 +507,18 @@ private slots:
 
         const QByteArray fresh = StandInResult(map);
         if (box == Box::NoResult) {
-            QCOMPARE(Read(result), staleResult ? stale : QByteArray("<absent>"));
+            QCOMPARE(TestSupport::ReadFile(result), staleResult ? stale : QByteArray("<absent>"));
         } else if (moved) {
             QVERIFY2(!QFileInfo::exists(result), "the result is still beside the source");
-            QCOMPARE(Read(destinationFile), fresh);
+            QCOMPARE(TestSupport::ReadFile(destinationFile), fresh);
         } else {
-            QCOMPARE(Read(result), fresh);
+            QCOMPARE(TestSupport::ReadFile(result), fresh);
         }
         const bool destinationIsResult
             = QFileInfo::exists(result)
               && QFileInfo(destinationFile).canonicalFilePath() == QFileInfo(result).canonicalFilePath();
         if (destinationExisted)
-            QCOMPARE(Read(destinationFile), oldDestination);
+            QCOMPARE(TestSupport::ReadFile(destinationFile), oldDestination);
         else if (!moved && !destinationIsResult && destinationFile != result && !destinationFile.isEmpty())
             QVERIFY2(!QFileInfo::exists(destinationFile), "a destination appeared");
         // A relative source is not looked for in the decompiler's folder.
@@ -589,7 +571,7 @@ private slots:
         QFETCH(QString, vmex);
         QFETCH(bool, noJava);
         QFETCH(QString, text);
-        QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         QVERIFY(QDir(here).mkpath(QStringLiteral("bin vide")));
         const QStringList before = QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden);
         const QByteArray javaHome = qgetenv("JAVA_HOME");
@@ -611,9 +593,9 @@ private slots:
     // A java that is found but cannot be run: the start itself fails, with its own box.
     void startFailureShowsItsBox()
     {
-        QVERIFY(Write(W(QStringLiteral("cartes/niveau.bsp")), kMap));
+        QVERIFY(TestSupport::WriteFile(W(QStringLiteral("cartes/niveau.bsp")), kMap));
         const QString java = W(QStringLiteral("bin/java"));
-        QVERIFY(Write(java, "#!/nulle/part/interpreteur\n"));
+        QVERIFY(TestSupport::WriteFile(java, "#!/nulle/part/interpreteur\n"));
         QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("PATH", QFile::encodeName(W(QStringLiteral("bin"))));
 
@@ -660,7 +642,7 @@ private slots:
         const QString vmex = folder + "/" + jarName;
         QVERIFY(QFile::copy(jar, vmex));
         const QString source = W(sourceName);
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString result = source.left(source.lastIndexOf(u'.')) + QStringLiteral("_d.vmf");
         const QString destination = QFileInfo(source).absolutePath() + QStringLiteral("/sortie ") + jarName + ".vmf";
         if (QTest::currentDataTag() == QLatin1String("over 300 characters")) {
@@ -673,7 +655,7 @@ private slots:
         CheckBoxes(seen, Box::None, {});
         CheckOneStart(source, folder);
         QVERIFY(!QFileInfo::exists(result));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 
     // A relative path in the store names the same file for the -jar argument as for the working
@@ -695,7 +677,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(vmex).absolutePath()));
         QVERIFY(QFile::copy(jar, vmex));
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -706,7 +688,7 @@ private slots:
         const QString given = TestSupport::ReadStandInRecord(RecordFile()).value(0).Jar;
         QVERIFY2(QDir::isAbsolutePath(given), qPrintable(given));
         QCOMPARE(QFileInfo(given).canonicalFilePath(), QFileInfo(vmex).canonicalFilePath());
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 
     // Lines show in the console, titled with the map's name, while the decompiler still runs;
@@ -714,7 +696,7 @@ private slots:
     void outputShowsWhileTheDecompilerRuns()
     {
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "SLOW 4 400\n"));
+        QVERIFY(TestSupport::WriteFile(source, "SLOW 4 400\n"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         QString caption, firstSeen;
@@ -748,7 +730,7 @@ private slots:
                      && seen.ConsoleStatus != QStringLiteral("Temps écoulé : 0:00"),
                  qPrintable(seen.ConsoleStatus));
         CheckBoxes(seen, Box::None, {});
-        QCOMPARE(Read(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
+        QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/niveau.vmf"))), StandInResult("SLOW 4 400\n"));
     }
 
     // During a run the main window is on screen but every press, key and wheel turn is dropped:
@@ -756,7 +738,7 @@ private slots:
     void mainWindowTakesNoInputDuringARun()
     {
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, "SLOW 3 500\n"));
+        QVERIFY(TestSupport::WriteFile(source, "SLOW 3 500\n"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
         TestSupport::TWindowLog windows;
         int fermer = 0;
@@ -820,7 +802,7 @@ private slots:
         QFETCH(bool, unreadPipe);
         QFETCH(QString, status);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, map));
+        QVERIFY(TestSupport::WriteFile(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         bool closed = false;
         RunOptions options;
@@ -864,7 +846,7 @@ private slots:
         QCOMPARE(seen.ConsolesAlive, 1);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
         QVERIFY(!QFileInfo::exists(result));
     }
 
@@ -873,22 +855,24 @@ private slots:
     void failedRunMovesNothing_data()
     {
         QTest::addColumn<QByteArray>("map");
-        QTest::addColumn<bool>("toResult"); // the destination is the result name itself
-        QTest::addColumn<QString>("text");  // {r}: the result name
-        QTest::addColumn<QString>("said");  // a line the console shows
+        QTest::addColumn<bool>("toResult");    // the destination is the result name itself
+        QTest::addColumn<QByteArray>("older"); // a result from before, beside the map; empty: none
+        QTest::addColumn<QString>("text");     // {r}: the result name
+        QTest::addColumn<QString>("said");     // a line the console shows
         QTest::addColumn<QString>("lastLine");
-        QTest::addColumn<QString>("left"); // what lies under the result name: "half", "empty", "none"
+        QTest::addColumn<QString>("left"); // what lies under the result name: "half", "empty", "none", "older"
 
         const QString here = QStringLiteral("Vous le trouverez ici :\n{r}");
+        const QByteArray none;
         QTest::newRow("error code, nothing written")
-            << QByteArray("FAIL\n") << false
+            << QByteArray("FAIL\n") << false << none
             << "Le décompileur a échoué (code de sortie 3).\nIl n'a produit aucun fichier résultat.\n"
                "Fichier attendu :\n{r}"
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 3."
             << "none";
         QTest::newRow("part of the result, then an error code")
-            << QByteArray("PARTIAL 2\n") << false
+            << QByteArray("PARTIAL 2\n") << false << none
             << "Le décompileur a échoué (code de sortie 2).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                    + here
@@ -896,7 +880,7 @@ private slots:
             << "Le décompileur s'est terminé avec le code de sortie 2."
             << "half";
         QTest::newRow("part of the result, destination is the result")
-            << QByteArray("PARTIAL 7\n") << true
+            << QByteArray("PARTIAL 7\n") << true << none
             << "Le décompileur a échoué (code de sortie 7).\n"
                "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                    + here
@@ -904,36 +888,63 @@ private slots:
             << "Le décompileur s'est terminé avec le code de sortie 7."
             << "half";
         QTest::newRow("empty result, exit code 0")
-            << QByteArray("EMPTY\n") << false
+            << QByteArray("EMPTY\n") << false << none
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 0."
             << "empty";
         QTest::newRow("empty result, destination is the result")
-            << QByteArray("EMPTY\n") << true
+            << QByteArray("EMPTY\n") << true << none
             << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl n'a pas été déplacé.\n" + here
             << ""
             << "Le décompileur s'est terminé avec le code de sortie 0."
             << "empty";
         QTest::newRow("ended by a signal")
-            << QByteArray("KILLED 9\n") << false
+            << QByteArray("KILLED 9\n") << false << none
             << "Le décompileur a échoué (signal 9, SIGKILL).\nIl n'a produit aucun fichier résultat.\n"
                "Fichier attendu :\n{r}"
             << "vmex: fin par le signal 9"
             << "Le décompileur a été arrêté par le signal 9 (SIGKILL)."
             << "none";
+        // A result from before takes its name back from the one that failed.
+        const QByteArray older = "// la carte que je retouche\n";
+        QTest::newRow("part of the result over an older one")
+            << QByteArray("PARTIAL 2\n") << true << older
+            << "Le décompileur a échoué (code de sortie 2).\n"
+               "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}\n"
+               "L'ancien fichier résultat est conservé."
+            << "vmex: erreur au milieu de"
+            << "Le décompileur s'est terminé avec le code de sortie 2."
+            << "older";
+        QTest::newRow("empty result over an older one")
+            << QByteArray("EMPTY\n") << false << older
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\nIl a été supprimé :\n{r}\n"
+               "L'ancien fichier résultat est conservé."
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 0."
+            << "older";
+        QTest::newRow("error code, nothing written, an older result")
+            << QByteArray("FAIL\n") << false << older
+            << "Le décompileur a échoué (code de sortie 3).\nIl n'a produit aucun fichier résultat.\n"
+               "Fichier attendu :\n{r}\nL'ancien fichier résultat est conservé."
+            << ""
+            << "Le décompileur s'est terminé avec le code de sortie 3."
+            << "older";
     }
     void failedRunMovesNothing()
     {
         QFETCH(QByteArray, map);
         QFETCH(bool, toResult);
+        QFETCH(QByteArray, older);
         QFETCH(QString, text);
         QFETCH(QString, said);
         QFETCH(QString, lastLine);
         QFETCH(QString, left);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, map));
+        QVERIFY(TestSupport::WriteFile(source, map));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        if (!older.isEmpty())
+            QVERIFY(TestSupport::WriteFile(result, older));
         const QString destination = toResult ? result : W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -946,8 +957,12 @@ private slots:
         const QByteArray whole = StandInResult(map);
         const QByteArray expected = left == u"half"    ? whole.left(whole.size() / 2)
                                     : left == u"empty" ? QByteArray()
+                                    : left == u"older" ? older
                                                        : QByteArray("<absent>");
-        QCOMPARE(Read(result), expected);
+        QCOMPARE(TestSupport::ReadFile(result), expected);
+        // Nothing is left under another name.
+        QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::Files | QDir::Hidden),
+                 QFileInfo::exists(result) ? QStringList({"niveau.bsp", "niveau_d.vmf"}) : QStringList {"niveau.bsp"});
         if (!toResult)
             QVERIFY2(!QFileInfo::exists(destination), "something was moved");
     }
@@ -969,10 +984,10 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, runs);
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         const QByteArray mine = "// la carte que je retouche\n";
-        QVERIFY(Write(result, mine));
+        QVERIFY(TestSupport::WriteFile(result, mine));
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
 
@@ -990,11 +1005,11 @@ private slots:
         CheckBoxes(seen, Box::None, {});
         if (runs) {
             CheckOneStart(source, QFileInfo(jar).absolutePath());
-            QCOMPARE(Read(destination), StandInResult(kMap));
+            QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
             QVERIFY(!QFileInfo::exists(result));
         } else {
             QVERIFY2(!QFileInfo::exists(RecordFile()), "the decompiler ran");
-            QCOMPARE(Read(result), mine);
+            QCOMPARE(TestSupport::ReadFile(result), mine);
             QVERIFY(!QFileInfo::exists(destination));
         }
     }
@@ -1017,16 +1032,16 @@ private slots:
         QFETCH(bool, resultBefore);
         const bool quits = answer == u"&Oui";
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, quits ? "HANG\n" : "SLOW 3 300\n"));
+        QVERIFY(TestSupport::WriteFile(source, quits ? "HANG\n" : "SLOW 3 300\n"));
         const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
         const QByteArray mine = "// la carte que je retouche\n";
         if (resultBefore)
-            QVERIFY(Write(result, mine));
+            QVERIFY(TestSupport::WriteFile(result, mine));
         const auto folder = [this] {
             QStringList entries;
             for (const QFileInfo& each : QDir(W(QStringLiteral("cartes")))
                                              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-                entries << each.fileName() + u'=' + QString::fromUtf8(Read(each.filePath()));
+                entries << each.fileName() + u'=' + QString::fromUtf8(TestSupport::ReadFile(each.filePath()));
             return entries;
         };
         const QStringList before = folder();
@@ -1039,7 +1054,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(Consoles(Main).first()).contains(QStringLiteral("vmex: ")), 20000);
             // What the decompiler has written so far, as it would have.
             if (!resultBefore)
-                QVERIFY(Write(result, "versioninfo\n{\n"));
+                QVERIFY(TestSupport::WriteFile(result, "versioninfo\n{\n"));
             closedAtOnce = Main->close();
             stillShown = Main->isVisible();
         };
@@ -1054,15 +1069,78 @@ private slots:
         QCOMPARE(seen.Boxes.size(), 0);
         const auto records = TestSupport::ReadStandInRecord(RecordFile());
         QCOMPARE(records.size(), 1);
-        QVERIFY(Ended(records.first().Pid));
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
         if (!quits) {
             QVERIFY(seen.MainVisible);
-            QCOMPARE(Read(result), StandInResult("SLOW 3 300\n"));
+            QCOMPARE(TestSupport::ReadFile(result), StandInResult("SLOW 3 300\n"));
             return;
         }
         QVERIFY(!seen.MainVisible);
         QVERIFY(!seen.ConsoleLeft);
         QCOMPARE(folder(), before);
+    }
+
+    // A decompiler that writes over the older result as soon as it starts, stopped in the middle
+    // by each way the user has: the older result is byte for byte what it was, no part of the new
+    // one is left, nothing lies under another name, and the journal is gone.
+    void everyWayOfStoppingLosesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("box"); // {r}: the result name; empty: none
+        const QString stopped = QStringLiteral("Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                               "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}\n"
+                                               "L'ancien fichier résultat est conservé.");
+        QTest::newRow("Arrêter") << "button" << stopped;
+        QTest::newRow("console closed") << "close" << stopped;
+        QTest::newRow("quitting") << "quit"
+                                  << "";
+    }
+    void everyWayOfStoppingLosesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, box);
+        const QString source = W(QStringLiteral("cartes/niveau.bsp"));
+        QVERIFY(TestSupport::WriteFile(source, "CHUNKS 40 100\n"));
+        const QString result = W(QStringLiteral("cartes/niveau_d.vmf"));
+        QByteArray older;
+        for (int i = 0; older.size() < 58 * 1024; ++i)
+            older += "// ligne " + QByteArray::number(i) + " de la carte que je retouche\n";
+        QVERIFY(TestSupport::WriteFile(result, older));
+        bool overwritten = false;
+        RunOptions options;
+        options.Answer = QStringLiteral("&Oui"); // to replacing the result, and to quitting
+        options.During = [&](TMainForm* Main) {
+            TConsoleWindow* console = Consoles(Main).first();
+            QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("morceau 2 sur 40")), 20000);
+            // The decompiler writes where the older result was.
+            overwritten = QFileInfo::exists(result) && TestSupport::ReadFile(result) != older;
+            if (how == u"button") {
+                for (QPushButton* each : console->findChildren<QPushButton*>())
+                    if (each->isVisible() && each->text() == u"Arrêter")
+                        QTest::mouseClick(each, Qt::LeftButton);
+            } else if (how == u"close") {
+                console->close();
+            } else {
+                Main->close();
+            }
+        };
+        const RunSeen seen = ClickDecompile(jar, source, result, options);
+
+        QVERIFY(overwritten);
+        QCOMPARE(TestSupport::ReadFile(result), older);
+        QCOMPARE(QDir(W(QStringLiteral("cartes"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList {"niveau.bsp", "niveau_d.vmf"}));
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+        if (box.isEmpty()) {
+            QCOMPARE(seen.Boxes.size(), 0);
+            QVERIFY(!seen.MainVisible);
+        } else {
+            QCOMPARE(seen.Boxes.size(), 1);
+            QCOMPARE(seen.Boxes.first().Text, box.replace(QStringLiteral("{r}"), result));
+        }
+        const auto records = TestSupport::ReadStandInRecord(RecordFile());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(TestSupport::ProcessEnded(records.first().Pid));
     }
 
     // The console of a run that went well serves the next run, emptied: one window however many
@@ -1079,7 +1157,7 @@ private slots:
             const QString name = QStringLiteral("niveau%1").arg(seen.size());
             const QString source = W(QStringLiteral("cartes/") + name + QStringLiteral(".bsp"));
             const QString destination = W(QStringLiteral("sorties/") + name + QStringLiteral(".vmf"));
-            QVERIFY(Write(source, map));
+            QVERIFY(TestSupport::WriteFile(source, map));
             main->E_Source->SetText(source);
             main->E_Destination->SetText(destination);
             main->IB_DecompilerClick(main.get());
@@ -1089,7 +1167,7 @@ private slots:
             QCOMPARE(Consoles(main.get()).size(), 1);
             TConsoleWindow* console = alive.first();
             seen << console;
-            QCOMPARE(Read(destination), StandInResult(map));
+            QCOMPARE(TestSupport::ReadFile(destination), StandInResult(map));
             QCOMPARE(ConsoleText(console).split(u'\n').last(), QStringLiteral("Terminé : ") + destination);
             if (seen.size() == 1) {
                 QPushButton* close = console->findChild<QPushButton*>();
@@ -1112,10 +1190,10 @@ private slots:
     {
         const int lines = 30000;
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, QStringLiteral("LINES %1\n").arg(lines).toUtf8()));
+        QVERIFY(TestSupport::WriteFile(source, QStringLiteral("LINES %1\n").arg(lines).toUtf8()));
         // An existing destination makes the move fail, so that the console stays to be looked at.
         const QString destination = W(QStringLiteral("sorties/niveau.vmf"));
-        QVERIFY(Write(destination, "déjà là\n"));
+        QVERIFY(TestSupport::WriteFile(destination, "déjà là\n"));
         RunOptions options;
         options.StdoutFile = W(QStringLiteral("stdout.txt"));
 
@@ -1130,7 +1208,7 @@ private slots:
         QCOMPARE(shown[shown.size() - 2], QStringLiteral("vmex: ligne %1 sur %1, décompilée").arg(lines));
         // The test's own messages may go to the same place.
         QVERIFY(QFileInfo::exists(options.StdoutFile));
-        QCOMPARE(Read(options.StdoutFile).count("vmex: "), 0);
+        QCOMPARE(TestSupport::ReadFile(options.StdoutFile).count("vmex: "), 0);
     }
 
     void endAndFailureTexts_data()
@@ -1196,6 +1274,45 @@ private slots:
         QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
     }
 
+    // A result that is not left to be read (a stopped run, or an older result taking its name
+    // back) is said to be removed; no result is no result either way.
+    void failureTextsOfARemovedResult_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("result"); // TResultState
+        QTest::addColumn<QString>("failure");
+        const int absent = int(TResultState::Absent), empty = int(TResultState::Empty),
+                  written = int(TResultState::Written);
+        QTest::newRow("stopped, half written") << true << 143 << written
+                                               << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                                  "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}";
+        QTest::newRow("stopped, empty") << true << 143 << empty
+                                        << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                           "Le fichier résultat, vide, a été supprimé :\n{r}";
+        QTest::newRow("stopped, nothing written") << true << 143 << absent
+                                                  << "Le décompileur a été arrêté avant la fin (code de sortie 143).\n"
+                                                     "Il n'a produit aucun fichier résultat.\nFichier attendu :\n{r}";
+        QTest::newRow("failed, written") << false << 2 << written
+                                         << "Le décompileur a échoué (code de sortie 2).\n"
+                                            "Le fichier résultat, sans doute incomplet, a été supprimé :\n{r}";
+        QTest::newRow("empty, exit code 0") << false << 0 << empty
+                                            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\n"
+                                               "Il a été supprimé :\n{r}";
+        QTest::newRow("success") << false << 0 << written << "";
+    }
+    void failureTextsOfARemovedResult()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(int, code);
+        QFETCH(int, result);
+        QFETCH(QString, failure);
+        const TDecompilerEnd end {stopped, false, code, {}, {}};
+        const QString name = QStringLiteral("/cartes/niveau_d.vmf");
+        QCOMPARE(FailureText(end, TResultState(result), name, TResultFate::Removed),
+                 failure.replace(QStringLiteral("{r}"), name));
+    }
+
     // What a run judges from the result's state before the start and after the end: a file that
     // was there and did not change is no result.
     void judgeTellsAFreshResultFromAStaleOne_data()
@@ -1235,7 +1352,7 @@ private slots:
         QVERIFY(TestSupport::StoreVmexPath(jar));
         const QString first = W(QStringLiteral("cartes/premiere.bsp"));
         const QString second = W(QStringLiteral("cartes/seconde.bsp"));
-        QVERIFY(Write(first, "premiere\n") && Write(second, "seconde\n"));
+        QVERIFY(TestSupport::WriteFile(first, "premiere\n") && TestSupport::WriteFile(second, "seconde\n"));
         std::unique_ptr<TMainForm> main(new TMainForm(Application));
         main->Show();
         for (const QString& map : {first, second}) {
@@ -1246,7 +1363,7 @@ private slots:
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(RunsEnd(main.get()));
 
-        QCOMPARE(Read(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
+        QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("cartes/seconde_d.vmf"))), StandInResult("seconde\n"));
         QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/premiere_d.vmf"))));
         CheckOneStart(second, QFileInfo(jar).absolutePath());
     }
@@ -1256,7 +1373,7 @@ private slots:
     void refusedMoveEndsOnTheSystemsReason()
     {
         const QString result = W(QStringLiteral("niveau_d.vmf"));
-        QVERIFY(Write(result, kMap));
+        QVERIFY(TestSupport::WriteFile(result, kMap));
         TDecompilePlan plan;
         plan.ResultName = result;
         plan.Destination = QStringLiteral("/proc/niveau.vmf");
@@ -1266,8 +1383,101 @@ private slots:
         QVERIFY2(text.startsWith(MoveFailureText(plan.Destination, result, QString())), qPrintable(text));
         const QString cause = text.section(QStringLiteral("\nCause : "), 1);
         QVERIFY2(!cause.trimmed().isEmpty() && !cause.contains(u'\n'), qPrintable(text));
-        QCOMPARE(Read(result), kMap);
+        QCOMPARE(TestSupport::ReadFile(result), kMap);
         QVERIFY(!QFileInfo::exists(plan.Destination));
+    }
+
+    // A program that died with files aside: the next start puts back those whose name is free,
+    // before anything else, and says in one box which came back and where the others are kept.
+    void nextStartPutsBackWhatADeadRunLeftAside_data()
+    {
+        QTest::addColumn<bool>("nameTaken"); // the second file's name is taken meanwhile
+        QTest::newRow("every name free") << false;
+        QTest::newRow("a name taken") << true;
+    }
+    void nextStartPutsBackWhatADeadRunLeftAside()
+    {
+        QFETCH(bool, nameTaken);
+        QVERIFY(TestSupport::StoreVmexPath(jar));
+        const QString first = W(QStringLiteral("cartes/un_d.vmf")), second = W(QStringLiteral("sorties/deux_d.vmf"));
+        QVERIFY(TestSupport::WriteFile(first, "un") && TestSupport::WriteFile(second, "deux"));
+        QVERIFY(TestSupport::DieAfter([&] {
+            TAsideJournal journal(TSettings::Folder());
+            TAside aside;
+            QString reason;
+            return journal.PutAside(first, aside, reason) && journal.PutAside(second, aside, reason);
+        }));
+        const QString kept = QDir(W(QStringLiteral("sorties"))).entryList(QDir::Files | QDir::Hidden).value(0);
+        QVERIFY(kept.startsWith(QStringLiteral("deux_d.vmf.orvalune-")));
+        if (nameTaken)
+            QVERIFY(TestSupport::WriteFile(second, "arrivé depuis"));
+
+        TestSupport::TWindowLog windows;
+        TestSupport::BoxSeen box;
+        TestSupport::WhenModal([&box](QWidget* Box) {
+            box = TestSupport::Describe(Box);
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        std::unique_ptr<TMainForm> main(new TMainForm(Application));
+        main->Show();
+        QVERIFY(TestSupport::AllAnswered());
+
+        const QString head = QStringLiteral("Orvalune s'est arrêté pendant une décompilation, avant d'avoir remis en "
+                                            "place les fichiers qu'il avait mis de côté.\n");
+        if (nameTaken) {
+            QCOMPARE(box.Title, QStringLiteral("Erreur"));
+            QCOMPARE(box.Text, head + QStringLiteral("Ce fichier a été remis en place :\n") + first
+                                   + QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été gardé à "
+                                                    "côté, sous ce nom :\n")
+                                   + W(QStringLiteral("sorties/")) + kept);
+            QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/")) + kept), QByteArray("deux"));
+        } else {
+            QCOMPARE(box.Title, QStringLiteral("Information"));
+            QCOMPARE(box.Text,
+                     head + QStringLiteral("Ces fichiers ont été remis en place :\n") + first + u'\n' + second);
+            QCOMPARE(TestSupport::ReadFile(second), QByteArray("deux"));
+        }
+        QCOMPARE(TestSupport::ReadFile(first), QByteArray("un"));
+        // Before the window itself, and once only.
+        QCOMPARE(windows.Shown.first().section(u':', 0, 0), QStringLiteral("QMessageBox"));
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+    }
+
+    // A destination to be replaced on a disk that is full: the cause is the system's reason, not
+    // the older file that comes back.
+    void fullDiskIsToldInTheSystemsWords()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        if (!QFileInfo(shm).isDir() || DeviceOf(shm) == DeviceOf(work->path()))
+            QSKIP("/dev/shm is no second file system here");
+        QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
+        QVERIFY(there.isValid());
+        TDecompilePlan plan;
+        plan.ResultName = W(QStringLiteral("niveau_d.vmf"));
+        plan.Destination = there.filePath(QStringLiteral("niveau_d.vmf"));
+        plan.ReplaceDestination = true;
+        QVERIFY(TestSupport::WriteFile(plan.Destination, "ancien"));
+        QList<TAside> asides;
+        QString refusal;
+        QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
+        QVERIFY(TestSupport::WriteFile(plan.ResultName, QByteArray(64 * 1024, 'x')));
+        // Writes beyond a few bytes fail in this process, as on a full disk.
+        struct rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {1024, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const QString text = TDecompileJob::Deliver(plan);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
+
+        QCOMPARE(text,
+                 MoveFailureText(plan.Destination, plan.ResultName, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(TestSupport::ReadFile(plan.Destination), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(plan.ResultName), QByteArray(64 * 1024, 'x'));
+        QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("niveau_d.vmf")});
     }
 
     void elapsedTimeText_data()
@@ -1298,7 +1508,7 @@ private slots:
         int finished = 0;
         for (const char* name : {"un", "deux"}) {
             const QString source = W(QStringLiteral("cartes/%1.bsp").arg(QLatin1String(name)));
-            QVERIFY(Write(source, QByteArray("SLOW 3 300\n") + name));
+            QVERIFY(TestSupport::WriteFile(source, QByteArray("SLOW 3 300\n") + name));
             jobs.push_back(std::make_unique<TDecompileJob>(
                 TDecompileFields {source, W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name))), jar, here},
                 &owner));
@@ -1312,7 +1522,7 @@ private slots:
         QVERIFY(consoles[0]->Visible() && consoles[1]->Visible());
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 60000);
         for (const char* name : {"un", "deux"})
-            QCOMPARE(Read(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
+            QCOMPARE(TestSupport::ReadFile(W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name)))),
                      StandInResult(QByteArray("SLOW 3 300\n") + name));
         QCOMPARE(TestSupport::ReadStandInRecord(RecordFile()).size(), 2);
         QVERIFY(consoles[0]->Caption() != consoles[1]->Caption());
@@ -1328,14 +1538,14 @@ private slots:
         QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
         QVERIFY(there.isValid());
         const QString source = W(QStringLiteral("cartes/niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
 
         const RunSeen seen = ClickDecompile(jar, source, destination);
 
         CheckBoxes(seen, Box::None, {});
         QVERIFY(!QFileInfo::exists(W(QStringLiteral("cartes/niveau_d.vmf"))));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
         // The copy leaves nothing else behind on the other side.
         QCOMPARE(QDir(there.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("niveau.vmf")});
@@ -1351,7 +1561,7 @@ private slots:
         QTemporaryDir there(shm + QStringLiteral("/orvalune-XXXXXX"));
         QVERIFY(there.isValid());
         const QString source = W(QStringLiteral("niveau.bsp"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
         static QString result;
         result = W(QStringLiteral("niveau_d.vmf"));
@@ -1370,7 +1580,7 @@ private slots:
                                   "ici :\n")
                        + destination);
         QVERIFY(!QFileInfo::exists(result));
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
     }
 };
 

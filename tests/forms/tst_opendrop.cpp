@@ -1,14 +1,19 @@
 // Opening a map without the Ouvrir dialog: named on the command line (open with), or dropped
 // on the main window from a file manager, through real drag and drop events with real URLs.
 #include "forms/MainForm.h"
+#include "platform/system/CommandLine.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 class TestOpenDrop : public QObject {
     Q_OBJECT
@@ -144,6 +149,64 @@ private slots:
         QCOMPARE(seen.Icon, int(QMessageBox::Critical));
         QCOMPARE(Source(), QString());
         QCOMPARE(Destination(), QString());
+    }
+
+    // A name that is not UTF-8 (made on a system that writes another encoding), named on the
+    // command line: it is no text the program can open a file by, and the box says why; the
+    // other maps named with it are taken.
+    void openWithRefusesANameThatIsNotText_data()
+    {
+        QTest::addColumn<QByteArrayList>("named"); // as the command line gives them
+        QTest::addColumn<QString>("box");          // {1}, {2}: the names, as they can be shown
+        QTest::addColumn<QString>("source");
+        const QString one
+            = QStringLiteral("Impossible d'ouvrir la carte \"{1}\" : son nom n'est pas écrit en UTF-8, le "
+                             "codage des noms de fichiers du système.\nRenommez-la pour pouvoir l'ouvrir.");
+        QTest::newRow("alone") << QByteArrayList {"carte\xe9.bsp"} << one << "";
+        QTest::newRow("with a map that is text")
+            << QByteArrayList {"carte\xe9.bsp", "niveau.bsp"} << one << "niveau.bsp";
+        QTest::newRow("two of them")
+            << QByteArrayList {"carte\xe9.bsp", "\xff\xfe.bsp"}
+            << "Impossible d'ouvrir ces cartes : leur nom n'est pas écrit en UTF-8, le codage "
+               "des noms de fichiers du système.\nRenommez-les pour pouvoir les ouvrir.\n{1}\n{2}"
+            << "";
+    }
+    void openWithRefusesANameThatIsNotText()
+    {
+        QFETCH(QByteArrayList, named);
+        QFETCH(QString, box);
+        QFETCH(QString, source);
+        std::vector<QByteArray> paths {"orvalune"};
+        // Qt cannot remove a file whose name it cannot read: the temporary folder could not go.
+        const auto remove = qScopeGuard([&paths] {
+            for (size_t i = 1; i < paths.size(); ++i)
+                ::unlink(paths[i].constData());
+        });
+        for (const QByteArray& name : named) {
+            paths.push_back(QFile::encodeName(FDir->path()) + '/' + name);
+            // The file is there: only its name cannot be read as text.
+            const int fd = ::open(paths.back().constData(), O_WRONLY | O_CREAT, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        std::vector<char*> argv;
+        for (QByteArray& path : paths)
+            argv.push_back(path.data());
+        QStringList notText;
+        const QStringList words = CommandLineArguments(int(argv.size()), argv.data(), &notText);
+        for (int i = 0; i < notText.size(); ++i)
+            box.replace(QStringLiteral("{%1}").arg(i + 1), notText[i]);
+        TestSupport::BoxSeen seen;
+        TestSupport::WhenModal([&seen](QWidget* Box) {
+            seen = TestSupport::Describe(Box);
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        FForm->OpenSources(words, notText);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(seen.Title, QStringLiteral("Erreur"));
+        QCOMPARE(seen.Text, box);
+        QVERIFY2(notText.first().startsWith(FDir->path() + QStringLiteral("/carte")), qPrintable(notText.first()));
+        QCOMPARE(Source(), source.isEmpty() ? QString() : In(source));
     }
 
     void dropOneMapTakesIt_data()

@@ -118,13 +118,14 @@ private slots:
         QStringList missing;
         int texts = 0;
         for (const TDecompilerEnd& end : ends)
-            for (TResultState state : {TResultState::Absent, TResultState::Empty, TResultState::Written}) {
-                const QString shown = FailureText(end, state, result);
-                texts += !shown.isEmpty();
-                for (const QString& line : shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                    if (line != result && !readme.contains(Normalized(line)))
-                        missing << line;
-            }
+            for (TResultState state : {TResultState::Absent, TResultState::Empty, TResultState::Written})
+                for (TResultFate fate : {TResultFate::Kept, TResultFate::Removed}) {
+                    const QString shown = FailureText(end, state, result, fate);
+                    texts += !shown.isEmpty();
+                    for (const QString& line : shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                        if (line != result && !readme.contains(Normalized(line)))
+                            missing << line;
+                }
         QVERIFY(texts > 0);
         missing.removeDuplicates();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));

@@ -275,7 +275,7 @@ private slots:
         TestSupport::WhenModal(Acknowledge(&error));
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
-        CheckError(error, QStringLiteral("Type de données incorrect pour 'vmex_path'"));
+        CheckError(error, QStringLiteral("Type de données incorrect pour 'vmex_path'\nFichier : ") + ValuesFile());
         QCOMPARE(FWindows->Shown, QStringList {kErrorWindow});
         QCOMPARE(form->VmexPathForTesting(), QString());
         form->Show();
@@ -307,7 +307,8 @@ private slots:
         TestSupport::WhenModal(Acknowledge(&error));
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
-        CheckError(error, QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+        CheckError(error,
+                   QStringLiteral("Echec à l'obtention des données pour 'vmex_path'\nFichier : ") + ValuesFile());
         QCOMPARE(FWindows->Shown, QStringList({kErrorWindow}));
         QCOMPARE(form->VmexPathForTesting(), QString());
         QVERIFY(QFileInfo(ValuesFile()).exists());
@@ -331,7 +332,8 @@ private slots:
         TestSupport::WhenModal(Acknowledge(&error));
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
-        CheckError(error, QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+        CheckError(error,
+                   QStringLiteral("Echec à la définition des données pour 'vmex_path'\nFichier : ") + ValuesFile());
         QCOMPARE(FWindows->Shown, QStringList({kDialogWindow, kErrorWindow}));
         QCOMPARE(form->VmexPathForTesting(), before);
     }

@@ -1,12 +1,15 @@
 #include "platform/system/OutputEcho.h"
 #include "platform/system/Process.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/Processes.h"
+#include "tests/support/StandInLines.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/TestSupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,12 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool WriteFile(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
 
 // Our standard output or error sent elsewhere for as long as this lives. Checks wait until it
 // is gone: a failure printed meanwhile would be lost.
@@ -243,14 +240,7 @@ private:
     std::thread FThread;
 };
 
-// The stand-in's lines for LINES n, as they reach us.
-QByteArray StandInLines(int First, int Last, int Count)
-{
-    QByteArray lines;
-    for (int i = First; i <= Last; ++i)
-        lines += QStringLiteral("vmex: ligne %1 sur %2, décompilée\n").arg(i).arg(Count).toUtf8();
-    return lines;
-}
+using TestSupport::StandInLines;
 
 } // namespace
 
@@ -268,7 +258,7 @@ private:
     bool StartStandIn(TProcess& Process, const QByteArray& Map)
     {
         const QString source = FFolder->filePath(QStringLiteral("carte.bsp"));
-        return WriteFile(source, Map)
+        return TestSupport::WriteFile(source, Map)
                && Process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, QString());
     }
     // The process id the stand-in recorded, once it has; 0 when it does not within a while.
@@ -327,7 +317,7 @@ private slots:
         QVERIFY(QDir(FFolder->path()).mkpath(folder));
         const QString source = emptySource ? QString() : folder + QStringLiteral("-carte \"n°1\" é.bsp");
         if (!emptySource)
-            QVERIFY(WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
+            QVERIFY(TestSupport::WriteFile(FFolder->filePath(source), "VBSP donnée de carte"));
 
         TProcess process;
         QVERIFY(process.Start(QStringLiteral("java"), {QStringLiteral("-jar"), FJar, source}, FFolder->path()));
@@ -352,7 +342,7 @@ private slots:
     {
         QFETCH(bool, given);
         const QString map = FFolder->filePath(QStringLiteral("carte.bsp"));
-        QVERIFY(WriteFile(map, "NOTHING\n"));
+        QVERIFY(TestSupport::WriteFile(map, "NOTHING\n"));
         QTemporaryDir elsewhere;
         const QString folder = given ? elsewhere.path() : QString();
 
@@ -384,9 +374,9 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, workingDirectory);
         workingDirectory.replace(QStringLiteral("<tmp>"), FFolder->path());
-        QVERIFY(WriteFile(FFolder->filePath(QStringLiteral("fichier")), "x"));
+        QVERIFY(TestSupport::WriteFile(FFolder->filePath(QStringLiteral("fichier")), "x"));
         const QString local = FFolder->filePath(QStringLiteral("outil-local"));
-        QVERIFY(WriteFile(local, "#!/bin/sh\nexit 0\n"));
+        QVERIFY(TestSupport::WriteFile(local, "#!/bin/sh\nexit 0\n"));
         QVERIFY(QFile::setPermissions(local, QFile::permissions(local) | QFile::ExeOwner));
         const QString current = QDir::currentPath();
         QVERIFY(QDir::setCurrent(FFolder->path()));
@@ -547,6 +537,37 @@ private slots:
         QCOMPARE(end.ExitCode, 0);
         QCOMPARE(seen.size(), qsizetype(strlen("sortie 1\nerreur\nsortie 2 é\n")));
         QTEST(to.Received(), "copied");
+    }
+
+    // What the terminal would obey (a new title, a cleared screen, a bell, a carriage return that
+    // writes over the line) reaches it made visible; tabs, line ends and text reach it as they
+    // are, and OnOutput gets every byte as written.
+    void controlCharactersReachTheTerminalMadeVisible_data()
+    {
+        QTest::addColumn<QByteArray>("written"); // in printf's notation
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("title and bell") << QByteArray("a\\033]0;pris\\007b\\n") << QByteArray("a^[]0;pris^Gb\n");
+        QTest::newRow("screen cleared") << QByteArray("\\033[2J\\033[Hx\\n") << QByteArray("^[[2J^[[Hx\n");
+        QTest::newRow("tab, line ends and accents") << QByteArray("é\\tà\\r\\nfin\\n") << QByteArray("é\tà\r\nfin\n");
+        QTest::newRow("carriage return alone") << QByteArray("10 pc\\r20 pc\\n") << QByteArray("10 pc^M20 pc\n");
+        QTest::newRow("eight-bit control") << QByteArray("\\302\\2332J \\302\\251\\n") << QByteArray("^[[2J ©\n");
+        QTest::newRow("delete and NUL") << QByteArray("a\\177b\\000c\\n") << QByteArray("a^?b^@c\n");
+    }
+    void controlCharactersReachTheTerminalMadeVisible()
+    {
+        QFETCH(QByteArray, written);
+        TTargetStream to(TTarget::Terminal, FFolder->path());
+        QVERIFY(to.Valid());
+        QByteArray seen;
+        {
+            TRedirect redirect(STDOUT_FILENO, to.Fd());
+            TProcess process;
+            process.SetOnOutput([&](QByteArrayView Bytes) { seen += Bytes; });
+            QVERIFY(process.Start(QStringLiteral("printf"), {QString::fromUtf8(written)}, QString()));
+            process.WaitForExit();
+        }
+        QTEST(to.Received(), "copied");
+        QVERIFY(seen.contains('\033') || seen.contains('\r') || seen.contains('\177') || seen.contains('\302'));
     }
 
     // A child that floods: a terminal gets the first TOutputEcho::Limit bytes and one line saying
@@ -714,6 +735,35 @@ private slots:
         // After the end there is nothing left to stop.
         process.Terminate();
         QVERIFY(process.StopRequested());
+    }
+
+    // What a child leaves running when it ends by itself ends with it: in its group, in a session
+    // of its own, or orphaned, as long as it keeps the environment it was given; none is left a
+    // zombie of ours, the program that adopts orphans.
+    void leftoversEndWithTheChild_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("in the background") << "sleep 300 & echo $!";
+        QTest::newRow("orphaned by a double start") << "( sleep 300 & echo $! ) &";
+        QTest::newRow("in a session of its own") << "setsid sleep 300 & echo $!";
+        QTest::newRow("in a session of its own, orphaned") << "( setsid sleep 300 & echo $! ) &";
+    }
+    void leftoversEndWithTheChild()
+    {
+        QFETCH(QString, script);
+        TProcess::AdoptOrphans();
+        TProcess process;
+        QByteArray output;
+        process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
+        // The child waits until its leftover is started, then ends with code 0.
+        QVERIFY(process.Start(QStringLiteral("sh"), {QStringLiteral("-c"), script + QStringLiteral("\nsleep 0.2")},
+                              QString()));
+        process.WaitForExit();
+        QCOMPARE(process.End().ExitCode, 0);
+        QVERIFY(!process.End().Stopped);
+        const qint64 leftover = output.trimmed().toLongLong();
+        QVERIFY2(leftover > 0, output.constData());
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(leftover)));
     }
 
     void terminateAfterTheEndIsNoStop()

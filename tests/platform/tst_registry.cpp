@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QTest>
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -37,6 +40,7 @@ class TestRegistry : public QObject {
 private:
     QString FConfig;
     QString KeyFolder() const { return FConfig + QStringLiteral("/Orvalune"); }
+    QString ValuesFile() const { return KeyFolder() + u'/' + RegistryStore::ValuesFileName; }
 
 private slots:
     void init() { FConfig = TestSupport::FreshConfigFolder(); }
@@ -137,7 +141,7 @@ private slots:
         QVERIFY(TestSupport::AddStoredValue(Key, QStringLiteral("vmex_path"), type, data));
         QVERIFY(registry.ValueExists(QStringLiteral("vmex_path")));
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
-                 QStringLiteral("Type de données incorrect pour 'vmex_path'"));
+                 QStringLiteral("Type de données incorrect pour 'vmex_path'\nFichier : ") + ValuesFile());
         // A text written afterwards replaces the value and its type.
         registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/x.jar"));
         QCOMPARE(registry.ReadString(QStringLiteral("vmex_path")), QStringLiteral("/x.jar"));
@@ -264,13 +268,15 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(Limits::StoreBytes + 1));
         }
+        // Each refusal names the file the user could mend.
+        const QString file = QStringLiteral("\nFichier : ") + values;
         QCOMPARE(FailureOf([&] { registry.ReadString(QStringLiteral("vmex_path")); }),
-                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'") + file);
         QCOMPARE(FailureOf([&] { registry.ValueExists(QStringLiteral("vmex_path")); }),
-                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'"));
+                 QStringLiteral("Echec à l'obtention des données pour 'vmex_path'") + file);
         // Nor is it written over: its values, if any, would be lost.
         QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
-                 QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+                 QStringLiteral("Echec à la définition des données pour 'vmex_path'") + file);
     }
 
     // A store at the limit is still read.
@@ -290,24 +296,44 @@ private slots:
 
     void refusedWrite_data()
     {
-        QTest::addColumn<bool>("keyFolderGone");
-        QTest::newRow("values file is a folder") << false;
-        QTest::newRow("key folder replaced by a file") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("values file is a folder") << "folder";
+        QTest::newRow("key folder replaced by a file") << "file";
+        QTest::newRow("no room for the new store") << "full";
     }
     void refusedWrite()
     {
-        QFETCH(bool, keyFolderGone);
+        QFETCH(QString, kind);
         TRegistry registry;
         QVERIFY(registry.OpenKey(Key, true));
-        if (keyFolderGone) {
+        QString cause;
+        if (kind == u"file") {
             QVERIFY(QDir(KeyFolder()).removeRecursively());
             QFile file(KeyFolder());
             QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(ValuesFile()));
         } else {
-            QVERIFY(QDir().mkdir(KeyFolder() + u'/' + RegistryStore::ValuesFileName));
+            // Writes beyond a few bytes fail in this process, as on a full disk: the system's reason is told.
+            cause = QStringLiteral("\nCause : ") + QString::fromLocal8Bit(std::strerror(EFBIG));
         }
-        QCOMPARE(FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); }),
-                 QStringLiteral("Echec à la définition des données pour 'vmex_path'"));
+        struct rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        if (kind == u"full") {
+            const struct rlimit limit = {16, saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const QString failure
+            = FailureOf([&] { registry.WriteString(QStringLiteral("vmex_path"), QStringLiteral("/a.jar")); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
+        QCOMPARE(failure, QStringLiteral("Echec à la définition des données pour 'vmex_path'\nFichier : ")
+                              + ValuesFile() + cause);
+        // Nothing of the failed write is left beside the values.
+        if (kind == u"full")
+            QCOMPARE(QDir(KeyFolder()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList {QStringLiteral("registre.lock")});
     }
 
     void readersNeverSeeAPartialFile()

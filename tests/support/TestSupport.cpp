@@ -248,4 +248,17 @@ bool MakeFile(const QString& Path)
     return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly);
 }
 
+QByteArray ReadFile(const QString& Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+bool WriteFile(const QString& Path, const QByteArray& Content)
+{
+    QFile file(Path);
+    return QDir().mkpath(QFileInfo(Path).absolutePath()) && file.open(QIODevice::WriteOnly)
+           && file.write(Content) == Content.size();
+}
+
 }

@@ -161,5 +161,9 @@ std::function<void(QWidget*)> Choose(const QString& Path, DialogSeen* Seen = nul
 std::function<void(QWidget*)> Cancel(DialogSeen* Seen = nullptr);
 // An empty file at Path, with its folders.
 bool MakeFile(const QString& Path);
+// A file's bytes, or "<absent>" when it cannot be read.
+QByteArray ReadFile(const QString& Path);
+// A file of these bytes at Path, with its folders.
+bool WriteFile(const QString& Path, const QByteArray& Content);
 
 }

@@ -1,0 +1,5 @@
+#include "platform/system/FreeMemory.h"
+
+void GiveBackFreeMemory()
+{
+}

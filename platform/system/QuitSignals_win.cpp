@@ -1,0 +1,5 @@
+#include "platform/system/QuitSignals.h"
+
+void WatchQuitSignals(std::function<void()>)
+{
+}
