@@ -173,6 +173,9 @@ private slots:
     }
     void openWithRefusesANameThatIsNotText()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names files in UTF-16: every name is text");
+#endif
         QFETCH(QByteArrayList, named);
         QFETCH(QString, box);
         QFETCH(QString, source);

@@ -275,7 +275,10 @@ private slots:
         TestSupport::WhenModal(Acknowledge(&error));
         auto form = Start();
         QVERIFY(TestSupport::AllAnswered());
-        CheckError(error, QStringLiteral("Type de données incorrect pour 'vmex_path'\nFichier : ") + ValuesFile());
+        // The store that is a file names it; the registry's key is named by the read-me.
+        CheckError(error,
+                   QStringLiteral("Type de données incorrect pour 'vmex_path'")
+                       + (TestSupport::StoreIsAFile() ? QStringLiteral("\nFichier : ") + ValuesFile() : QString()));
         QCOMPARE(FWindows->Shown, QStringList {kErrorWindow});
         QCOMPARE(form->VmexPathForTesting(), QString());
         form->Show();

@@ -44,6 +44,10 @@ class TestAsideJournal : public QObject {
     // A child process that puts each of Paths aside, then dies by SIGKILL as a crash would.
     void PutAsideThenDie(const QStringList& Paths)
     {
+#ifdef Q_OS_WIN
+        Q_UNUSED(Paths);
+        QFAIL("no forked child on Windows");
+#else
         QVERIFY(TestSupport::DieAfter([&] {
             TAsideJournal journal(Journals());
             for (const QString& path : Paths) {
@@ -54,6 +58,7 @@ class TestAsideJournal : public QObject {
             }
             return true;
         }));
+#endif
     }
 
 private slots:
@@ -139,6 +144,9 @@ private slots:
     // journal is left alone.
     void nextProcessPutsBackWhatADeadOneLeft()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a crash is played by a forked child, which Windows has not");
+#endif
         const QString free = Files() + QStringLiteral("/libre_d.vmf");
         const QString taken = Files() + QStringLiteral("/pris_d.vmf");
         const QString odd = Files() + QStringLiteral("/nom\tà\nlignes_d.vmf");
