@@ -1,20 +1,11 @@
 #include "controls/ImageButton.h"
+#include "platform/core/TestHooks.h"
 #include "platform/widgets/MessageBox.h"
-
-// The tests' way to make a construction fail at picture number N (0 down, 1 up, 2 disabled);
-// declared by the tests themselves, not by the installed header.
-namespace ImageButtonTesting {
-int FailAt = -1;
-void FailPictureCreation(int PictureIndex)
-{
-    FailAt = PictureIndex;
-}
-}
 
 std::unique_ptr<TPicture> TImageButton::CreatePicture(int Index)
 {
-    if (ImageButtonTesting::FailAt == Index) {
-        ImageButtonTesting::FailAt = -1;
+    if (TestHooks::FailImageButtonPicture == Index) {
+        TestHooks::FailImageButtonPicture = -1;
         throw std::bad_alloc();
     }
     return std::make_unique<TPicture>();

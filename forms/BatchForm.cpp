@@ -2,11 +2,12 @@
 #include "controls/Pack.h"
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
+#include "forms/DragStrip.h"
+#include "forms/Wording.h"
 #include "platform/core/TestHooks.h"
 #include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Mouse.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QFileInfo>
 #include <QScreen>
@@ -14,12 +15,6 @@
 #include <QTimer>
 
 namespace {
-// "0 terminée", "1 carte", "3 cartes": French counts none and one alike.
-QString Counted(int Count, const QString& One, const QString& Many)
-{
-    return QStringLiteral("%1 ").arg(Count) + (Count <= 1 ? One : Many);
-}
-
 int IconOf(TBatchState State)
 {
     switch (State) {
@@ -52,12 +47,10 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
     TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int, int) { LimitChosen(); });
     // From one decompiler at a time to one per core; a single core leaves nothing to choose.
     const int cores = Cores();
-    if (cores > 1) {
+    if (cores > 1)
         TB_Simultanes->SetMax(cores);
-        TB_Simultanes->SetPos(cores);
-    } else {
+    else
         TB_Simultanes->SetEnabled(false);
-    }
     FTicker = new QTimer(this);
     FTicker->setInterval(1000);
     connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
@@ -68,8 +61,6 @@ TBatchForm::~TBatchForm()
     // The console shows lines of the queue's maps, which go with it.
     if (FConsole)
         FConsole->SetLines(nullptr);
-    delete FQueue;
-    FQueue = nullptr;
 }
 
 int TBatchForm::Cores()
@@ -77,11 +68,6 @@ int TBatchForm::Cores()
     if (TestHooks::Cores > 0)
         return TestHooks::Cores;
     return std::max(1, QThread::idealThreadCount());
-}
-
-std::intptr_t TBatchForm::HitTestAt(int X, int Y)
-{
-    return (X >= 0 && X < 400 && Y >= 0 && Y < 33) ? HTCAPTION : HTCLIENT;
 }
 
 void TBatchForm::Dispatch(TMessage& Message)
@@ -94,8 +80,8 @@ void TBatchForm::Dispatch(TMessage& Message)
 
 void TBatchForm::WMNCHitTest(TMessage& Message)
 {
-    const QPoint client = ScreenToClient(Mouse::CursorPos());
-    Message.Result = HitTestAt(client.x(), client.y());
+    // The band along the top, but for the close button.
+    AnswerStripHitTest(*this, QRect(0, 0, 400, 33), Message);
 }
 
 void TBatchForm::PlaceBeside(const QWidget* Owner)
@@ -118,46 +104,48 @@ void TBatchForm::PlaceBeside(const QWidget* Owner)
 bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
                      const QString& CurrentFolder)
 {
+    // The window of an earlier batch shows this one from the start.
+    Hide();
     if (FConsole) {
         FConsole->SetLines(nullptr);
         FConsole->Hide();
     }
     FShown = -1;
-    delete FQueue;
-    FQueue = new TBatchQueue(Sources, DestinationFolder, VmexPath, CurrentFolder);
+    FFollowSelection = false;
+    FCloseWhenOver = false;
+    FSummary.clear();
+    LB_Cartes->Clear();
+    // Every batch starts with one decompiler per core.
+    if (TB_Simultanes->Enabled())
+        TB_Simultanes->SetPos(TB_Simultanes->Max());
+    FQueue = std::make_unique<TBatchQueue>(Sources, DestinationFolder, VmexPath, CurrentFolder);
     FAbandoned = false;
     const QStringList existing = FQueue->ExistingResults();
     if (!existing.isEmpty()) {
         // Asked once for all of them; a long list names the first ones.
-        constexpr int named = 10;
         QString text = existing.size() == 1 ? QStringLiteral("Ce fichier résultat existe déjà :\n")
                                             : QStringLiteral("Ces fichiers résultat existent déjà :\n");
-        text += QStringList(existing.mid(0, named)).join(u'\n');
-        if (existing.size() > named)
-            text += QStringLiteral("\n… et %1 de plus.").arg(existing.size() - named);
+        text += Listed(existing);
         text += existing.size() == 1 ? QStringLiteral("\nIl sera remplacé. Souhaitez-vous continuer ?")
                                      : QStringLiteral("\nIls seront remplacés. Souhaitez-vous continuer ?");
         // The program may be quitting by the time the question is answered.
-        if (ShowMessageBox(text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2) != IDYES
-            || FAbandoned) {
-            delete FQueue;
-            FQueue = nullptr;
+        if (!AskYesNo(text) || FAbandoned) {
+            FQueue.reset();
+            emit Over();
             return false;
         }
         FQueue->SetReplaceExisting(true);
     }
-    connect(FQueue, &TBatchQueue::ItemChanged, this, [this](int Index) {
+    connect(FQueue.get(), &TBatchQueue::ItemChanged, this, [this](int Index) {
         ShowItem(Index);
         ShowCounts();
     });
-    connect(FQueue, &TBatchQueue::Finished, this, &TBatchForm::QueueFinished);
-    LB_Cartes->Clear();
+    connect(FQueue.get(), &TBatchQueue::Finished, this, &TBatchForm::QueueFinished);
     for (size_t i = 0; i < FQueue->Items().size(); ++i) {
         LB_Cartes->AddItem();
         ShowItem(int(i));
     }
     FQueue->SetLimit(TB_Simultanes->Pos());
-    FSummary.clear();
     Show();
     FTicker->start();
     FQueue->Start();
@@ -188,8 +176,7 @@ void TBatchForm::ShowItem(int Index)
     entry->IconIndex = IconOf(item.State);
     // The time of a map whose decompiler started: none for one refused before it.
     QString title = QFileInfo(item.Source).fileName();
-    if (item.State != TBatchState::Waiting && item.State != TBatchState::NotStarted
-        && !(item.State == TBatchState::Failed && !item.Output))
+    if (item.State == TBatchState::Running || item.Outcome.Started)
         title += QStringLiteral("   ") + TDecompileJob::Duration(FQueue->ElapsedMs(Index));
     entry->MainText = title;
     switch (item.State) {
@@ -302,9 +289,7 @@ bool TBatchForm::CloseQuery()
         return true;
     if (FCloseWhenOver)
         return false;
-    if (ShowMessageBox(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"),
-                       QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
-        != IDYES)
+    if (!AskYesNo(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?")))
         return false;
     if (!Running())
         return true;
@@ -328,7 +313,8 @@ void TBatchForm::QueueFinished()
     }
     if (FAbandoned)
         return;
-    const bool failed = FQueue->Count(TBatchState::Failed) > 0;
-    ShowMessageBox(FSummary, failed ? QStringLiteral("Erreur") : QStringLiteral("Information"),
-                   MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION));
+    if (FQueue->Count(TBatchState::Failed) > 0)
+        ShowError(FSummary);
+    else
+        ShowMessageBox(FSummary, QStringLiteral("Information"), MB_OK | MB_ICONINFORMATION);
 }

@@ -5,6 +5,7 @@
 #include "controls/ImageButton.h"
 #include "controls/ImageListBox.h"
 #include "controls/ImageTrackBar.h"
+#include "forms/BatchQueue.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/Form.h"
@@ -12,9 +13,9 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Messages.h"
 #include <QPointer>
+#include <memory>
 
 class QTimer;
-class TBatchQueue;
 
 class TBatchForm : public TForm {
     Q_OBJECT
@@ -43,8 +44,8 @@ public:
     bool CloseQuery() override;
 
     // Asks once about results that exist already, then shows the window and starts the maps, as
-    // many at once as the track bar says. False, with nothing started or shown, when the user
-    // would rather keep those results.
+    // many at once as there are cores. False, with nothing started or shown, when the user would
+    // rather keep those results (Over is sent then).
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
              const QString& CurrentFolder);
     // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
@@ -53,7 +54,7 @@ public:
     void Abandon();
     // From Run until every decompiler has ended.
     bool Running() const;
-    TBatchQueue* Queue() const { return FQueue; }
+    TBatchQueue* Queue() const { return FQueue.get(); }
     // The one console that shows the selected map's output, once a map has been shown.
     TConsoleWindow* Console() const { return FConsole; }
     // The summary shown at the end, once there is one.
@@ -61,11 +62,9 @@ public:
 
     // As many as there are cores that this process may use, at least 1.
     static int Cores();
-    // The drag strip: the band along the top, but for the close button.
-    static std::intptr_t HitTestAt(int X, int Y);
 
 signals:
-    // Every decompiler has ended; sent before the summary is shown.
+    // Every decompiler has ended, or none started; sent before the summary is shown.
     void Over();
 
 private:
@@ -80,7 +79,7 @@ private:
     void LimitChosen();
     void QueueFinished();
 
-    TBatchQueue* FQueue = nullptr;
+    std::unique_ptr<TBatchQueue> FQueue;
     QTimer* FTicker = nullptr;
     TConsoleWindow* FConsole = nullptr;
     // The map whose output the console shows; -1: none.

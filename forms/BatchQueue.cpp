@@ -1,6 +1,7 @@
 #include "forms/BatchQueue.h"
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
+#include "forms/Wording.h"
 #include "platform/system/FreeMemory.h"
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +19,9 @@ QString MapName(const TBatchItem& Item)
     return QFileInfo(Item.Source).fileName();
 }
 
-// "1 carte", "3 cartes".
 QString Maps(int Count)
 {
-    return Count == 1 ? QStringLiteral("1 carte") : QStringLiteral("%1 cartes").arg(Count);
+    return Counted(Count, QStringLiteral("carte"), QStringLiteral("cartes"));
 }
 }
 
@@ -29,20 +29,20 @@ TBatchQueue::TBatchQueue(const QStringList& Sources, const QString& DestinationF
                          const QString& CurrentFolder, QObject* Parent)
     : QObject(Parent), FVmexPath(VmexPath), FCurrentFolder(CurrentFolder)
 {
-    const QString folder = TDecompileJob::Absolute(DestinationFolder, CurrentFolder);
     QSet<QString> sources, destinations;
     for (const QString& source : Sources) {
         TBatchItem item;
-        item.Source = QDir::toNativeSeparators(QDir::cleanPath(TDecompileJob::Absolute(source, CurrentFolder)));
+        item.Source = source;
         if (sources.contains(item.Source))
             continue;
         sources.insert(item.Source);
-        item.Destination = DestinationOf(item.Source, folder);
+        item.Destination = DestinationOf(item.Source, DestinationFolder);
         // Two maps of one name from two folders would meet at one destination: the first has it.
         if (destinations.contains(item.Destination)) {
             item.State = TBatchState::Failed;
-            item.Failure
-                = QStringLiteral("Une autre carte de la liste a le même fichier résultat : ") + item.Destination;
+            item.Outcome.Fail(TRunFailure::SameResultAsAnother);
+            item.Outcome.Source = item.Source;
+            item.Outcome.Destination = item.Destination;
         }
         destinations.insert(item.Destination);
         FItems.push_back(std::move(item));
@@ -102,46 +102,65 @@ void TBatchQueue::StartWaiting()
             continue;
         TDecompileFields fields {item.Source, item.Destination, FVmexPath, FCurrentFolder};
         fields.ReplaceDestination = FReplaceExisting;
-        auto* job = new TDecompileJob(fields, nullptr, this);
-        job->SetQuiet(true);
-        item.Output = std::make_unique<TConsoleLines>();
-        job->SetOutput(item.Output.get());
-        // Taken after Run has returned, even when the job ends inside it (a check that refuses).
-        connect(job, &TDecompileJob::Finished, this, &TBatchQueue::JobFinished, Qt::QueuedConnection);
+        auto* job = new TDecompileJob(fields, *this, this);
         item.Job = job;
         item.State = TBatchState::Running;
         ++running;
         job->Run();
-        // Refused before its start, it wrote nothing, and never will.
-        if (!job->Started())
-            item.Output.reset();
-        emit ItemChanged(int(i));
+        // Refused before its start, it has ended already and said so.
+        if (item.Job == job)
+            emit ItemChanged(int(i));
     }
 }
 
-void TBatchQueue::JobFinished(TDecompileJob* Job)
+bool TBatchQueue::MayReplaceResult(const TDecompilePlan&)
+{
+    return true;
+}
+
+TConsoleLines& TBatchQueue::Output(const TDecompileJob& Job)
+{
+    const auto item
+        = std::find_if(FItems.begin(), FItems.end(), [&Job](const TBatchItem& Item) { return Item.Job == &Job; });
+    item->Output = std::make_unique<TConsoleLines>();
+    return *item->Output;
+}
+
+void TBatchQueue::Started(TDecompileJob&, const TDecompilePlan&)
+{
+}
+
+void TBatchQueue::Ended(TDecompileJob& Job)
 {
     for (size_t i = 0; i < FItems.size(); ++i) {
         TBatchItem& item = FItems[i];
-        if (item.Job != Job)
+        if (item.Job != &Job)
             continue;
         item.Job = nullptr;
         if (item.Output)
             item.Output->Finish(kLinesKeptAfterTheEnd);
         // What the map's decompiler and output took is free now; the heap would keep it.
         GiveBackFreeMemory();
-        item.ElapsedMs = Job->ElapsedMs();
-        item.Failure = Job->Failure();
-        if (Job->Abandoned())
-            item.State = TBatchState::Stopped;
-        else
-            item.State = item.Failure.isEmpty() ? TBatchState::Done : TBatchState::Failed;
+        item.ElapsedMs = Job.ElapsedMs();
+        item.Outcome = Job.Outcome();
+        switch (item.Outcome.Result) {
+        case TRunResult::Delivered: item.State = TBatchState::Done; break;
+        case TRunResult::Failed: item.State = TBatchState::Failed; break;
+        case TRunResult::Declined:
+        case TRunResult::Abandoned: item.State = TBatchState::Stopped; break;
+        }
         emit ItemChanged(int(i));
         break;
     }
-    Job->deleteLater();
-    StartWaiting();
-    FinishIfOver();
+    Job.deleteLater();
+    // The next maps start once this job is done with its end, outside its Run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            StartWaiting();
+            FinishIfOver();
+        },
+        Qt::QueuedConnection);
 }
 
 void TBatchQueue::Stop()
@@ -183,24 +202,13 @@ qint64 TBatchQueue::ElapsedMs(int Index) const
     return item.Job ? item.Job->ElapsedMs() : item.ElapsedMs;
 }
 
-QString TBatchQueue::ShortReason(const QString& Failure)
-{
-    const QStringList lines = Failure.split(u'\n');
-    QString reason = lines.value(0);
-    // A failed move says why on a line of its own.
-    for (const QString& line : lines)
-        if (line.startsWith(QStringLiteral("Cause : ")))
-            reason += u' ' + line;
-    return reason;
-}
-
 QString TBatchQueue::StateText(const TBatchItem& Item)
 {
     switch (Item.State) {
     case TBatchState::Waiting: return QStringLiteral("en attente");
     case TBatchState::Running: return QStringLiteral("en cours");
     case TBatchState::Done: return QStringLiteral("terminé");
-    case TBatchState::Failed: return QStringLiteral("échec : ") + ShortReason(Item.Failure);
+    case TBatchState::Failed: return QStringLiteral("échec : ") + FailureGist(Item.Outcome);
     case TBatchState::Stopped: return QStringLiteral("arrêté");
     case TBatchState::NotStarted: return QStringLiteral("non commencé");
     }
@@ -233,7 +241,7 @@ QString TBatchQueue::SummaryOf(const std::vector<TBatchItem>& Items)
                 text += QStringLiteral("\n… et %1 de plus, dans la liste.").arg(Maps(failed - kFailuresNamed));
                 break;
             }
-            text += u'\n' + MapName(item) + QStringLiteral(" : ") + ShortReason(item.Failure);
+            text += u'\n' + MapName(item) + QStringLiteral(" : ") + FailureGist(item.Outcome);
         }
     }
     const int stopped = CountOf(Items, TBatchState::Stopped), notStarted = CountOf(Items, TBatchState::NotStarted);

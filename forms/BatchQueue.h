@@ -1,7 +1,10 @@
 #pragma once
-// Several maps decompiled in turn by quiet decompile jobs, up to Limit at once, each result going
-// to <folder>/<base>_d.vmf. A map that fails never stops the others. The queue asks and shows
-// nothing: its window reads the items as ItemChanged reports them, and the summary at the end.
+// Several maps decompiled in turn, up to Limit at once, each result going to <folder>/<base>_d.vmf.
+// A map that fails never stops the others. The queue is its jobs' reporter: it asks nothing (the
+// batch asked once for all before the start) and shows nothing; its window reads the items as
+// ItemChanged reports them, and the summary at the end.
+#include "forms/DecompileOutcome.h"
+#include "forms/RunReporter.h"
 #include "platform/widgets/ConsoleLines.h"
 #include <QObject>
 #include <QPointer>
@@ -25,7 +28,8 @@ struct TBatchItem {
     QString Source;      // absolute
     QString Destination; // <folder>/<base>_d.vmf
     TBatchState State = TBatchState::Waiting;
-    QString Failure; // as the box of a single run would say it
+    // How its run ended, once it has.
+    TRunOutcome Outcome;
     qint64 ElapsedMs = 0;
     // Its decompiler's output, once it has started, within the console's bound while it runs and
     // its last thousand lines, packed, once it has ended; null for a map whose decompiler never
@@ -34,10 +38,10 @@ struct TBatchItem {
     TDecompileJob* Job = nullptr; // while it runs
 };
 
-class TBatchQueue : public QObject {
+class TBatchQueue : public QObject, public TRunReporter {
     Q_OBJECT
 public:
-    // The same map named twice is taken once.
+    // Sources and DestinationFolder are absolute; the same map named twice is taken once.
     TBatchQueue(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
                 const QString& CurrentFolder, QObject* Parent = nullptr);
     ~TBatchQueue() override;
@@ -74,10 +78,13 @@ public:
     // was stopped.
     QString Summary() const { return SummaryOf(FItems); }
     static QString SummaryOf(const std::vector<TBatchItem>& Items);
-    // The gist of a failure's text, on one line.
-    static QString ShortReason(const QString& Failure);
     // "en attente", "en cours", "terminé", "échec : <why>", …
     static QString StateText(const TBatchItem& Item);
+
+    bool MayReplaceResult(const TDecompilePlan& Plan) override;
+    TConsoleLines& Output(const TDecompileJob& Job) override;
+    void Started(TDecompileJob& Job, const TDecompilePlan& Plan) override;
+    void Ended(TDecompileJob& Job) override;
 
 signals:
     void ItemChanged(int Index);
@@ -85,7 +92,6 @@ signals:
 
 private:
     void StartWaiting();
-    void JobFinished(TDecompileJob* Job);
     void FinishIfOver();
 
     std::vector<TBatchItem> FItems;

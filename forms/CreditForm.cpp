@@ -1,4 +1,5 @@
 #include "forms/CreditForm.h"
+#include "platform/core/TestHooks.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/widgets/StandardClasses.h"
 
@@ -6,8 +7,8 @@ TCreditForm* CreditForm = nullptr;
 
 TCreditForm::TCreditForm(TComponent* AOwner) : TForm(AOwner)
 {
-    if (FailNext) {
-        FailNext = false;
+    if (TestHooks::FailCreditForm) {
+        TestHooks::FailCreditForm = false;
         throw EReadError(QStringLiteral("Ressource TCREDITFORM introuvable"));
     }
     RegisterStandardClasses();

@@ -23,12 +23,6 @@ public slots:
 public:
     explicit TCreditForm(TComponent* AOwner);
     ~TCreditForm() override;
-
-    // Test seam: the next construction fails as a missing layout would.
-    static void FailNextCreationForTesting() { FailNext = true; }
-
-private:
-    static inline bool FailNext = false;
 };
 
 // The credits window while it is shown; null otherwise.

@@ -1,18 +1,17 @@
 #include "forms/DecompileJob.h"
 #include "forms/FileNames.h"
 #include "forms/Settings.h"
+#include "forms/Wording.h"
 #include "platform/system/FileIdentity.h"
 #include "platform/system/FileMove.h"
 #include "platform/system/JavaFailure.h"
 #include "platform/system/Process.h"
-#include "platform/widgets/ConsoleWindow.h"
-#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/ConsoleLines.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -39,27 +38,6 @@ bool Taken(const QString& Path)
     return !Path.isEmpty() && (info.exists() || info.isSymLink());
 }
 
-// A list of paths in a box: the first ones, then how many more.
-QString Listed(const QStringList& Paths)
-{
-    constexpr int named = 10;
-    QString text = QStringList(Paths.mid(0, named)).join(u'\n');
-    if (Paths.size() > named)
-        text += QStringLiteral("\n… et %1 de plus.").arg(Paths.size() - named);
-    return text;
-}
-
-void ShowError(const QString& Text)
-{
-    ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
-}
-
-QString ConsoleCaption(const QString& Source)
-{
-    const QString map = QFileInfo(Source).fileName();
-    return map.isEmpty() ? QStringLiteral("Décompilation") : QStringLiteral("Décompilation de ") + map;
-}
-
 // Whether a file can be made in Folder: tried, since permissions alone do not tell (a read-only
 // file system, or a user whom no permission stops).
 bool CanWriteIn(const QString& Folder)
@@ -68,21 +46,37 @@ bool CanWriteIn(const QString& Folder)
     return probe.open();
 }
 
-// Why a move failed, as the user is told: what can be seen of the destination, or else the system's
-// own reason.
-QString MoveFailureCause(const QString& Destination, const QString& SystemReason)
+// Why a move failed: what can be seen of the destination, or else the system's own reason.
+TMoveCause MoveFailureCause(const QString& Destination)
 {
     if (Destination.isEmpty())
-        return QStringLiteral("aucune destination n'est indiquée.");
-    const QFileInfo destination(Destination);
-    if (destination.exists() || destination.isSymLink())
-        return QStringLiteral("le fichier de destination existe déjà.");
-    const QFileInfo folder(destination.absolutePath());
+        return TMoveCause::NoDestination;
+    if (Taken(Destination))
+        return TMoveCause::DestinationExists;
+    const QFileInfo folder(QFileInfo(Destination).absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("le dossier de destination n'existe pas.");
+        return TMoveCause::NoDestinationFolder;
     if (!folder.isWritable())
-        return QStringLiteral("le dossier de destination est en lecture seule.");
-    return SystemReason;
+        return TMoveCause::ReadOnlyFolder;
+    return TMoveCause::System;
+}
+
+// An outcome of the run planned, with its paths, nothing gone wrong so far.
+TRunOutcome OutcomeOf(const TDecompilePlan& Plan)
+{
+    TRunOutcome outcome;
+    outcome.Source = Plan.Source;
+    outcome.ResultName = Plan.ResultName;
+    outcome.Destination = Plan.Destination;
+    outcome.Jar = Plan.Jar;
+    return outcome;
+}
+
+TRunOutcome Failing(const TDecompilePlan& Plan, TRunFailure What)
+{
+    TRunOutcome outcome = OutcomeOf(Plan);
+    outcome.Fail(What);
+    return outcome;
 }
 
 }
@@ -95,8 +89,8 @@ TFileState TFileState::Of(const QString& Path)
     return {true, info.size(), info.lastModified()};
 }
 
-TDecompileJob::TDecompileJob(const TDecompileFields& Fields, QWidget* ConsoleOwner, QObject* Parent)
-    : QObject(Parent), FFields(Fields), FConsoleOwner(ConsoleOwner)
+TDecompileJob::TDecompileJob(const TDecompileFields& Fields, TRunReporter& Reporter, QObject* Parent)
+    : QObject(Parent), FFields(Fields), FReporter(Reporter)
 {
     LiveJobs.append(this);
 }
@@ -105,8 +99,6 @@ TDecompileJob::~TDecompileJob()
 {
     AbandonNow({this});
     LiveJobs.removeOne(this);
-    if (FConsole)
-        FConsole->SetOnClose(nullptr);
 }
 
 void TDecompileJob::AbandonAllNow()
@@ -168,86 +160,82 @@ TDecompilePlan TDecompileJob::Plan(const TDecompileFields& Fields)
     return plan;
 }
 
-QString TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java)
+TRunOutcome TDecompileJob::CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java)
 {
-    const QString setDecompiler
-        = QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier].");
     if (Plan.Jar.isEmpty())
-        return QStringLiteral("Le décompileur vmex n'est pas défini.\n"
-                              "Définissez-le en cliquant sur [Modifier].");
+        return Failing(Plan, TRunFailure::NoDecompiler);
     if (!QFileInfo(Plan.Jar).isFile())
-        return QStringLiteral("Le décompileur est introuvable :\n") + Plan.Jar + u'\n' + setDecompiler;
+        return Failing(Plan, TRunFailure::DecompilerMissing);
     // The Java that the start runs: the PATH's when it can run the decompiler, or another that can.
-    TJavaChoice choice = ChooseJavaFor(Plan.Jar);
-    const QString refusal = JavaRefusalText(choice);
+    TRunOutcome outcome = OutcomeOf(Plan);
+    outcome.Java = ChooseJavaFor(Plan.Jar);
+    if (!outcome.Java.Chosen)
+        outcome.Fail(TRunFailure::NoJava);
     if (Java)
-        *Java = std::move(choice);
-    return refusal;
+        *Java = outcome.Java;
+    return outcome;
 }
 
 TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
 {
     TDecompileCheck check;
     if (Plan.Source.isEmpty()) {
-        check.Refusal = QStringLiteral("Aucune carte n'est choisie.\n"
-                                       "Choisissez le fichier source en cliquant sur [Ouvrir].");
+        check.Refusal = Failing(Plan, TRunFailure::NoSource);
         return check;
     }
     if (!QFileInfo(Plan.Source).isFile()) {
-        check.Refusal = QStringLiteral("La carte à décompiler est introuvable :\n") + Plan.Source;
+        check.Refusal = Failing(Plan, TRunFailure::SourceMissing);
         return check;
     }
     const QString folder = QDir::toNativeSeparators(QFileInfo(Plan.Source).absolutePath());
     if (!CanWriteIn(folder)) {
-        check.Refusal
-            = QStringLiteral("Le décompileur ne pourra pas écrire son résultat dans le dossier de la carte :\n")
-              + folder + QStringLiteral("\nCopiez la carte dans un dossier où vous pouvez écrire.");
+        check.Refusal = Failing(Plan, TRunFailure::SourceFolderReadOnly);
+        check.Refusal.Folder = folder;
         return check;
     }
     check.Refusal = CheckDecompiler(Plan, &check.Java);
-    if (!check.Refusal.isEmpty())
+    if (check.Refusal.Failed())
         return check;
     // An earlier result may be one the user has been working on.
     check.ResultExists = QFileInfo::exists(Plan.ResultName);
     return check;
 }
 
-QString TDecompileJob::Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
-                             const QString& ResultName, TResultFate Fate)
+TRunOutcome TDecompileJob::Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
+                                 const QString& ResultName, TResultFate Fate)
 {
-    const TResultState result = !After.Exists || After == Before ? TResultState::Absent
-                                : After.Size == 0                ? TResultState::Empty
-                                                                 : TResultState::Written;
-    return FailureText(End, result, ResultName, Fate);
+    const TResultState left = !After.Exists || After == Before ? TResultState::Absent
+                              : After.Size == 0                ? TResultState::Empty
+                                                               : TResultState::Written;
+    return EndOutcome(End, left, ResultName, Fate);
 }
 
-QString TDecompileJob::Deliver(const TDecompilePlan& Plan, QString* Delivered)
+TRunOutcome TDecompileJob::Deliver(const TDecompilePlan& Plan)
 {
+    TRunOutcome outcome = OutcomeOf(Plan);
     if (SameFile(Plan.Destination, Plan.ResultName)) {
-        if (Delivered)
-            *Delivered = Plan.ResultName;
-        return {};
+        outcome.Delivered = Plan.ResultName;
+        return outcome;
     }
     // A destination to be replaced was put aside before the start: its name is free unless
     // another file took it meanwhile, and the cause is told as the move met it.
     const TMoveOutcome moved = MoveFile(Plan.ResultName, Plan.Destination);
     if (moved.Result == TMoveResult::Moved) {
-        if (Delivered)
-            *Delivered = Plan.Destination;
-        return {};
+        outcome.Delivered = Plan.Destination;
+        return outcome;
     }
     // A result replaced or removed while it was copied leaves the finished copy as all there is.
-    if (moved.Result == TMoveResult::CopyKept)
-        return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                              "Il a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
-               + Plan.Destination;
-    return QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.\n"
-                          "Vous le trouverez donc non pas ici :\n")
-           + Plan.Destination + QStringLiteral(" mais là :\n") + Plan.ResultName + QStringLiteral("\nCause : ")
-           + MoveFailureCause(Plan.Destination, moved.Reason);
+    if (moved.Result == TMoveResult::CopyKept) {
+        outcome.Fail(TRunFailure::CopyReplaced);
+        return outcome;
+    }
+    outcome.Fail(TRunFailure::MoveFailed);
+    outcome.MoveCause = MoveFailureCause(Plan.Destination);
+    outcome.Reason = moved.Reason;
+    return outcome;
 }
 
-bool TDecompileJob::PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, QString& Refusal)
+bool TDecompileJob::PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, TRunOutcome& Refusal)
 {
     Asides.clear();
     QStringList paths;
@@ -263,37 +251,33 @@ bool TDecompileJob::PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asi
             continue;
         }
         Settle(Plan, Asides, false, false);
-        Refusal = (path == Plan.ResultName ? QStringLiteral("Le fichier résultat existant n'a pas pu être mis de côté "
-                                                            "avant le lancement du décompileur :\n")
-                                           : QStringLiteral("Le fichier de destination existant n'a pas pu être mis de "
-                                                            "côté avant le lancement du décompileur :\n"))
-                  + path + QStringLiteral("\nCause : ") + reason;
+        Refusal = Failing(Plan, TRunFailure::OlderNotPutAside);
+        Refusal.Older = path == Plan.ResultName ? TOlderFile::Result : TOlderFile::Destination;
+        Refusal.OlderPath = path;
+        Refusal.Reason = reason;
         return false;
     }
     return true;
 }
 
-QString TDecompileJob::Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered, bool RemoveResult)
+QList<TSettledAside> TDecompileJob::Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered,
+                                           bool RemoveResult)
 {
     TAsideJournal& journal = Journal();
-    QString told;
+    QList<TSettledAside> settled;
     if (!Delivered && RemoveResult && !Plan.ResultName.isEmpty())
         QFile::remove(Plan.ResultName);
     for (const TAside& aside : std::as_const(Asides)) {
-        const bool result = aside.Path == Plan.ResultName;
         if (Delivered) {
             journal.Discard(aside);
-        } else if (journal.PutBack(aside)) {
-            if (result)
-                told += QStringLiteral("\nL'ancien fichier résultat est conservé.");
-        } else {
-            told += (result ? QStringLiteral("\nL'ancien fichier résultat a été gardé ici :\n")
-                            : QStringLiteral("\nL'ancien fichier de destination a été gardé ici :\n"))
-                    + aside.AsidePath;
+            continue;
         }
+        const TOlderFile file = aside.Path == Plan.ResultName ? TOlderFile::Result : TOlderFile::Destination;
+        const bool back = journal.PutBack(aside);
+        settled << TSettledAside {file, back, back ? QString() : aside.AsidePath};
     }
     Asides.clear();
-    return told;
+    return settled;
 }
 
 QString TDecompileJob::PutBackLeftAside(bool& SomeKept)
@@ -335,47 +319,38 @@ QString TDecompileJob::ElapsedText(qint64 Ms)
     return QStringLiteral("Temps écoulé : ") + Duration(Ms);
 }
 
-void TDecompileJob::Run(TConsoleWindow* Console)
+void TDecompileJob::Run()
 {
-    // A console given stays free for the next run until the decompiler starts.
-    FConsole = Console;
-    FIdle = Console != nullptr;
     FPlan = Plan(FFields);
     const TDecompileCheck check = Check(FPlan);
-    if (!check.Refusal.isEmpty()) {
-        Tell(check.Refusal);
-        Finish();
+    if (check.Refusal.Failed()) {
+        Finish(check.Refusal);
         return;
     }
     FJava = check.Java;
-    if (check.ResultExists && !FQuiet
-        && ShowMessageBox(QStringLiteral("Le fichier résultat existe déjà :\n") + FPlan.ResultName
-                              + QStringLiteral("\nLe décompileur va le remplacer. Souhaitez-vous continuer ?"),
-                          QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
-               != IDYES) {
-        Finish();
+    TRunOutcome outcome;
+    if (check.ResultExists && !FReporter.MayReplaceResult(FPlan)) {
+        outcome.Result = TRunResult::Declined;
+        Finish(outcome);
         return;
     }
     // Dropped while the question was up: the program is quitting.
     if (FAbandoned) {
-        Finish();
+        outcome.Result = TRunResult::Abandoned;
+        Finish(outcome);
         return;
     }
     // The decompiler writes its result as soon as it starts: what it would write over goes aside
     // first.
-    QString refusal;
-    if (!PutAsideOlder(FPlan, FAsides, refusal)) {
-        FSettled = true;
-        Tell(refusal);
-        Finish();
+    if (!PutAsideOlder(FPlan, FAsides, outcome)) {
+        Finish(outcome);
         return;
     }
     FBefore = TFileState::Of(FPlan.ResultName);
     if (!Start()) {
         SettleAbandoned();
-        Tell(QStringLiteral("Impossible de lancer le décompileur.\n"
-                            "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier]."));
-        Finish();
+        outcome.Fail(TRunFailure::StartFailed);
+        Finish(outcome);
         return;
     }
     Watch();
@@ -389,56 +364,19 @@ bool TDecompileJob::Start()
         return false;
     }
     FRunning = true;
-    FIdle = false;
-    if (!FConsole && !FOutput)
-        FConsole = new TConsoleWindow(FConsoleOwner);
+    FClock.start();
     return true;
-}
-
-TConsoleWindow* TDecompileJob::Console() const
-{
-    return FConsole;
-}
-
-TConsoleLines* TDecompileJob::Lines() const
-{
-    return FOutput ? FOutput : FConsole ? &FConsole->Lines() : nullptr;
 }
 
 void TDecompileJob::Watch()
 {
-    TConsoleLines* lines = Lines();
-    lines->Clear();
+    TConsoleLines* lines = FLines = &FReporter.Output(*this);
     lines->WriteLine(JavaUsedText(FJava) + u'\n');
     FDecompiler->SetOnRoom([lines](qsizetype Size) { return lines->Utf8Room(Size); });
     FDecompiler->SetOnOutput([lines](QByteArrayView Bytes) { lines->WroteUtf8(Bytes.size()); });
     // Judged once the process object is done with its own ending.
     FDecompiler->SetOnExit([this] { QMetaObject::invokeMethod(this, &TDecompileJob::Ended, Qt::QueuedConnection); });
-    FClock.start();
-    // A batch shows its maps' output itself.
-    if (!FConsole)
-        return;
-    // The decompiler's console belongs to its run; closing it ends the decompiler.
-    TConsoleWindow* console = FConsole;
-    console->SetFreeOnClose(false);
-    console->SetCaption(ConsoleCaption(FPlan.Source));
-    console->SetOnClose([this](TObject*) { Stop(); });
-    // Stopping is closing the console, whichever the user finds first.
-    console->SetButton(QStringLiteral("Arrêter"), [console](TObject*) { console->close(); });
-    if (!FTicker) {
-        FTicker = new QTimer(this);
-        FTicker->setInterval(1000);
-        connect(FTicker, &QTimer::timeout, this, &TDecompileJob::ShowElapsed);
-    }
-    FTicker->start();
-    ShowElapsed();
-    console->Show();
-}
-
-void TDecompileJob::ShowElapsed()
-{
-    if (FConsole)
-        FConsole->SetStatus(ElapsedText(FClock.elapsed()));
+    FReporter.Started(*this, FPlan);
 }
 
 void TDecompileJob::Stop()
@@ -453,16 +391,6 @@ void TDecompileJob::Abandon()
     Stop();
 }
 
-TConsoleWindow* TDecompileJob::IdleConsole() const
-{
-    return FIdle ? FConsole.data() : nullptr;
-}
-
-bool TDecompileJob::Running() const
-{
-    return FRunning;
-}
-
 void TDecompileJob::Ended()
 {
     // Settled already, at once: the program is ending.
@@ -470,22 +398,16 @@ void TDecompileJob::Ended()
         return;
     FElapsed = FClock.elapsed();
     FRunning = false;
-    if (FTicker)
-        FTicker->stop();
-    ShowElapsed();
     const TDecompilerEnd end = FDecompiler->End();
     FDecompiler->SetOnOutput(nullptr);
     FDecompiler->SetOnRoom(nullptr);
     FDecompiler->SetOnExit(nullptr);
-    if (FConsole)
-        FConsole->SetOnClose(nullptr);
-    Lines()->WriteLine(EndLineText(end));
+    FLines->WriteLine(EndLineText(end));
     if (FAbandoned) {
-        // A batch keeps the output of a map it stopped, to be read.
-        if (FConsole)
-            FConsole->Release();
         SettleAbandoned();
-        Finish();
+        TRunOutcome outcome;
+        outcome.Result = TRunResult::Abandoned;
+        Finish(outcome);
         return;
     }
     // A stopped run leaves nothing half-written; a failed one leaves its result to be read,
@@ -493,58 +415,27 @@ void TDecompileJob::Ended()
     const bool olderResult = std::any_of(FAsides.begin(), FAsides.end(),
                                          [this](const TAside& Aside) { return Aside.Path == FPlan.ResultName; });
     const TResultFate fate = end.Stopped || olderResult ? TResultFate::Removed : TResultFate::Kept;
-    QString failure = Judge(end, FBefore, TFileState::Of(FPlan.ResultName), FPlan.ResultName, fate);
-    const bool judgedGood = failure.isEmpty();
-    // What Java said of a program it could not run, explained before the rest.
-    if (!judgedGood) {
-        const QString explained = JavaFailureText(RecognizeJavaFailure(Lines()->Text()));
-        if (!explained.isEmpty())
-            failure = explained + u'\n' + failure;
-    }
-    if (judgedGood)
-        failure = Deliver(FPlan, &FDelivered);
-    const QString settled = Settle(FPlan, FAsides, failure.isEmpty(), !judgedGood && fate == TResultFate::Removed);
+    const TRunOutcome judged = Judge(end, FBefore, TFileState::Of(FPlan.ResultName), FPlan.ResultName, fate);
+    TRunOutcome outcome = judged.Failed() ? judged : Deliver(FPlan);
+    // What Java said of a program it could not run, told before the rest.
+    if (judged.Failed())
+        outcome.JavaSaid = RecognizeJavaFailure(FLines->Text());
+    outcome.Settled = Settle(FPlan, FAsides, !outcome.Failed(), judged.Failed() && fate == TResultFate::Removed);
+    if (!outcome.Failed())
+        FLines->WriteLine(QStringLiteral("Terminé : ") + outcome.Delivered);
+    Finish(outcome);
+}
+
+void TDecompileJob::Finish(TRunOutcome Outcome)
+{
     FSettled = true;
-    if (!failure.isEmpty())
-        failure += settled;
-    Report(failure);
-    Finish();
-}
-
-void TDecompileJob::Tell(const QString& Failure)
-{
-    FFailure = Failure;
-    if (!FQuiet)
-        ShowError(Failure);
-}
-
-void TDecompileJob::Report(const QString& Failure)
-{
-    if (FOutput) {
-        if (Failure.isEmpty())
-            FOutput->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
-        FFailure = Failure;
-        return;
-    }
-    if (FConsole) {
-        TConsoleWindow* console = FConsole;
-        console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
-        if (Failure.isEmpty()) {
-            // The decompiler's words stay to be read; the window serves the next run.
-            console->WriteLine(QStringLiteral("Terminé : ") + FDelivered);
-            FIdle = true;
-        } else if (!console->Visible()) {
-            FIdle = true;
-        } else {
-            // With the error, until the user closes them.
-            console->SetFreeOnClose(true);
-        }
-    }
-    if (!Failure.isEmpty())
-        Tell(Failure);
-}
-
-void TDecompileJob::Finish()
-{
+    const TRunOutcome planned = OutcomeOf(FPlan);
+    Outcome.Source = planned.Source;
+    Outcome.ResultName = planned.ResultName;
+    Outcome.Destination = planned.Destination;
+    Outcome.Jar = planned.Jar;
+    Outcome.Started = FDecompiler != nullptr;
+    FOutcome = std::move(Outcome);
+    FReporter.Ended(*this);
     emit Finished(this);
 }

@@ -1,21 +1,19 @@
 #pragma once
 // One decompile run, from the texts of the fields to the result in place, in named stages:
-// plan, check, start, watch, judge, deliver, report. The window that starts a job listens for
-// Finished; each job has its own decompiler and console, so that several may run at once.
+// plan, check, start, watch, judge, deliver, report. What the user sees of it is its reporter's
+// choice (RunReporter.h); each job has its own decompiler and lines, so that several may run at
+// once.
 #include "forms/DecompileOutcome.h"
+#include "forms/RunReporter.h"
 #include "platform/system/AsideJournal.h"
 #include "platform/system/JavaFinder.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 
-class QTimer;
-class QWidget;
 class TConsoleLines;
-class TConsoleWindow;
 class TProcess;
 
 // What a run starts from: the fields as they were at the click.
@@ -54,7 +52,7 @@ struct TFileState {
 
 // What is known before the start.
 struct TDecompileCheck {
-    QString Refusal;           // why the run cannot start, as the user is told; empty: it can
+    TRunOutcome Refusal;       // why the run cannot start (TRunFailure::None: it can)
     bool ResultExists = false; // a result lies where the decompiler writes: ask before replacing it
     TJavaChoice Java;          // the Java that runs the decompiler
 };
@@ -62,73 +60,54 @@ struct TDecompileCheck {
 class TDecompileJob : public QObject {
     Q_OBJECT
 public:
-    // The console is made in ConsoleOwner, beside it, when the run is given none.
-    TDecompileJob(const TDecompileFields& Fields, QWidget* ConsoleOwner, QObject* Parent = nullptr);
+    // Reporter decides what the user sees of the run; it must outlive the job.
+    TDecompileJob(const TDecompileFields& Fields, TRunReporter& Reporter, QObject* Parent = nullptr);
     ~TDecompileJob() override;
 
-    // Plans, checks and starts the run, asking and telling the user what needs it, and returns;
-    // Finished comes when the run is over (before Run returns when it never started). Console,
-    // when given, is a console of an earlier run to serve again.
-    void Run(TConsoleWindow* Console = nullptr);
-    // Part of a batch: the job asks nothing (the batch asked once for all) and shows no box; what
-    // went wrong is then read from Failure. Set before Run.
-    void SetQuiet(bool Value) { FQuiet = Value; }
-    // The decompiler's output goes to these lines, which the caller shows, rather than to a
-    // console of the job's own. Set before Run; they must outlive the job's writing.
-    void SetOutput(TConsoleLines* Lines) { FOutput = Lines; }
-    // The decompiler was started.
-    bool Started() const { return FDecompiler != nullptr; }
-    // Once Finished: what the user is told of a run that went wrong; empty when the result was
-    // delivered, or when the run was abandoned.
-    QString Failure() const { return FFailure; }
-    bool Abandoned() const { return FAbandoned; }
-    // Where the result lies once delivered.
-    QString Delivered() const { return FDelivered; }
-    // The console of the run, once the decompiler has started, unless its output goes elsewhere.
-    TConsoleWindow* Console() const;
+    // Plans, checks and starts the run and returns; the reporter hears of the start and of the
+    // end, and Finished follows the end (before Run returns when the run never started).
+    void Run();
+    // How the run ended, once it has.
+    const TRunOutcome& Outcome() const { return FOutcome; }
+    // Between the start and the end of the decompiler.
+    bool Running() const { return FRunning; }
     // Time the decompiler has run, so far or in all.
     qint64 ElapsedMs() const { return FRunning ? FClock.elapsed() : FElapsed; }
 
-    // Ends the decompiler, as closing its console does; the run then reports as usual.
+    // Ends the decompiler; the run then ends as any failed run does.
     void Stop();
-    // Ends the decompiler and drops the run without a word, its console closed, what it began
-    // removed and what it had put aside back: the program is quitting.
+    // Ends the decompiler and drops the run (TRunResult::Abandoned), what it began removed and
+    // what it had put aside back: the program is quitting, or a batch stopping.
     void Abandon();
     // The same at once, without the event loop, for every run still under way: the program is
     // ending without its loop (its display gone). Runs destroyed before their end do the same.
     static void AbandonAllNow();
     static void AbandonNow(const QList<TDecompileJob*>& Jobs);
 
-    // Between the start and the end of the decompiler.
-    bool Running() const;
-    const TDecompilePlan& RunPlan() const { return FPlan; }
-    // Once the run is over, its console when it may serve the next run; null otherwise.
-    TConsoleWindow* IdleConsole() const;
-
     // The stages, each usable alone.
     static TDecompilePlan Plan(const TDecompileFields& Fields);
     static TDecompileCheck Check(const TDecompilePlan& Plan);
     // The part of the check that concerns the decompiler alone (its path, the Java that can run
-    // it, given in Java): why it cannot start, or empty.
-    static QString CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java = nullptr);
-    // What the user is told of a decompiler that has ended, given the result before the start
-    // and now; empty when the result may be delivered.
-    static QString Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
-                         const QString& ResultName, TResultFate Fate = TResultFate::Kept);
-    // Moves the result to the destination unless it lies there already; the failure's text,
-    // or empty. Delivered, when given, is where the result lies once delivered.
-    static QString Deliver(const TDecompilePlan& Plan, QString* Delivered = nullptr);
+    // it, given in Java): why it cannot start, or TRunFailure::None.
+    static TRunOutcome CheckDecompiler(const TDecompilePlan& Plan, TJavaChoice* Java = nullptr);
+    // How a decompiler that has ended leaves the run, given the result before the start and now:
+    // failed, or delivered so far (the result may be moved).
+    static TRunOutcome Judge(const TDecompilerEnd& End, const TFileState& Before, const TFileState& After,
+                             const QString& ResultName, TResultFate Fate = TResultFate::Kept);
+    // Moves the result to the destination unless it lies there already: delivered, with where
+    // the result lies, or failed.
+    static TRunOutcome Deliver(const TDecompilePlan& Plan);
 
     // Before the start: puts aside, in the program's journal, the older files the run would write
     // over: the result beside the map, whatever it is, and the destination when the user agreed
-    // to replace it. False, with what the user is told, when one of them could not be; nothing is
-    // then aside.
-    static bool PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, QString& Refusal);
+    // to replace it. False, with why in Refusal, when one of them could not be; nothing is then
+    // aside.
+    static bool PutAsideOlder(const TDecompilePlan& Plan, QList<TAside>& Asides, TRunOutcome& Refusal);
     // Once the run is over: what was put aside goes when the result was delivered, and comes back
-    // otherwise, after the run's own result when RemoveResult. What the user is told of it: where
-    // a file that could not come back is kept (it stays in the journal), or that the older result
-    // is kept.
-    static QString Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered, bool RemoveResult);
+    // otherwise, after the run's own result when RemoveResult. What came of each file that did
+    // not go: back, or kept aside (it then stays in the journal).
+    static QList<TSettledAside> Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered,
+                                       bool RemoveResult);
     // At the start of the program: what runs of a program that died left aside, put back where
     // its name is free; the box's text, empty when there was nothing, and whether some stay aside.
     static QString PutBackLeftAside(bool& SomeKept);
@@ -148,34 +127,24 @@ private:
     bool Start();
     void Watch();
     void Ended();
-    void Report(const QString& Failure);
     // The run is over without a result: what it began goes, what it put aside comes back.
     void SettleAbandoned();
-    // Keeps what went wrong, and shows it unless the job is quiet.
-    void Tell(const QString& Failure);
-    void Finish();
-    void ShowElapsed();
-    // Where the decompiler's output goes.
-    TConsoleLines* Lines() const;
+    void Finish(TRunOutcome Outcome);
 
     TDecompileFields FFields;
-    QPointer<QWidget> FConsoleOwner;
+    TRunReporter& FReporter;
     TDecompilePlan FPlan;
     TJavaChoice FJava;
     TFileState FBefore;
     QList<TAside> FAsides;
-    QString FDelivered;
     QElapsedTimer FClock;
-    QTimer* FTicker = nullptr;
     std::unique_ptr<TProcess> FDecompiler;
-    QPointer<TConsoleWindow> FConsole;
-    TConsoleLines* FOutput = nullptr;
-    QString FFailure;
+    TConsoleLines* FLines = nullptr;
+    TRunOutcome FOutcome;
     qint64 FElapsed = 0;
     bool FRunning = false;
-    bool FQuiet = false;
     bool FAbandoned = false;
-    bool FIdle = false;
     // Its files are as they stay: delivered, or put back.
     bool FSettled = false;
+    bool FFinished = false;
 };

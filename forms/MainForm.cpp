@@ -3,24 +3,16 @@
 #include "forms/BatchForm.h"
 #include "forms/CreditForm.h"
 #include "forms/DecompileJob.h"
+#include "forms/DragStrip.h"
 #include "forms/FileNames.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Mouse.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QDir>
 #include <QFileInfo>
 
 TMainForm* MainForm = nullptr;
-
-namespace {
-void ShowError(const QString& Text)
-{
-    ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
-}
-}
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -43,6 +35,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Bind(OpenDialog2, "OpenDialog2");
     Bind(IB_Modifier, "IB_Modifier");
     Bind(IB_Credits, "IB_Credits");
+    FRun = std::make_unique<TRunState>(*this, *IB_Decompiler);
 }
 
 TMainForm::~TMainForm()
@@ -59,16 +52,19 @@ void TMainForm::Dispatch(TMessage& Message)
         TForm::Dispatch(Message);
 }
 
+namespace {
+// The top band, but for the buttons at its right end.
+const QRect kDragStrip(0, 0, 265, 33);
+}
+
 std::intptr_t TMainForm::HitTestAt(int X, int Y)
 {
-    return (X >= 0 && X < 265 && Y >= 0 && Y < 33) ? HTCAPTION : HTCLIENT;
+    return StripHitTest(kDragStrip, X, Y);
 }
 
 void TMainForm::WMNCHitTest(TMessage& Message)
 {
-    // Where the cursor is now, not where the message says it was.
-    const QPoint client = ScreenToClient(Mouse::CursorPos());
-    Message.Result = HitTestAt(client.x(), client.y());
+    AnswerStripHitTest(*this, kDragStrip, Message);
 }
 
 void TMainForm::IB_FermerClick(TObject*)
@@ -122,7 +118,8 @@ void TMainForm::TakeSources(const QStringList& FileNames)
 {
     QStringList sources;
     for (const QString& name : FileNames) {
-        const QString path = QFileInfo(name).absoluteFilePath();
+        // Made absolute here, once: the batch and its runs take these paths as they are.
+        const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(name).absoluteFilePath()));
         if (!sources.contains(path))
             sources << path;
     }
@@ -277,139 +274,51 @@ void TMainForm::ShowVmexPath()
 void TMainForm::IB_DecompilerClick(TObject*)
 {
     // One run at a time from this window: it takes no input during a run, and this covers the rest.
-    if (!FJobs.isEmpty() || FBatchRunning)
+    if (FRun->Running())
         return;
     if (SeveralMaps()) {
         RunBatch();
         return;
     }
     auto* job = new TDecompileJob({E_Source->Text(), E_Destination->Text(), FSettings.VmexPath(), QDir::currentPath()},
-                                  this, this);
-    connect(job, &TDecompileJob::Finished, this, &TMainForm::DecompileFinished);
-    FJobs << job;
-    // The window is drawn while the decompiler runs, but takes no input, and so queues none; its
-    // button stays down until the run is over.
-    SetEnabled(false);
-    IB_Decompiler->SetDown(true);
-    IB_Decompiler->SetKeepDown(true);
-    TConsoleWindow* console = FIdleConsole;
-    FIdleConsole = nullptr;
-    job->Run(console);
-}
-
-void TMainForm::DecompileFinished(TDecompileJob* Job)
-{
-    FJobs.removeOne(Job);
-    if (TConsoleWindow* console = Job->IdleConsole())
-        FIdleConsole = console;
-    Job->deleteLater();
-    QuitIfStopped();
-    if (!FJobs.isEmpty())
-        return;
-    SetEnabled(true);
-    IB_Decompiler->SetKeepDown(false);
-    IB_Decompiler->SetDown(false);
-    if (FCloseAfterRun) {
-        FCloseAfterRun = false;
-        Close();
-    }
+                                  FReporter, this);
+    FRun->Start(*job);
+    job->Run();
 }
 
 void TMainForm::RunBatch()
 {
-    const QString folder = E_Destination->Text();
+    const QString folder = TDecompileJob::Absolute(E_Destination->Text(), QDir::currentPath());
+    TRunOutcome refusal;
     if (folder.isEmpty()) {
-        ShowError(QStringLiteral("Aucun dossier de destination n'est indiqué.\n"
-                                 "Choisissez-le en cliquant sur [Chercher]."));
+        refusal.Fail(TRunFailure::NoDestinationFolder);
+    } else if (!QFileInfo(folder).isDir()) {
+        refusal.Fail(TRunFailure::DestinationFolderMissing);
+        refusal.Folder = folder;
+    } else {
+        // Checked once, rather than failing every map for the same reason.
+        refusal = TDecompileJob::CheckDecompiler(
+            TDecompileJob::Plan({FSources.front(), QString(), FSettings.VmexPath(), QDir::currentPath()}));
+    }
+    if (refusal.Failed()) {
+        ShowError(FailureText(refusal));
         return;
     }
-    const QString absolute = TDecompileJob::Absolute(folder, QDir::currentPath());
-    if (!QFileInfo(absolute).isDir()) {
-        ShowError(QStringLiteral("Le dossier de destination est introuvable :\n") + absolute);
-        return;
-    }
-    // Checked once, rather than failing every map for the same reason.
-    const QString refusal = TDecompileJob::CheckDecompiler(
-        TDecompileJob::Plan({FSources.front(), QString(), FSettings.VmexPath(), QDir::currentPath()}));
-    if (!refusal.isEmpty()) {
-        ShowError(refusal);
-        return;
-    }
-    // A batch window left from an earlier batch gives way to the new one.
-    if (FBatch)
-        delete FBatch.data();
-    auto* batch = new TBatchForm(this);
-    batch->PlaceBeside(this);
-    connect(batch, &TBatchForm::Over, this, &TMainForm::BatchOver);
-    FBatch = batch;
-    FBatchRunning = true;
-    SetEnabled(false);
-    IB_Decompiler->SetDown(true);
-    IB_Decompiler->SetKeepDown(true);
-    if (!batch->Run(FSources, folder, FSettings.VmexPath(), QDir::currentPath())) {
-        delete batch;
-        BatchOver();
-    }
-}
-
-void TMainForm::BatchOver()
-{
-    FBatchRunning = false;
-    QuitIfStopped();
-    SetEnabled(true);
-    IB_Decompiler->SetKeepDown(false);
-    IB_Decompiler->SetDown(false);
-    if (FCloseAfterRun) {
-        FCloseAfterRun = false;
-        if (FBatch)
-            FBatch->Close();
-        Close();
-    }
+    if (!FBatch)
+        FBatch = new TBatchForm(this);
+    FBatch->PlaceBeside(this);
+    FRun->Start(*FBatch);
+    FBatch->Run(FSources, folder, FSettings.VmexPath(), QDir::currentPath());
 }
 
 bool TMainForm::CloseQuery()
 {
-    if (FJobs.isEmpty() && !FBatchRunning)
-        return true;
-    // Asked once; the window closes when the stopped runs are over.
-    if (FCloseAfterRun)
-        return false;
-    if (ShowMessageBox(QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?"),
-                       QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
-        != IDYES)
-        return false;
-    // The run may have ended while the question was up.
-    if (FJobs.isEmpty() && !FBatchRunning)
-        return true;
-    FCloseAfterRun = true;
-    for (TDecompileJob* job : FJobs)
-        job->Abandon();
-    if (FBatchRunning && FBatch)
-        FBatch->Abandon();
-    return false;
+    return FRun->MayClose();
 }
 
 void TMainForm::QuitWithoutAsking()
 {
-    FQuitWhenStopped = true;
-    for (TDecompileJob* job : FJobs)
-        job->Abandon();
-    if (FBatch)
-        FBatch->Abandon();
-    QuitIfStopped();
-}
-
-void TMainForm::QuitIfStopped()
-{
-    if (!FQuitWhenStopped)
-        return;
-    for (TDecompileJob* job : FJobs)
-        if (job->Running())
-            return;
-    if (FBatch && FBatch->Running())
-        return;
-    // Every loop ends, those of the boxes and dialogs still open too.
-    Application->Terminate();
+    FRun->Quit();
 }
 
 void TMainForm::IB_CreditsClick(TObject*)

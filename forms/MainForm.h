@@ -4,6 +4,8 @@
 // close, and a drag strip along the top band.
 #include "controls/ImageButton.h"
 #include "forms/BatchForm.h"
+#include "forms/MapReporter.h"
+#include "forms/RunState.h"
 #include "forms/Settings.h"
 #include "platform/widgets/Edit.h"
 #include "platform/widgets/FileDialog.h"
@@ -12,9 +14,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Messages.h"
 #include <QPointer>
-
-class TConsoleWindow;
-class TDecompileJob;
+#include <memory>
 
 class TMainForm : public TForm {
     Q_OBJECT
@@ -60,8 +60,6 @@ public:
     // The drag strip: HTCAPTION for 0 <= X < 265 and 0 <= Y < 33, HTCLIENT elsewhere.
     static std::intptr_t HitTestAt(int X, int Y);
 
-    QString VmexPathForTesting() const { return FSettings.VmexPath(); }
-
     // Open with: the map named on the command line, taken as IB_Ouvrir takes a chosen file; a
     // name that is not an existing file is refused with an error box.
     void OpenSource(const QString& FileName);
@@ -73,8 +71,8 @@ public:
     // Several maps are chosen, and the destination is their folder.
     bool SeveralMaps() const;
     QStringList Sources() const { return SeveralMaps() ? FSources : QStringList {E_Source->Text()}; }
-    // The batch window of the last batch, while it is open.
-    TBatchForm* Batch() const { return FBatch; }
+    // The batch window, once a batch has started; null before, and when the last one was declined.
+    TBatchForm* Batch() const { return FBatch && FBatch->Queue() ? FBatch.data() : nullptr; }
 
 protected:
     // Map files dropped from a file manager, one or several; anything else is refused at the drag.
@@ -87,11 +85,7 @@ private:
     void TakeSources(const QStringList& FileNames);
     void ShowDestinationKind();
     void RunBatch();
-    void BatchOver();
     void WMNCHitTest(TMessage& Message);
-    void DecompileFinished(TDecompileJob* Job);
-    // Ends the program once no decompiler runs any more, when it was asked to end.
-    void QuitIfStopped();
     // Shows where the decompiler lies on the button that changes it.
     void ShowVmexPath();
     // A dialog never used yet starts in Folder.
@@ -101,18 +95,16 @@ private:
     // The destination as this window last proposed it from a source: replaced by the next
     // source's while the user has not changed it.
     QString FProposedDestination;
-    // The runs under way; the window takes no input while there is one.
-    QList<TDecompileJob*> FJobs;
-    // The console of the last run that succeeded, for the next run.
-    QPointer<TConsoleWindow> FIdleConsole;
-    bool FCloseAfterRun = false;
-    bool FQuitWhenStopped = false;
+    // What the user sees of a single map's run: its console, its boxes.
+    TMapReporter FReporter {this};
+    // The run under way, from the click to its end.
+    std::unique_ptr<TRunState> FRun;
     // The maps of a batch, and the text that lists them in the source field: once the user types
     // another text there, that text is the one map again.
     QStringList FSources;
     QString FSourcesText;
+    // One batch window, for every batch.
     QPointer<TBatchForm> FBatch;
-    bool FBatchRunning = false;
 };
 
 extern TMainForm* MainForm;

@@ -29,18 +29,3 @@ TMoveOutcome MoveFile(const QString& From, const QString& To);
 // The name a copy in progress bears where the destination's file system cannot hold a nameless
 // one; such a file left by a process that died is removed by the next move into that folder.
 extern const char MoveFileLeftoverPrefix[];
-
-// Test seam, compiled into the library so that the tests run the code that ships: a hook that the
-// move calls at each step. Tests set it to make a step fail, or to act on the files between steps
-// as another program would. Null, and without effect, in the program.
-enum class TMoveFileStage {
-    RenameWithoutReplace, // false: as if the file system refused to rename without replacing
-    AnonymousCopy,        // false: as if the destination's file system had no nameless files
-    ChunkWanted,          // before each chunk; false: that chunk reads as end of file (a short copy)
-    ChunkCopied,          // after each chunk; false: the copy fails there with an I/O error
-    BeforePlacing,        // false: the finished copy cannot be placed at the destination
-};
-// Path: the file being renamed, the named copy beside the destination, or empty for a nameless
-// copy.
-using TMoveFileHook = bool (*)(TMoveFileStage Stage, const QString& Path);
-extern TMoveFileHook MoveFileTestHook;

@@ -1,4 +1,5 @@
 #include "platform/system/FileMove.h"
+#include "platform/core/TestHooks.h"
 #include "platform/core/WriteAll.h"
 #include "platform/system/AtomicFile_posix.h"
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-TMoveFileHook MoveFileTestHook = nullptr;
 const char MoveFileLeftoverPrefix[] = ".orvalune-move-";
 
 namespace {
@@ -24,9 +24,11 @@ using AtomicFile::TDescriptor;
 
 constexpr size_t ChunkSize = 1 << 20;
 
+using TestHooks::TMoveFileStage;
+
 bool HookAllows(TMoveFileStage Stage, const QByteArray& Path)
 {
-    return !MoveFileTestHook || MoveFileTestHook(Stage, QFile::decodeName(Path));
+    return !TestHooks::FileMoveStep || TestHooks::FileMoveStep(Stage, QFile::decodeName(Path));
 }
 
 bool FailWith(int Cause)

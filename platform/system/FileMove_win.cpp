@@ -1,11 +1,11 @@
 #include "platform/system/FileMove.h"
 #include "platform/core/NativePath.h"
+#include "platform/core/TestHooks.h"
 #include <windows.h>
 // The system's macro would rename the layer's MoveFile defined here.
 #undef MoveFile
 
 const char MoveFileLeftoverPrefix[] = ".orvalune-move-";
-TMoveFileHook MoveFileTestHook = nullptr;
 
 namespace {
 
@@ -35,7 +35,7 @@ TMoveOutcome MoveFile(const QString& From, const QString& To)
         return {TMoveResult::NotMoved, SystemReason(ERROR_FILE_NOT_FOUND)};
     const QString from = NativeLongPath(From);
     const QString to = NativeLongPath(To);
-    if (MoveFileTestHook && !MoveFileTestHook(TMoveFileStage::RenameWithoutReplace, From))
+    if (TestHooks::FileMoveStep && !TestHooks::FileMoveStep(TestHooks::TMoveFileStage::RenameWithoutReplace, From))
         return {TMoveResult::NotMoved, SystemReason(ERROR_ACCESS_DENIED)};
     const bool destinationWasThere = Exists(to);
     if (::MoveFileExW(Wide(from), Wide(to), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))

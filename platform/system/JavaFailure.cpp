@@ -97,7 +97,7 @@ TJavaFailure RecognizeJavaFailure(QStringView Output)
     return {};
 }
 
-QString JavaFailureText(const TJavaFailure& Failure)
+TJavaWords JavaFailureWords(const TJavaFailure& Failure)
 {
     switch (Failure.Kind) {
     case TJavaFailureKind::None: return {};
@@ -113,34 +113,38 @@ QString JavaFailureText(const TJavaFailure& Failure)
                   : QStringLiteral("Le Java qui a lancé ce décompileur est trop ancien : il demande Java %1 ou plus "
                                    "récent (classes de version %2).")
                         .arg(needed, version);
-        return what
-               + QStringLiteral(
-                     "\nInstallez Java %1 ou plus récent, ou indiquez son dossier par la variable JAVA_HOME.")
-                     .arg(needed);
+        return {what, QStringLiteral("Installez Java %1 ou plus récent, ou indiquez son dossier par la variable "
+                                     "JAVA_HOME.")
+                          .arg(needed)};
     }
     case TJavaFailureKind::NoMainManifest:
-        return QStringLiteral("Java ne trouve aucune classe principale (Main-Class) dans le manifeste de %1 : ce "
-                              "n'est pas un programme que Java peut lancer.\n"
-                              "Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier] : il doit "
-                              "désigner vmex.jar.")
-            .arg(Failure.Jar.isEmpty() ? QStringLiteral("l'archive") : Failure.Jar);
+        return {QStringLiteral("Java ne trouve aucune classe principale (Main-Class) dans le manifeste de %1 : ce "
+                               "n'est pas un programme que Java peut lancer.")
+                    .arg(Failure.Jar.isEmpty() ? QStringLiteral("l'archive") : Failure.Jar),
+                QStringLiteral("Vérifiez le chemin d'accès au décompileur en cliquant sur [Modifier] : il doit "
+                               "désigner vmex.jar.")};
     case TJavaFailureKind::JarInaccessible:
-        return QStringLiteral("Java n'a pas pu ouvrir %1.\n"
-                              "Vérifiez que le fichier existe et que vous avez le droit de le lire, ou choisissez-le "
-                              "de nouveau en cliquant sur [Modifier].")
-            .arg(TheDecompiler(Failure.Jar));
+        return {QStringLiteral("Java n'a pas pu ouvrir %1.").arg(TheDecompiler(Failure.Jar)),
+                QStringLiteral("Vérifiez que le fichier existe et que vous avez le droit de le lire, ou choisissez-le "
+                               "de nouveau en cliquant sur [Modifier].")};
     case TJavaFailureKind::JarCorrupt:
-        return QStringLiteral("Java n'a pas pu lire %1 : ce n'est pas une archive Java valide (fichier endommagé ou "
-                              "incomplet).\n"
-                              "Procurez-vous de nouveau vmex.jar, puis choisissez-le en cliquant sur [Modifier].")
-            .arg(TheDecompiler(Failure.Jar));
+        return {QStringLiteral("Java n'a pas pu lire %1 : ce n'est pas une archive Java valide (fichier endommagé ou "
+                               "incomplet).")
+                    .arg(TheDecompiler(Failure.Jar)),
+                QStringLiteral("Procurez-vous de nouveau vmex.jar, puis choisissez-le en cliquant sur [Modifier].")};
     case TJavaFailureKind::OutOfMemory:
-        return (Failure.Detail.isEmpty()
+        return {Failure.Detail.isEmpty()
                     ? QStringLiteral("Java a manqué de mémoire pendant la décompilation.")
-                    : QStringLiteral("Java a manqué de mémoire pendant la décompilation (%1).").arg(Failure.Detail))
-               + QStringLiteral("\nFermez d'autres programmes, ou donnez plus de mémoire à Java par la variable "
-                                "d'environnement JAVA_TOOL_OPTIONS (par exemple -Xmx4g), puis relancez la "
-                                "décompilation.");
+                    : QStringLiteral("Java a manqué de mémoire pendant la décompilation (%1).").arg(Failure.Detail),
+                QStringLiteral("Fermez d'autres programmes, ou donnez plus de mémoire à Java par la variable "
+                               "d'environnement JAVA_TOOL_OPTIONS (par exemple -Xmx4g), puis relancez la "
+                               "décompilation.")};
     }
     return {};
+}
+
+QString JavaFailureText(const TJavaFailure& Failure)
+{
+    const TJavaWords words = JavaFailureWords(Failure);
+    return words.What.isEmpty() ? QString() : words.What + u'\n' + words.Advice;
 }

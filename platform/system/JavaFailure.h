@@ -28,5 +28,13 @@ struct TJavaFailure {
 
 // The first of the known failures that Output (a program's output, lines ended by "\n") tells of.
 TJavaFailure RecognizeJavaFailure(QStringView Output);
+// What the user is told of something Java could not do: what happened, on one line, then what to do.
+struct TJavaWords {
+    QString What;
+    QString Advice;
+};
+
 // What happened and what to do, as the failure box says it before the rest; empty for None.
 QString JavaFailureText(const TJavaFailure& Failure);
+// The same in its two parts.
+TJavaWords JavaFailureWords(const TJavaFailure& Failure);

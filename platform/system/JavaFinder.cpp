@@ -239,16 +239,17 @@ TJavaChoice ChooseJavaFor(const QString& Jar)
     return choice;
 }
 
-QString JavaRefusalText(const TJavaChoice& Choice)
+TJavaWords JavaRefusalWords(const TJavaChoice& Choice)
 {
     if (Choice.Chosen)
         return {};
     const QString install = Choice.Needed > 0 ? QStringLiteral("Installez Java %1 ou plus récent").arg(Choice.Needed)
                                               : QStringLiteral("Installez Java");
     if (Choice.Found.empty())
-        return QStringLiteral("Java est introuvable : aucun programme \"java\" dans le PATH, dans JAVA_HOME ni dans "
-                              "%1.\n%2 pour pouvoir lancer le décompileur.")
-            .arg(InstalledPlacesText(), install);
+        return {QStringLiteral("Java est introuvable : aucun programme \"java\" dans le PATH, dans JAVA_HOME ni dans "
+                               "%1.")
+                    .arg(InstalledPlacesText()),
+                QStringLiteral("%1 pour pouvoir lancer le décompileur.").arg(install)};
     // Every Java found is of a known version here: one of unknown version would have been chosen.
     QString found;
     if (Choice.Found.size() == 1) {
@@ -261,9 +262,15 @@ QString JavaRefusalText(const TJavaChoice& Choice)
         found = each.mid(0, each.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + each.last()
                 + QStringLiteral(" ont été trouvés");
     }
-    return QStringLiteral("Ce décompileur demande Java %1 ou plus récent ; %2.\n"
-                          "%3, ou indiquez son dossier par la variable JAVA_HOME.")
-        .arg(QString::number(Choice.Needed), found, install);
+    return {QStringLiteral("Ce décompileur demande Java %1 ou plus récent ; %2.")
+                .arg(QString::number(Choice.Needed), found),
+            QStringLiteral("%1, ou indiquez son dossier par la variable JAVA_HOME.").arg(install)};
+}
+
+QString JavaRefusalText(const TJavaChoice& Choice)
+{
+    const TJavaWords words = JavaRefusalWords(Choice);
+    return words.What.isEmpty() ? QString() : words.What + u'\n' + words.Advice;
 }
 
 QString JavaUsedText(const TJavaChoice& Choice)

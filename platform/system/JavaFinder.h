@@ -5,6 +5,7 @@
 // first. A Java's version comes from its `release` file, or else from `java -version`, and is kept
 // for as long as the program runs.
 #include "platform/system/JarReader.h"
+#include "platform/system/JavaFailure.h"
 #include <QString>
 #include <optional>
 #include <vector>
@@ -49,5 +50,7 @@ int JavaMajorOf(QStringView Version);
 // Why no Java can run the archive, as the user is told before anything starts; empty when one was
 // chosen.
 QString JavaRefusalText(const TJavaChoice& Choice);
+// The same in its two parts.
+TJavaWords JavaRefusalWords(const TJavaChoice& Choice);
 // The first line of the decompiler's console: the Java that runs it.
 QString JavaUsedText(const TJavaChoice& Choice);

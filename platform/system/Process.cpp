@@ -1,4 +1,7 @@
 #include "platform/system/Process.h"
+#include "platform/system/ProcessChild.h"
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,4 +33,63 @@ QProcessEnvironment TProcess::ChildEnvironment(const QProcessEnvironment& Parent
     }
     child.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
     return child;
+}
+
+TProcess::TProcess() : FChild(TChild::Make(*this))
+{
+}
+
+TProcess::~TProcess()
+{
+    FOnOutput = nullptr;
+    FOnRoom = nullptr;
+    FOnExit = nullptr;
+    FChild.reset();
+}
+
+bool TProcess::Start(const QString& Program, const QStringList& Arguments, const QString& WorkingDirectory)
+{
+    if (FChild->Running())
+        return false;
+    // Resolved here so that the search is PATH only (with the system's program suffixes) and a
+    // missing program is a plain failed start.
+    QString executable;
+    if (TChild::NamesItsFolder(Program)) {
+        const QFileInfo file(Program);
+        if (file.isFile() && file.isExecutable())
+            executable = file.absoluteFilePath();
+    } else if (!Program.isEmpty()) {
+        executable = QStandardPaths::findExecutable(Program);
+    }
+    return !executable.isEmpty() && FChild->Start(executable, Arguments, WorkingDirectory);
+}
+
+void TProcess::WaitForExit()
+{
+    FChild->WaitForExit();
+}
+
+void TProcess::Terminate(int GraceMs)
+{
+    FChild->Terminate(GraceMs);
+}
+
+void TProcess::EndNow(const QDeadlineTimer& Grace)
+{
+    FChild->EndNow(Grace);
+}
+
+bool TProcess::Running() const
+{
+    return FChild->Running();
+}
+
+bool TProcess::StopRequested() const
+{
+    return FChild->StopRequested();
+}
+
+TProcessEnd TProcess::End() const
+{
+    return FChild->End();
 }

@@ -66,7 +66,6 @@ public:
     // How the child ended, once it has.
     TProcessEnd End() const;
 
-    const TOutputEvent& OnOutput() const { return FOnOutput; }
     void SetOnOutput(TOutputEvent Value) { FOnOutput = std::move(Value); }
     void SetOnRoom(TRoomEvent Value) { FOnRoom = std::move(Value); }
     // Once the child has ended, however it ends, and all its output has been handed on. The
@@ -84,8 +83,10 @@ public:
     static void AdoptOrphans();
 
 private:
-    // The system's side: the running child, its pipes and the pacing of their reading.
+    // The system's side: the running child, its pipes and the pacing of their reading
+    // (ProcessChild.h), and the class of each system's that is one.
     class TChild;
+    friend class TSystemChild;
 
     TOutputEvent FOnOutput;
     TRoomEvent FOnRoom;

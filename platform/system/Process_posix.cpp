@@ -1,12 +1,11 @@
 #include "platform/system/Process.h"
 #include "platform/system/OutputEcho.h"
+#include "platform/system/ProcessChild.h"
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -24,12 +23,6 @@
 #include <vector>
 
 namespace {
-
-QString ExecutableAt(const QString& Path)
-{
-    const QFileInfo file(Path);
-    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
-}
 
 // "SIGTERM" for 15; empty for a number the system does not name.
 QString SignalName(int Signal)
@@ -154,18 +147,18 @@ constexpr qsizetype kChunk = 256 * 1024;
 } // namespace
 
 // The child leads a process group of its own, so that what it starts is signalled with it.
-class TProcess::TChild {
+class TSystemChild final : public TProcess::TChild {
 public:
-    explicit TChild(TProcess& Owner);
-    ~TChild();
+    explicit TSystemChild(TProcess& Owner);
+    ~TSystemChild() override;
 
-    bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory);
-    void WaitForExit();
-    void Terminate(int GraceMs);
-    void EndNow(const QDeadlineTimer& Grace);
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    bool StopRequested() const { return FStopRequested; }
-    TProcessEnd End() const;
+    bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory) override;
+    void WaitForExit() override;
+    void Terminate(int GraceMs) override;
+    void EndNow(const QDeadlineTimer& Grace) override;
+    bool Running() const override { return FProcess.state() != QProcess::NotRunning; }
+    bool StopRequested() const override { return FStopRequested; }
+    TProcessEnd End() const override;
 
 private:
     // One of the child's two output channels: the pipe's end we read, and its copy for a person.
@@ -190,7 +183,6 @@ private:
     void EndDescendants() const;
     void Finished();
 
-    TProcess& FOwner;
     QProcess FProcess;
     QTimer FKillTimer;
     QTimer FPaceTimer;
@@ -205,7 +197,7 @@ private:
     bool FStopRequested = false;
 };
 
-TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
+TSystemChild::TSystemChild(TProcess& Owner) : TChild(Owner)
 {
     FProcess.setInputChannelMode(QProcess::ManagedInputChannel);
     FProcess.setStandardInputFile(QProcess::nullDevice());
@@ -230,7 +222,7 @@ TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
     FOutputs[1].Stream = TStandardStream::Error;
 }
 
-TProcess::TChild::~TChild()
+TSystemChild::~TSystemChild()
 {
     FProcess.disconnect();
     if (Running()) {
@@ -244,7 +236,7 @@ TProcess::TChild::~TChild()
     }
 }
 
-bool TProcess::TChild::Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory)
+bool TSystemChild::Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory)
 {
     if (Running())
         return false;
@@ -253,7 +245,7 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     FProcess.setWorkingDirectory(WorkingDirectory);
     static int runs = 0;
     FMark = QByteArray::number(::getpid()) + '-' + QByteArray::number(++runs);
-    QProcessEnvironment environment = ChildEnvironment(QProcessEnvironment::systemEnvironment());
+    QProcessEnvironment environment = TProcess::ChildEnvironment(QProcessEnvironment::systemEnvironment());
     environment.insert(QString::fromLatin1(kMarkName), QString::fromLatin1(FMark));
     FProcess.setProcessEnvironment(environment);
     for (TOutput& output : FOutputs) {
@@ -309,7 +301,7 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     return true;
 }
 
-void TProcess::TChild::WaitForExit()
+void TSystemChild::WaitForExit()
 {
     if (!Running())
         return;
@@ -326,7 +318,7 @@ void TProcess::TChild::WaitForExit()
     }
 }
 
-void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
+void TSystemChild::EndNow(const QDeadlineTimer& Grace)
 {
     if (!Running())
         return;
@@ -340,7 +332,7 @@ void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
     }
 }
 
-void TProcess::TChild::Terminate(int GraceMs)
+void TSystemChild::Terminate(int GraceMs)
 {
     if (!Running())
         return;
@@ -349,7 +341,7 @@ void TProcess::TChild::Terminate(int GraceMs)
     FKillTimer.start(GraceMs);
 }
 
-TProcessEnd TProcess::TChild::End() const
+TProcessEnd TSystemChild::End() const
 {
     TProcessEnd end;
     end.Stopped = FStopRequested;
@@ -368,7 +360,7 @@ TProcessEnd TProcess::TChild::End() const
     return end;
 }
 
-void TProcess::TChild::ReadBatch(TOutput& Output)
+void TSystemChild::ReadBatch(TOutput& Output)
 {
     const qint64 since = Output.SinceRead.isValid() ? Output.SinceRead.nsecsElapsed() : qint64(kPaceMs) * 1000000;
     Output.SinceRead.start();
@@ -388,15 +380,15 @@ void TProcess::TChild::ReadBatch(TOutput& Output)
         FPaceTimer.start(waitMs);
 }
 
-qsizetype TProcess::TChild::Read(TOutput& Output, qsizetype Limit)
+qsizetype TSystemChild::Read(TOutput& Output, qsizetype Limit)
 {
     qsizetype taken = 0;
     if (Output.Fd < 0)
         return taken;
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
-    const TOutputEvent& onOutput = FOwner.FOnOutput;
-    const TRoomEvent& onRoom = FOwner.FOnRoom;
+    const TProcess::TOutputEvent& onOutput = OnOutput();
+    const TProcess::TRoomEvent& onRoom = OnRoom();
     while (taken < Limit) {
         char* room = onRoom && onOutput ? onRoom(kChunk) : FBuffer.data();
         const ssize_t n = ::read(Output.Fd, room, size_t(kChunk));
@@ -420,7 +412,7 @@ qsizetype TProcess::TChild::Read(TOutput& Output, qsizetype Limit)
     return taken;
 }
 
-void TProcess::TChild::Close(TOutput& Output)
+void TSystemChild::Close(TOutput& Output)
 {
     // The notifier may be the one whose signal runs now: it is only switched off here, and goes
     // with the next start or with this object.
@@ -432,13 +424,13 @@ void TProcess::TChild::Close(TOutput& Output)
     Output.Echo.reset();
 }
 
-void TProcess::TChild::SignalGroup(int Signal) const
+void TSystemChild::SignalGroup(int Signal) const
 {
     if (FGroup > 0)
         ::kill(-pid_t(FGroup), Signal);
 }
 
-void TProcess::TChild::EndDescendants() const
+void TSystemChild::EndDescendants() const
 {
     if (FGroup <= 0)
         return;
@@ -479,7 +471,7 @@ void TProcess::TChild::EndDescendants() const
     }
 }
 
-void TProcess::TChild::Finished()
+void TSystemChild::Finished()
 {
     // What the child wrote before it ended is all in the pipes now; what something it left
     // behind might still write is not waited for.
@@ -491,64 +483,20 @@ void TProcess::TChild::Finished()
     FKillTimer.stop();
     // What the child left running goes with it, before anyone looks at what it wrote.
     EndDescendants();
-    if (FOwner.FOnExit)
-        FOwner.FOnExit();
+    Exited();
 }
 
-TProcess::TProcess() : FChild(std::make_unique<TChild>(*this))
+std::unique_ptr<TProcess::TChild> TProcess::TChild::Make(TProcess& Owner)
 {
+    return std::make_unique<TSystemChild>(Owner);
 }
 
-TProcess::~TProcess()
+bool TProcess::TChild::NamesItsFolder(const QString& Program)
 {
-    FOnOutput = nullptr;
-    FOnRoom = nullptr;
-    FOnExit = nullptr;
-    FChild.reset();
-}
-
-bool TProcess::Start(const QString& Program, const QStringList& Arguments, const QString& WorkingDirectory)
-{
-    if (FChild->Running())
-        return false;
-    // Resolved here so that the search is PATH only and a missing program is a plain failed start.
-    const QString executable = Program.contains(u'/') ? ExecutableAt(Program)
-                               : Program.isEmpty()    ? QString()
-                                                      : QStandardPaths::findExecutable(Program);
-    return !executable.isEmpty() && FChild->Start(executable, Arguments, WorkingDirectory);
-}
-
-void TProcess::WaitForExit()
-{
-    FChild->WaitForExit();
-}
-
-void TProcess::Terminate(int GraceMs)
-{
-    FChild->Terminate(GraceMs);
-}
-
-void TProcess::EndNow(const QDeadlineTimer& Grace)
-{
-    FChild->EndNow(Grace);
+    return Program.contains(u'/');
 }
 
 void TProcess::AdoptOrphans()
 {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-}
-
-bool TProcess::Running() const
-{
-    return FChild->Running();
-}
-
-bool TProcess::StopRequested() const
-{
-    return FChild->StopRequested();
-}
-
-TProcessEnd TProcess::End() const
-{
-    return FChild->End();
 }

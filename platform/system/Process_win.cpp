@@ -1,10 +1,9 @@
 #include "platform/system/Process.h"
 #include "platform/system/OutputEcho.h"
+#include "platform/system/ProcessChild.h"
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
@@ -14,12 +13,6 @@
 #include <windows.h>
 
 namespace {
-
-QString ExecutableAt(const QString& Path)
-{
-    const QFileInfo file(Path);
-    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
-}
 
 // The exit code the job's processes get when we end them.
 constexpr UINT kEndedByUs = 0x4F52; // "OR"
@@ -67,18 +60,18 @@ constexpr qsizetype kChunk = 256 * 1024;
 
 // The child and what it starts run in a job object of their own: ending the job ends them all,
 // and closing it (our process ending, however it ends) does too.
-class TProcess::TChild {
+class TSystemChild final : public TProcess::TChild {
 public:
-    explicit TChild(TProcess& Owner);
-    ~TChild();
+    explicit TSystemChild(TProcess& Owner);
+    ~TSystemChild() override;
 
-    bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory);
-    void WaitForExit();
-    void Terminate(int GraceMs);
-    void EndNow(const QDeadlineTimer& Grace);
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    bool StopRequested() const { return FStopRequested; }
-    TProcessEnd End() const;
+    bool Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory) override;
+    void WaitForExit() override;
+    void Terminate(int GraceMs) override;
+    void EndNow(const QDeadlineTimer& Grace) override;
+    bool Running() const override { return FProcess.state() != QProcess::NotRunning; }
+    bool StopRequested() const override { return FStopRequested; }
+    TProcessEnd End() const override;
 
 private:
     void Take(QProcess::ProcessChannel Channel);
@@ -86,7 +79,6 @@ private:
     void CloseJob();
     void Finished();
 
-    TProcess& FOwner;
     QProcess FProcess;
     QTimer FKillTimer;
     HANDLE FJob = nullptr;
@@ -101,7 +93,7 @@ private:
     bool FEndedByUs = false;
 };
 
-TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
+TSystemChild::TSystemChild(TProcess& Owner) : TChild(Owner)
 {
     FProcess.setProcessChannelMode(QProcess::SeparateChannels);
     FProcess.setStandardInputFile(QProcess::nullDevice());
@@ -124,7 +116,7 @@ TProcess::TChild::TChild(TProcess& Owner) : FOwner(Owner)
     });
 }
 
-TProcess::TChild::~TChild()
+TSystemChild::~TSystemChild()
 {
     if (Running()) {
         EndJob();
@@ -134,7 +126,7 @@ TProcess::TChild::~TChild()
     CloseJob();
 }
 
-bool TProcess::TChild::Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory)
+bool TSystemChild::Start(const QString& Executable, const QStringList& Arguments, const QString& WorkingDirectory)
 {
     if (Running())
         return false;
@@ -149,7 +141,7 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     FProcess.setProgram(Executable);
     FProcess.setArguments(Arguments);
     FProcess.setWorkingDirectory(WorkingDirectory);
-    FProcess.setProcessEnvironment(ChildEnvironment(QProcessEnvironment::systemEnvironment()));
+    FProcess.setProcessEnvironment(TProcess::ChildEnvironment(QProcessEnvironment::systemEnvironment()));
     FStopRequested = false;
     FEndedByUs = false;
     FCreated = nullptr;
@@ -173,7 +165,7 @@ bool TProcess::TChild::Start(const QString& Executable, const QStringList& Argum
     return true;
 }
 
-void TProcess::TChild::WaitForExit()
+void TSystemChild::WaitForExit()
 {
     if (!Running())
         return;
@@ -188,7 +180,7 @@ void TProcess::TChild::WaitForExit()
     FProcess.waitForFinished(-1);
 }
 
-void TProcess::TChild::Terminate(int GraceMs)
+void TSystemChild::Terminate(int GraceMs)
 {
     if (!Running())
         return;
@@ -199,7 +191,7 @@ void TProcess::TChild::Terminate(int GraceMs)
         EndJob();
 }
 
-void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
+void TSystemChild::EndNow(const QDeadlineTimer& Grace)
 {
     if (!Running())
         return;
@@ -213,7 +205,7 @@ void TProcess::TChild::EndNow(const QDeadlineTimer& Grace)
     FProcess.waitForFinished(-1);
 }
 
-TProcessEnd TProcess::TChild::End() const
+TProcessEnd TSystemChild::End() const
 {
     TProcessEnd end;
     end.Stopped = FStopRequested;
@@ -239,14 +231,14 @@ TProcessEnd TProcess::TChild::End() const
     return end;
 }
 
-void TProcess::TChild::Take(QProcess::ProcessChannel Channel)
+void TSystemChild::Take(QProcess::ProcessChannel Channel)
 {
     FProcess.setReadChannel(Channel);
     const int index = Channel == QProcess::StandardOutput ? 0 : 1;
     std::optional<TOutputEcho>& echo = FEcho[index];
     QStringDecoder& decoder = *FDecoder[index];
-    const TOutputEvent& onOutput = FOwner.FOnOutput;
-    const TRoomEvent& onRoom = FOwner.FOnRoom;
+    const TProcess::TOutputEvent& onOutput = OnOutput();
+    const TProcess::TRoomEvent& onRoom = OnRoom();
     if (FBuffer.size() != kChunk)
         FBuffer.resize(kChunk);
     while (FProcess.bytesAvailable() > 0) {
@@ -270,20 +262,20 @@ void TProcess::TChild::Take(QProcess::ProcessChannel Channel)
     }
 }
 
-void TProcess::TChild::EndJob()
+void TSystemChild::EndJob()
 {
     if (FJob && ::TerminateJobObject(FJob, kEndedByUs))
         FEndedByUs = true;
 }
 
-void TProcess::TChild::CloseJob()
+void TSystemChild::CloseJob()
 {
     if (FJob)
         ::CloseHandle(FJob);
     FJob = nullptr;
 }
 
-void TProcess::TChild::Finished()
+void TSystemChild::Finished()
 {
     // QProcess has read the pipes to their end before it says the child ended.
     Take(QProcess::StandardOutput);
@@ -295,66 +287,20 @@ void TProcess::TChild::Finished()
     // What the child left running in its job goes with it.
     if (FJob)
         ::TerminateJobObject(FJob, kEndedByUs);
-    if (FOwner.FOnExit)
-        FOwner.FOnExit();
+    Exited();
 }
 
-TProcess::TProcess() : FChild(std::make_unique<TChild>(*this))
+std::unique_ptr<TProcess::TChild> TProcess::TChild::Make(TProcess& Owner)
 {
+    return std::make_unique<TSystemChild>(Owner);
 }
 
-TProcess::~TProcess()
+bool TProcess::TChild::NamesItsFolder(const QString& Program)
 {
-    FOnOutput = nullptr;
-    FOnRoom = nullptr;
-    FOnExit = nullptr;
-    FChild.reset();
-}
-
-bool TProcess::Start(const QString& Program, const QStringList& Arguments, const QString& WorkingDirectory)
-{
-    if (FChild->Running())
-        return false;
-    // Resolved here so that the search is PATH only (with the system's program suffixes) and a
-    // missing program is a plain failed start.
-    const bool hasFolder = Program.contains(u'/') || Program.contains(u'\\') || Program.contains(u':');
-    const QString executable = hasFolder           ? ExecutableAt(Program)
-                               : Program.isEmpty() ? QString()
-                                                   : QStandardPaths::findExecutable(Program);
-    return !executable.isEmpty() && FChild->Start(executable, Arguments, WorkingDirectory);
-}
-
-void TProcess::WaitForExit()
-{
-    FChild->WaitForExit();
-}
-
-void TProcess::Terminate(int GraceMs)
-{
-    FChild->Terminate(GraceMs);
-}
-
-void TProcess::EndNow(const QDeadlineTimer& Grace)
-{
-    FChild->EndNow(Grace);
+    return Program.contains(u'/') || Program.contains(u'\\') || Program.contains(u':');
 }
 
 void TProcess::AdoptOrphans()
 {
     // The job object holds every descendant of a child: none escapes its end.
-}
-
-bool TProcess::Running() const
-{
-    return FChild->Running();
-}
-
-bool TProcess::StopRequested() const
-{
-    return FChild->StopRequested();
-}
-
-TProcessEnd TProcess::End() const
-{
-    return FChild->End();
 }

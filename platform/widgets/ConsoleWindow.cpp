@@ -108,20 +108,11 @@ bool TConsoleWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TConsoleWindow::Release()
-{
-    FOnClose = nullptr;
-    hide();
-    deleteLater();
-}
-
 void TConsoleWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (FOnClose)
         GuardHandler(this, [&] { FOnClose(this); });
-    if (FFreeOnClose)
-        deleteLater();
 }
 
 void TConsoleWindow::MakeStatusLine()

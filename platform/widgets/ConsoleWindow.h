@@ -3,8 +3,8 @@
 // font, light text on black, the view following the end, and a bounded scroll-back (its lines,
 // TConsoleLines: the oldest go, overlong ones are broken), so that neither memory nor the cost of a
 // line grows with the output. Long lines wrap at the window's width. Ctrl+C, or the context menu,
-// copies all that it holds. Closing it by its window hides it and runs OnClose; with FreeOnClose
-// set, the window is then freed as well. It shows lines of its own, or any others it is given.
+// copies all that it holds. Closing it by its window hides it and runs OnClose. It shows lines of
+// its own, or any others it is given.
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
 #include "platform/widgets/ConsoleLines.h"
@@ -41,8 +41,6 @@ public:
     void SetMaxLines(int Value);
     int MaxLineLength() const { return FLines->MaxLineLength(); }
     void SetMaxLineLength(int Value) { FLines->SetMaxLineLength(Value); }
-    bool FreeOnClose() const { return FFreeOnClose; }
-    void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
     const TNotifyEvent& OnClose() const { return FOnClose; }
     void SetOnClose(const TNotifyEvent& Value) { FOnClose = Value; }
 
@@ -62,8 +60,6 @@ public:
     bool Visible() const { return isVisible(); }
     // Empties the lines for new output; the room they took serves the new ones.
     void Clear() { FLines->Clear(); }
-    // Hides the window and frees it once the events in hand are done.
-    void Release();
 
     // A line under the output for whoever runs the program shown: a status text and one button,
     // each hidden while empty; the window keeps its size.
@@ -91,7 +87,6 @@ private:
     QLabel* FStatus = nullptr;
     QPushButton* FButton = nullptr;
     TNotifyEvent FOnButton;
-    bool FFreeOnClose = false;
     // The window placed beside until the frame is known, and the frame it was placed with.
     QPointer<const QWidget> FOwnerWindow;
     QMargins FPlacedWithFrame;

@@ -86,6 +86,7 @@ public:
     // Runs OnCreate once; an error escaping it goes to the standard error box.
     void DoCreate();
     void Show();
+    void Hide() { hide(); }
     void Close();
     // Places the form before its window is first made, as every way of showing it does.
     void setVisible(bool visible) override;

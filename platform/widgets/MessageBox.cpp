@@ -169,3 +169,13 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
         return IDNO;
     return IDCANCEL;
 }
+
+void ShowError(const QString& Text)
+{
+    ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
+}
+
+bool AskYesNo(const QString& Text)
+{
+    return ShowMessageBox(Text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2) == IDYES;
+}

@@ -19,3 +19,8 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // "&Non"; "&Non" answers Escape. Returns IDOK, IDYES or IDNO for a button, IDCANCEL when the box
 // is closed any other way.
 int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags);
+
+// The program's error box: "Erreur", the error icon, one button "OK".
+void ShowError(const QString& Text);
+// A question in an information box, "&Non" being the default: true for "&Oui".
+bool AskYesNo(const QString& Text);

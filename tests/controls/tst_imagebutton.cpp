@@ -1,5 +1,6 @@
 #include "controls/ImageButton.h"
 #include "controls/Pack.h"
+#include "platform/core/TestHooks.h"
 #include "platform/formfiles/ComponentRegistry.h"
 #include "platform/formfiles/FormReader.h"
 #include "platform/formfiles/FormWriter.h"
@@ -10,10 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
-
-namespace ImageButtonTesting {
-void FailPictureCreation(int PictureIndex);
-}
 
 using TestSupport::PaintCounter;
 
@@ -250,7 +247,7 @@ private slots:
             TestSupport::ClickButton(box, QStringLiteral("OK"));
         });
         const int owned = host->ComponentCount();
-        ImageButtonTesting::FailPictureCreation(1);
+        TestHooks::FailImageButtonPicture = 1;
         QVERIFY_THROWS_EXCEPTION(EComponentError, new TImageButton(host.get()));
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Erreur"));

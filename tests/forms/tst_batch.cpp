@@ -630,23 +630,26 @@ private slots:
     {
         QTest::addColumn<QString>("states"); // one letter a map: d done, f failed, s stopped, n not started
         QTest::addColumn<QString>("summary");
+        // Map i fails with the exit code i + 1.
+        const auto why = [](int Map) {
+            return QStringLiteral("\nm%1.bsp : Le décompileur a échoué (code de sortie %2).").arg(Map).arg(Map + 1);
+        };
         QTest::newRow("one done") << "d"
                                   << "La carte a été décompilée.";
         QTest::newRow("all done") << "ddd"
                                   << "Les 3 cartes ont été décompilées.";
         QTest::newRow("one failed alone") << "f"
-                                          << "La carte n'a pas été décompilée.\n\nÉchec :\nm0.bsp : pourquoi 0";
+                                          << "La carte n'a pas été décompilée.\n\nÉchec :" + why(0);
         QTest::newRow("one of two") << "fd"
-                                    << "1 carte sur 2 a été décompilée.\n\nÉchec :\nm0.bsp : pourquoi 0";
+                                    << "1 carte sur 2 a été décompilée.\n\nÉchec :" + why(0);
         QTest::newRow("none of two") << "ff"
-                                     << "Aucune des 2 cartes n'a été décompilée.\n\nÉchecs (2) :\n"
-                                        "m0.bsp : pourquoi 0\nm1.bsp : pourquoi 1";
+                                     << "Aucune des 2 cartes n'a été décompilée.\n\nÉchecs (2) :" + why(0) + why(1);
         QTest::newRow("stopped") << "dsnn"
                                  << "1 carte sur 4 a été décompilée.\n\n"
                                     "Arrêt demandé : 1 carte arrêtée en cours, 2 cartes non commencées.";
         QString many = QStringLiteral("Aucune des 14 cartes n'a été décompilée.\n\nÉchecs (14) :");
         for (int i = 0; i < 12; ++i)
-            many += QStringLiteral("\nm%1.bsp : pourquoi %1").arg(i);
+            many += why(i);
         many += QStringLiteral("\n… et 2 cartes de plus, dans la liste.");
         QTest::newRow("many failures") << QString(14, u'f') << many;
     }
@@ -662,7 +665,9 @@ private slots:
                          : states[i] == u'f' ? TBatchState::Failed
                          : states[i] == u's' ? TBatchState::Stopped
                                              : TBatchState::NotStarted;
-            item.Failure = QStringLiteral("pourquoi %1\nFichier attendu :\n/c/m%1_d.vmf").arg(i);
+            if (item.State == TBatchState::Failed)
+                item.Outcome = EndOutcome(TDecompilerEnd {false, false, i + 1, {}, {}}, TResultState::Absent,
+                                          QStringLiteral("/c/m%1_d.vmf").arg(i));
             items.push_back(std::move(item));
         }
         QCOMPARE(TBatchQueue::SummaryOf(items), summary);
@@ -680,24 +685,25 @@ private slots:
         plan.Destination = destination;
         plan.ReplaceDestination = true;
         QList<TAside> asides;
-        QString refusal;
+        TRunOutcome refusal;
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QCOMPARE(asides.size(), 1);
         QVERIFY(!QFileInfo::exists(destination));
         // No result: the old file comes back, under its own name, and nothing else is left.
-        QString failure = TDecompileJob::Deliver(plan);
-        QVERIFY(failure.startsWith(QStringLiteral("Une erreur est survenue pendant le déplacement")));
-        QVERIFY2(!failure.endsWith(QStringLiteral("le fichier de destination existe déjà.")), qPrintable(failure));
-        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
+        const TRunOutcome failed = TDecompileJob::Deliver(plan);
+        QCOMPARE(failed.Failure, TRunFailure::MoveFailed);
+        QVERIFY2(failed.MoveCause != TMoveCause::DestinationExists, qPrintable(FailureText(failed)));
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false),
+                 (QList<TSettledAside> {TSettledAside {TOlderFile::Destination, true, {}}}));
         QCOMPARE(TestSupport::ReadFile(destination), QByteArray("ancien"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         // A result: it replaces the old file, and nothing is left beside it.
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QVERIFY(TestSupport::WriteFile(result, "nouveau"));
-        QString delivered;
-        QCOMPARE(TDecompileJob::Deliver(plan, &delivered), QString());
-        QCOMPARE(TDecompileJob::Settle(plan, asides, true, false), QString());
-        QCOMPARE(delivered, destination);
+        const TRunOutcome delivered = TDecompileJob::Deliver(plan);
+        QVERIFY(!delivered.Failed());
+        QCOMPARE(TDecompileJob::Settle(plan, asides, true, false), QList<TSettledAside>());
+        QCOMPARE(delivered.Delivered, destination);
         QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
         QCOMPARE(FilesIn(Out()), QStringList {"carte_d.vmf"});
         QVERIFY(!QFileInfo::exists(result));
@@ -706,7 +712,7 @@ private slots:
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QVERIFY(asides.isEmpty());
         QVERIFY(TestSupport::WriteFile(result, "encore"));
-        QVERIFY(TDecompileJob::Deliver(plan).endsWith(QStringLiteral("le fichier de destination existe déjà.")));
+        QCOMPARE(TDecompileJob::Deliver(plan).MoveCause, TMoveCause::DestinationExists);
         QCOMPARE(TestSupport::ReadFile(destination), QByteArray("nouveau"));
     }
 };

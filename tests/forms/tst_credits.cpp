@@ -1,6 +1,8 @@
 #include "forms/CreditForm.h"
 #include "forms/MainForm.h"
+#include "platform/core/TestHooks.h"
 #include "platform/graphics/Icon.h"
+#include "tests/support/ShownVmexPath.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -192,7 +194,7 @@ private slots:
         QFETCH(QString, button);
         auto* target = dynamic_cast<TImageButton*>(main->FindComponent(button));
         QVERIFY(target);
-        const QString vmexBefore = main->VmexPathForTesting();
+        const QString vmexBefore = TestSupport::ShownVmexPath(*main);
         int unexpected = 0;
         int presses = 0;
         ShowCredits(
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(presses, 0);
         QCOMPARE(unexpected, 0);
         QVERIFY(!Application->Terminated());
-        QCOMPARE(main->VmexPathForTesting(), vmexBefore);
+        QCOMPARE(TestSupport::ShownVmexPath(*main), vmexBefore);
         QVERIFY(!target->Down());
 
         // Once the window is gone a press reaches the button again (released off it: no click).
@@ -264,7 +266,7 @@ private slots:
             boxGeometry = box->frameGeometry();
             TestSupport::ClickButton(box, QStringLiteral("OK"));
         });
-        TCreditForm::FailNextCreationForTesting();
+        TestHooks::FailCreditForm = true;
         QTest::mouseClick(main->IB_Credits, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(seen.Title, QStringLiteral("Erreur"));

@@ -1,12 +1,14 @@
 #include "forms/DecompileJob.h"
 #include "forms/DecompileOutcome.h"
 #include "forms/MainForm.h"
+#include "forms/MapReporter.h"
 #include "forms/Settings.h"
 #include "platform/core/TestHooks.h"
 #include "platform/system/AsideJournal.h"
 #include "platform/system/FileMove.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ShownVmexPath.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -169,7 +171,7 @@ class TestDecompile : public QObject {
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get()))
             qWarning("main window not exposed");
-        seen.SettingRead = main->VmexPathForTesting() == VmexPath;
+        seen.SettingRead = TestSupport::ShownVmexPath(*main) == VmexPath;
         main->E_Source->SetText(Source);
         main->E_Destination->SetText(Destination);
 
@@ -242,7 +244,7 @@ class TestDecompile : public QObject {
 
         // The run changes neither the fields nor the decompiler location.
         seen.FieldsKept = main->E_Source->Text() == Source && main->E_Destination->Text() == Destination
-                          && main->VmexPathForTesting() == VmexPath;
+                          && TestSupport::ShownVmexPath(*main) == VmexPath;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QList<TConsoleWindow*> left = Consoles(main.get());
         seen.ConsolesAlive = int(Consoles(main.get(), false).size());
@@ -1271,7 +1273,8 @@ private slots:
         const TDecompilerEnd end {stopped, abnormal, code, description, endedBy};
         QTEST(EndLineText(end), "endLine");
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
-        QCOMPARE(FailureText(end, TResultState(result), name), failure.replace(QStringLiteral("{r}"), name));
+        QCOMPARE(FailureText(EndOutcome(end, TResultState(result), name)),
+                 failure.replace(QStringLiteral("{r}"), name));
     }
 
     // A result that is not left to be read (a stopped run, or an older result taking its name
@@ -1309,7 +1312,7 @@ private slots:
         QFETCH(QString, failure);
         const TDecompilerEnd end {stopped, false, code, {}, {}};
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
-        QCOMPARE(FailureText(end, TResultState(result), name, TResultFate::Removed),
+        QCOMPARE(FailureText(EndOutcome(end, TResultState(result), name, TResultFate::Removed)),
                  failure.replace(QStringLiteral("{r}"), name));
     }
 
@@ -1341,7 +1344,7 @@ private slots:
         QFETCH(TFileState, after);
         QFETCH(QString, failure);
         const QString name = QStringLiteral("/cartes/niveau_d.vmf");
-        QCOMPARE(TDecompileJob::Judge(TDecompilerEnd(), before, after, name),
+        QCOMPARE(FailureText(TDecompileJob::Judge(TDecompilerEnd(), before, after, name)),
                  failure.replace(QStringLiteral("{r}"), name));
     }
 
@@ -1378,7 +1381,7 @@ private slots:
         plan.ResultName = result;
         plan.Destination = QStringLiteral("/proc/niveau.vmf");
 
-        const QString text = TDecompileJob::Deliver(plan);
+        const QString text = FailureText(TDecompileJob::Deliver(plan));
 
         QVERIFY2(text.startsWith(MoveFailureText(plan.Destination, result, QString())), qPrintable(text));
         const QString cause = text.section(QStringLiteral("\nCause : "), 1);
@@ -1458,7 +1461,7 @@ private slots:
         plan.ReplaceDestination = true;
         QVERIFY(TestSupport::WriteFile(plan.Destination, "ancien"));
         QList<TAside> asides;
-        QString refusal;
+        TRunOutcome refusal;
         QVERIFY(TDecompileJob::PutAsideOlder(plan, asides, refusal));
         QVERIFY(TestSupport::WriteFile(plan.ResultName, QByteArray(64 * 1024, 'x')));
         // Writes beyond a few bytes fail in this process, as on a full disk.
@@ -1467,10 +1470,12 @@ private slots:
         const auto signal = std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {1024, saved.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QString text = TDecompileJob::Deliver(plan);
+        const QString text = FailureText(TDecompileJob::Deliver(plan));
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, signal);
-        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false), QString());
+        // The older destination is back under its own name.
+        QCOMPARE(TDecompileJob::Settle(plan, asides, false, false),
+                 (QList<TSettledAside> {TSettledAside {TOlderFile::Destination, true, {}}}));
 
         QCOMPARE(text,
                  MoveFailureText(plan.Destination, plan.ResultName, QString::fromLocal8Bit(std::strerror(EFBIG))));
@@ -1504,14 +1509,16 @@ private slots:
         QWidget owner;
         owner.show();
         QVERIFY(QDir(here).mkpath(QStringLiteral("sorties")));
+        std::vector<std::unique_ptr<TMapReporter>> reporters;
         std::vector<std::unique_ptr<TDecompileJob>> jobs;
         int finished = 0;
         for (const char* name : {"un", "deux"}) {
             const QString source = W(QStringLiteral("cartes/%1.bsp").arg(QLatin1String(name)));
             QVERIFY(TestSupport::WriteFile(source, QByteArray("SLOW 3 300\n") + name));
+            reporters.push_back(std::make_unique<TMapReporter>(&owner));
             jobs.push_back(std::make_unique<TDecompileJob>(
                 TDecompileFields {source, W(QStringLiteral("sorties/%1.vmf").arg(QLatin1String(name))), jar, here},
-                &owner));
+                *reporters.back()));
             connect(jobs.back().get(), &TDecompileJob::Finished, this, [&finished] { ++finished; });
         }
         for (const auto& job : jobs)
@@ -1526,6 +1533,8 @@ private slots:
                      StandInResult(QByteArray("SLOW 3 300\n") + name));
         QCOMPARE(TestSupport::ReadStandInRecord(RecordFile()).size(), 2);
         QVERIFY(consoles[0]->Caption() != consoles[1]->Caption());
+        for (const auto& job : jobs)
+            QCOMPARE(job->Outcome().Result, TRunResult::Delivered);
     }
 
     void moveToAnotherFileSystem()
@@ -1565,12 +1574,12 @@ private slots:
         const QString destination = there.filePath(QStringLiteral("niveau.vmf"));
         static QString result;
         result = W(QStringLiteral("niveau_d.vmf"));
-        MoveFileTestHook = [](TMoveFileStage Stage, const QString&) {
-            if (Stage == TMoveFileStage::ChunkCopied)
+        TestHooks::FileMoveStep = [](TestHooks::TMoveFileStage Stage, const QString&) {
+            if (Stage == TestHooks::TMoveFileStage::ChunkCopied)
                 QFile::remove(result);
             return true;
         };
-        const auto unhook = qScopeGuard([] { MoveFileTestHook = nullptr; });
+        const auto unhook = qScopeGuard([] { TestHooks::FileMoveStep = nullptr; });
 
         const RunSeen seen = ClickDecompile(jar, source, destination);
 

@@ -3,6 +3,7 @@
 #include "forms/MainForm.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/JpegImage.h"
+#include "tests/support/ShownVmexPath.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
@@ -334,10 +335,10 @@ private slots:
         // Constructing leaves the decompiler location empty; the creation event reads it.
         std::unique_ptr<TMainForm> fresh(new TMainForm(Application));
         QCOMPARE(fresh->Name(), QStringLiteral("MainForm_1"));
-        QCOMPARE(fresh->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*fresh), QString());
         fresh->DoCreate();
-        QCOMPARE(fresh->VmexPathForTesting(), kStoredVmex);
-        QCOMPARE(form->VmexPathForTesting(), kStoredVmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*fresh), kStoredVmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), kStoredVmex);
     }
 
     void labels()

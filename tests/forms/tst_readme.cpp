@@ -120,7 +120,7 @@ private slots:
         for (const TDecompilerEnd& end : ends)
             for (TResultState state : {TResultState::Absent, TResultState::Empty, TResultState::Written})
                 for (TResultFate fate : {TResultFate::Kept, TResultFate::Removed}) {
-                    const QString shown = FailureText(end, state, result, fate);
+                    const QString shown = FailureText(EndOutcome(end, state, result, fate));
                     texts += !shown.isEmpty();
                     for (const QString& line : shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                         if (line != result && !readme.contains(Normalized(line)))

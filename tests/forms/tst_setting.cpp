@@ -2,6 +2,7 @@
 // changes, and how a damaged store is reported, against a settings folder of the test's own.
 #include "forms/MainForm.h"
 #include "platform/system/Registry.h"
+#include "tests/support/ShownVmexPath.h"
 #include "tests/support/StoreFile.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -192,7 +193,7 @@ private slots:
 
         QVERIFY(TestSupport::StoredKeyExists(kKey));
         QCOMPARE(StoredValue(), kAbsent);
-        QCOMPARE(form->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*form), QString());
 
         FWindows->Shown.clear();
         QuestionSeen again;
@@ -224,14 +225,14 @@ private slots:
         CheckQuestion(question);
         QVERIFY(!windowVisibleInDialog);
         QCOMPARE(StoredValue(), vmex);
-        QCOMPARE(form->VmexPathForTesting(), vmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), vmex);
         form->Show();
         QCOMPARE(FWindows->Shown, QStringList({kQuestionWindow, kDialogWindow, QStringLiteral("TMainForm: Orvalune")}));
 
         FWindows->Shown.clear();
         auto next = Start();
         QCOMPARE(FWindows->Shown, QStringList());
-        QCOMPARE(next->VmexPathForTesting(), vmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*next), vmex);
     }
 
     // Whatever text is stored counts as set and is used as it is, checked by nobody.
@@ -254,7 +255,7 @@ private slots:
             Store([&](TRegistry& registry) { registry.WriteString(kValueName, text); });
         auto form = Start();
         QCOMPARE(FWindows->Shown, QStringList());
-        QCOMPARE(form->VmexPathForTesting(), text);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), text);
         QCOMPARE(StoredValue(), text);
     }
 
@@ -280,7 +281,7 @@ private slots:
                    QStringLiteral("Type de données incorrect pour 'vmex_path'")
                        + (TestSupport::StoreIsAFile() ? QStringLiteral("\nFichier : ") + ValuesFile() : QString()));
         QCOMPARE(FWindows->Shown, QStringList {kErrorWindow});
-        QCOMPARE(form->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*form), QString());
         form->Show();
         QVERIFY(form->isVisible());
     }
@@ -313,7 +314,7 @@ private slots:
         CheckError(error,
                    QStringLiteral("Echec à l'obtention des données pour 'vmex_path'\nFichier : ") + ValuesFile());
         QCOMPARE(FWindows->Shown, QStringList({kErrorWindow}));
-        QCOMPARE(form->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*form), QString());
         QVERIFY(QFileInfo(ValuesFile()).exists());
     }
 
@@ -324,7 +325,7 @@ private slots:
         const QString before = QStringLiteral("/avant/vmex.jar");
         QVERIFY(TestSupport::StoreVmexPath(before));
         auto form = Start();
-        QCOMPARE(form->VmexPathForTesting(), before);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), before);
         form->Show();
 
         QVERIFY(QFile::remove(ValuesFile()));
@@ -338,7 +339,7 @@ private slots:
         CheckError(error,
                    QStringLiteral("Echec à la définition des données pour 'vmex_path'\nFichier : ") + ValuesFile());
         QCOMPARE(FWindows->Shown, QStringList({kDialogWindow, kErrorWindow}));
-        QCOMPARE(form->VmexPathForTesting(), before);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), before);
     }
 
     // Without a key nothing is said; a choice then holds for this run only.
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(TestSupport::MakeFile(KeyFolder()));
         auto form = Start();
         QCOMPARE(FWindows->Shown, QStringList());
-        QCOMPARE(form->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*form), QString());
 
         form->Show();
         FWindows->Shown.clear();
@@ -358,11 +359,11 @@ private slots:
         ClickModifier(form.get());
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(FWindows->Shown, QStringList {kDialogWindow});
-        QCOMPARE(form->VmexPathForTesting(), vmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), vmex);
         QVERIFY(QFileInfo(KeyFolder()).isFile());
 
         auto next = Start();
-        QCOMPARE(next->VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(*next), QString());
     }
 
     void modifierRemembersItsLastChoice()
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(first.Filter, QStringLiteral("Décompileur vmex"));
         QCOMPARE(first.Name, QString());
         QCOMPARE(StoredValue(), vmex);
-        QCOMPARE(form->VmexPathForTesting(), vmex);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), vmex);
 
         // A path naming no file, in a folder that does not exist, is taken as typed.
         // The system's own dialog (Windows) takes a file that does not exist, but only in a folder
@@ -408,7 +409,7 @@ private slots:
         listed.sort();
         QCOMPARE(listed, QStringList({QStringLiteral("anciens"), QStringLiteral("vmex.jar")}));
         QCOMPARE(StoredValue(), typed);
-        QCOMPARE(form->VmexPathForTesting(), typed);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), typed);
 
         TestSupport::DialogSeen third;
         TestSupport::WhenModal(TestSupport::Cancel(&third));
@@ -416,7 +417,7 @@ private slots:
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(third.Name, QFileInfo(typed).fileName());
         QCOMPARE(StoredValue(), typed);
-        QCOMPARE(form->VmexPathForTesting(), typed);
+        QCOMPARE(TestSupport::ShownVmexPath(*form), typed);
         QCOMPARE(FWindows->Shown,
                  QStringList({QStringLiteral("TMainForm: Orvalune"), kDialogWindow, kDialogWindow, kDialogWindow}));
     }

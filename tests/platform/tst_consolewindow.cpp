@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
-    // Closing by its window hides it and says so; it is freed then only when asked to be.
+    // Closing by its window hides it and says so; it stays, to be shown again.
     void closingByItsWindow()
     {
         QPointer<TConsoleWindow> console = new TConsoleWindow(owner.get());
@@ -352,26 +352,10 @@ private slots:
         QVERIFY(!console->Visible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(console);
-
-        console->SetFreeOnClose(true);
         console->Show();
+        QVERIFY(console->Visible());
         QVERIFY(console->close());
         QCOMPARE(closes, 2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!console);
-    }
-
-    void releaseHidesAtOnceAndFreesLater()
-    {
-        QPointer<TConsoleWindow> console = new TConsoleWindow(owner.get());
-        int closes = 0;
-        console->SetOnClose([&](TObject*) { ++closes; });
-        console->Show();
-        console->Release();
-        QVERIFY(!console->Visible());
-        QCOMPARE(closes, 0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!console);
     }
 };
 

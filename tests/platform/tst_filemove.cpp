@@ -1,3 +1,4 @@
+#include "platform/core/TestHooks.h"
 #include "platform/system/FileMove.h"
 #include "tests/support/TestSupport.h"
 #include <QDateTime>
@@ -37,6 +38,8 @@ struct THookPlan {
     bool NamedCopySeen = false;
 };
 THookPlan Plan;
+
+using TestHooks::TMoveFileStage;
 
 bool Hook(TMoveFileStage Stage, const QString& Path)
 {
@@ -204,7 +207,7 @@ private slots:
     void init()
     {
         Plan = {};
-        MoveFileTestHook = Hook;
+        TestHooks::FileMoveStep = Hook;
         FHere = std::make_unique<QTemporaryDir>();
         FThere = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/orvalune-move-test-XXXXXX"));
         QVERIFY(FHere->isValid());
@@ -213,7 +216,7 @@ private slots:
             FThere = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(FHere->path()).mkdir(QStringLiteral("b")));
     }
-    void cleanup() { MoveFileTestHook = nullptr; }
+    void cleanup() { TestHooks::FileMoveStep = nullptr; }
 
     void moves_data()
     {

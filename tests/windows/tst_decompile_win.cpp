@@ -4,6 +4,7 @@
 #include "forms/DecompileJob.h"
 #include "forms/MainForm.h"
 #include "platform/widgets/ConsoleWindow.h"
+#include "tests/support/ShownVmexPath.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -125,7 +126,7 @@ private slots:
                                 "Souhaitez vous le définir mainteant ?"));
         QCOMPARE(question.Icon, int(QMessageBox::Information));
         QCOMPARE(question.Buttons, QStringList({QStringLiteral("&Oui"), QStringLiteral("&Non")}));
-        QCOMPARE(main.VmexPathForTesting(), QString());
+        QCOMPARE(TestSupport::ShownVmexPath(main), QString());
     }
 
     // The result is moved across drives, the console shows the decompiler's lines and where the
