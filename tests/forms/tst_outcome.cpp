@@ -2,6 +2,7 @@
 // line a batch's row and summary show, which says what the box's first line says, with the cause.
 #include "forms/DecompileOutcome.h"
 #include "tests/support/TestSupport.h"
+#include <QDir>
 
 Q_DECLARE_METATYPE(TRunOutcome)
 
@@ -59,8 +60,8 @@ private slots:
         noJava.Java.Found.push_back(
             {QStringLiteral("/jvm/17/bin/java"), QStringLiteral("/jvm/17"), QStringLiteral("17.0.15"), 17});
         QTest::newRow("no Java that can") << noJava << JavaRefusalText(noJava.Java)
-                                          << "Ce décompileur demande Java 22 ou plus récent ; Java 17 a été trouvé "
-                                             "(/jvm/17).";
+                                          << "Ce décompileur demande Java 22 ou plus récent ; Java 17 a été trouvé ("
+                                                 + QDir::toNativeSeparators(QStringLiteral("/jvm/17")) + ").";
         QTest::newRow("no destination folder") << Failed(TRunFailure::NoDestinationFolder)
                                                << "Aucun dossier de destination n'est indiqué.\n"
                                                   "Choisissez-le en cliquant sur [Chercher]."
