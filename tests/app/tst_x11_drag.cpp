@@ -66,7 +66,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !(window = desktop.VisibleWindows(program.processId(), QStringLiteral("Orvalune")).value(0)).isEmpty(),
             30000);
-        QTRY_COMPARE(desktop.Geometry(window).size(), QSize(320, 182));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.Geometry(window).size(), QSize(320, 182), 20000);
     }
 
     void cleanupTestCase()

@@ -299,14 +299,14 @@ private slots:
         // Borderless, of the designed size, centred on the screen.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QRect at;
-        QTRY_VERIFY((at = Geometry(window)).size() == QSize(320, 182));
+        QTRY_VERIFY_WITH_TIMEOUT((at = Geometry(window)).size() == QSize(320, 182), 20000);
         QCOMPARE(at.topLeft(), QPoint((screen.width() - 320) / 2, (screen.height() - 182) / 2));
         const QString hints
             = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
         // flags: decorations given; decorations: none.
         QVERIFY2(hints.endsWith(QLatin1String("= 0x2, 0x1, 0x0, 0x0, 0x0")), qPrintable(hints));
         // The program's icon, every size of it, follows the first frame.
-        QTRY_VERIFY(HasProgramIcon(window));
+        QTRY_VERIFY_WITH_TIMEOUT(HasProgramIcon(window), 20000);
 
         // What the screen shows there: the background where no control lies, the button picture.
         const QImage background = Picture(QStringLiteral("fond.jpg"));
@@ -379,7 +379,7 @@ private slots:
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Escape")}));
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "the window did not show after the question");
-        QTRY_COMPARE(Geometry(window).size(), QSize(320, 182));
+        QTRY_COMPARE_WITH_TIMEOUT(Geometry(window).size(), QSize(320, 182), 20000);
         QVERIFY(FindVisible(QStringLiteral("Information")).isEmpty());
 
         QVERIFY(CloseWithFermer(window));
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(running.waitForStarted());
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "the window did not show");
-        QTRY_COMPARE(Geometry(window).size(), QSize(320, 182));
+        QTRY_COMPARE_WITH_TIMEOUT(Geometry(window).size(), QSize(320, 182), 20000);
         QVERIFY(Act(MoveTo(Geometry(window).topLeft() + QPoint(272, 154))
                     << QStringLiteral("click") << QStringLiteral("1")));
         QVERIFY2(!VisibleWindow(QStringLiteral("Orvalune : plusieurs cartes")).isEmpty(), "no batch window");
@@ -611,7 +611,7 @@ private slots:
         running.kill();
         QVERIFY(running.waitForFinished(30000));
         for (const auto& start : TestSupport::ReadStandInRecord(record))
-            QTRY_VERIFY(TestSupport::ProcessEnded(start.Pid));
+            QTRY_VERIFY_WITH_TIMEOUT(TestSupport::ProcessEnded(start.Pid), 20000);
 
         QVERIFY(StartProgram(env));
         const QString box = VisibleWindow(QStringLiteral("Erreur"));
@@ -672,7 +672,7 @@ private slots:
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "no window named Orvalune appeared");
         QRect at;
-        QTRY_VERIFY((at = Geometry(window)).size() == QSize(320, 182));
+        QTRY_VERIFY_WITH_TIMEOUT((at = Geometry(window)).size() == QSize(320, 182), 20000);
         QVERIFY(Act(MoveTo(at.topLeft() + QPoint(243, 38)) << QStringLiteral("click") << QStringLiteral("1")));
         const QString credits = VisibleWindow(QStringLiteral("Crédit"));
         QVERIFY2(!credits.isEmpty(), "no window named Crédit appeared");

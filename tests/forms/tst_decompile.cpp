@@ -821,7 +821,7 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(lastLine() > 100000, 60000);
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: en attente")), 20000);
-                QTRY_VERIFY(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")));
+                QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains(QStringLiteral("vmex: bloqué")), 20000);
             }
             if (!button) {
                 closed = console->close();

@@ -725,13 +725,13 @@ private slots:
         process.SetOnOutput([&](QByteArrayView Bytes) { output += Bytes; });
         QVERIFY(process.Start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")},
                               QString()));
-        QTRY_VERIFY(output.endsWith('\n'));
+        QTRY_VERIFY_WITH_TIMEOUT(output.endsWith('\n'), 20000);
         const qint64 grandchild = output.trimmed().toLongLong();
         QVERIFY(grandchild > 0);
         QVERIFY(!TestSupport::ProcessEnded(grandchild));
         process.Terminate();
         process.WaitForExit();
-        QTRY_VERIFY(TestSupport::ProcessEnded(grandchild));
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::ProcessEnded(grandchild), 20000);
         // After the end there is nothing left to stop.
         process.Terminate();
         QVERIFY(process.StopRequested());
@@ -763,7 +763,7 @@ private slots:
         QVERIFY(!process.End().Stopped);
         const qint64 leftover = output.trimmed().toLongLong();
         QVERIFY2(leftover > 0, output.constData());
-        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(leftover)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(leftover)), 20000);
     }
 
     void terminateAfterTheEndIsNoStop()

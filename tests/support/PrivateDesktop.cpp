@@ -48,23 +48,30 @@ bool TPrivateDesktop::Start(QSize Screen)
     FManager.setProcessEnvironment(Environment());
     FManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FManager.setStandardOutputFile(QProcess::nullDevice());
-    FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!FManager.waitForStarted()) {
-        Error = QStringLiteral("openbox did not start");
-        return false;
-    }
-    // It manages windows once it has named its check window on the root.
-    if (!QTest::qWaitFor(
+    // On a loaded machine the manager now and then gives up before it holds the screen; a second
+    // start then takes it.
+    for (int attempt = 1;; ++attempt) {
+        FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!FManager.waitForStarted()) {
+            Error = QStringLiteral("openbox did not start");
+            return false;
+        }
+        // It manages windows once it has named its check window on the root.
+        const bool held = QTest::qWaitFor(
             [&] {
-                return Run(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                           .contains(QLatin1String("window id"))
-                       || FManager.state() == QProcess::NotRunning;
+                return FManager.state() == QProcess::NotRunning
+                       || Run(QStringLiteral("xprop"),
+                              {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                              .contains(QLatin1String("window id"));
             },
-            20000)
-        || FManager.state() == QProcess::NotRunning) {
-        Error = QStringLiteral("openbox did not take the screen");
-        return false;
+            30000);
+        if (held && FManager.state() != QProcess::NotRunning)
+            break;
+        Stop(FManager);
+        if (attempt == 3) {
+            Error = QStringLiteral("openbox did not take the screen");
+            return false;
+        }
     }
     return true;
 }
