@@ -254,6 +254,8 @@ QString TConsoleLines::Text()
 
 void TConsoleLines::Finish(int KeptLines)
 {
+    // What was written last is part of what stays.
+    Take();
     if (KeptLines < FMaxLines)
         SetMaxLines(KeptLines);
     FDecoded = QString();

@@ -18,6 +18,9 @@
 
 class TConsoleLines {
 public:
+    // The bound of lines shown as they come.
+    static constexpr int ShownLines = 10000;
+
     TConsoleLines() = default;
     TConsoleLines(const TConsoleLines&) = delete;
     TConsoleLines& operator=(const TConsoleLines&) = delete;
@@ -85,7 +88,7 @@ private:
     void EmptyLines();
     qsizetype LastLength() const { return FText.size() - FStarts.back(); }
 
-    int FMaxLines = 10000;
+    int FMaxLines = ShownLines;
     int FMaxLineLength = 2000;
     std::function<void()> FOnWritten;
     // The lines held, one after the other in one room, the oldest from FStarts[FFirst] on: no

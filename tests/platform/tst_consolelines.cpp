@@ -26,18 +26,23 @@ class TestConsoleLines : public QObject {
 
 private slots:
     // Once the program has ended its last lines stay, and nothing else: the rooms of its output
-    // go, whether the lines were taken while it ran or never; taken again, the lines are whole,
-    // and packed again, they give their room back again.
+    // go, whether the lines were taken while it ran or never, and whether their bound was already
+    // what the end keeps; taken again, the lines are whole, and packed again, they give their
+    // room back again.
     void finishedKeepsItsLastLinesAndNothingElse_data()
     {
         QTest::addColumn<bool>("shownWhileRunning");
-        QTest::newRow("never shown") << false;
-        QTest::newRow("shown while it ran") << true;
+        QTest::addColumn<int>("bound");
+        QTest::newRow("never shown") << false << TConsoleLines::ShownLines;
+        QTest::newRow("shown while it ran") << true << TConsoleLines::ShownLines;
+        QTest::newRow("never shown, bound as kept") << false << 1000;
     }
     void finishedKeepsItsLastLinesAndNothingElse()
     {
         QFETCH(bool, shownWhileRunning);
+        QFETCH(int, bound);
         TConsoleLines lines;
+        lines.SetMaxLines(bound);
         const QByteArray output = TestSupport::StandInLines(1, 20000, 20000);
         Feed(lines, output);
         if (shownWhileRunning)
