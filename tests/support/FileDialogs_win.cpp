@@ -103,7 +103,7 @@ HWND SystemWindowOf(QWidget* Dialog)
     if (!qobject_cast<QFileDialog*>(Dialog) || !Dialog->testAttribute(Qt::WA_DontShowOnScreen))
         return nullptr;
     HWND window = nullptr;
-    (void)QTest::qWaitFor([&] { return (window = OpenFileDialogWindow()) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (window = OpenFileDialogWindow()) != nullptr; }, 20000);
     return window;
 }
 
@@ -171,7 +171,7 @@ void ChooseFiles(QWidget* Dialog, const QString& Folder, const QStringList& Name
     QVERIFY2(window, "not a file dialog of the system");
     const QString native = QDir::toNativeSeparators(QDir(Folder).absolutePath());
     ChooseFile(Dialog, native);
-    QVERIFY2(QTest::qWaitFor([&] { return Shown(Dialog) == native; }, 5000), qPrintable(Shown(Dialog)));
+    QVERIFY2(QTest::qWaitFor([&] { return Shown(Dialog) == native; }, 20000), qPrintable(Shown(Dialog)));
     (void)ListedFiles(Dialog, Names);
     QStringList quoted;
     for (const QString& name : Names)

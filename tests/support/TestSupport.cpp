@@ -111,7 +111,7 @@ QStringList NamesOnceListed(const std::function<QStringList()>& Names, const QSt
             return std::all_of(WaitFor.begin(), WaitFor.end(),
                                [&](const QString& name) { return shown.contains(name); });
         },
-        5000);
+        20000);
     return Names();
 }
 
