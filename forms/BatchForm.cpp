@@ -44,13 +44,18 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
     Bind(IB_Fermer, "IB_Fermer");
     LB_Cartes->SetOnClick([this](TObject*) { ShowSelectedConsole(); });
     // The track bar tells of no change: its value is read when the button is released.
-    TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int, int) { LimitChosen(); });
+    TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int X, int) { LimitChosenAt(X); });
     // From one decompiler at a time to one per core; a single core leaves nothing to choose.
     const int cores = Cores();
     if (cores > 1)
         TB_Simultanes->SetMax(cores);
     else
         TB_Simultanes->SetEnabled(false);
+    RL_Simultanes = new TRailLabels(this);
+    RL_Simultanes->SetTrackBar(TB_Simultanes, I_Fond->Picture());
+    RL_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int X, int) {
+        LimitChosenAt(X + RL_Simultanes->Left() - TB_Simultanes->Left());
+    });
     FTicker = new QTimer(this);
     FTicker->setInterval(1000);
     connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
@@ -156,6 +161,15 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
 bool TBatchForm::Running() const
 {
     return FQueue && FQueue->Running();
+}
+
+void TBatchForm::LimitChosenAt(int X)
+{
+    // The track bar maps a release over its whole width, its thumb stands on a shorter travel:
+    // the value chosen is the one drawn under the pointer.
+    TB_Simultanes->SetPos(ValueNearest(TB_Simultanes->Min(), TB_Simultanes->Max(), X, TB_Simultanes->Width(),
+                                       TB_Simultanes->Track()->Width()));
+    LimitChosen();
 }
 
 void TBatchForm::LimitChosen()
