@@ -5,7 +5,6 @@
 #include "forms/DragStrip.h"
 #include "forms/Wording.h"
 #include "platform/core/TestHooks.h"
-#include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/StandardClasses.h"
@@ -89,18 +88,23 @@ void TBatchForm::WMNCHitTest(TMessage& Message)
     AnswerStripHitTest(*this, QRect(0, 0, 400, 33), Message);
 }
 
-void TBatchForm::PlaceBeside(const QWidget* Owner)
+void TBatchForm::PlaceBeside(TForm* Owner)
 {
-    QScreen* screen = Owner->screen();
-    if (!screen)
+    TPlaceRequest request = PlacementBeside(Owner);
+    if (request.Screen.isEmpty())
         return;
-    // The console's placing, for a window of fixed size: one cell a pixel, no frame of its own.
-    TConsoleCells cells;
-    cells.CellWidth = 1;
-    cells.LineHeight = 1;
-    cells.Columns = cells.LeastColumns = ClientWidth();
-    cells.Rows = cells.LeastRows = ClientHeight();
-    const TConsolePlace place = PlaceConsole(screen->availableGeometry(), Owner->frameGeometry(), QMargins(), cells);
+    if (request.Keep.isEmpty())
+        request.Keep = Owner->frameGeometry();
+    // A screen with no room beside it moves the main window aside rather than cover it.
+    request.MovableOwner = Owner->frameGeometry();
+    request.Wish = TWindowWish::OfSize(QSize(ClientWidth(), ClientHeight()));
+    const TPlaceResult place = PlaceWindow(request);
+    if (!place.OwnerMovedBy.isNull()) {
+        const QPoint moved = request.MovableOwner.topLeft() + place.OwnerMovedBy;
+        Owner->SetPosition(poDesigned);
+        Owner->SetLeft(moved.x());
+        Owner->SetTop(moved.y());
+    }
     SetPosition(poDesigned);
     SetLeft(place.Frame.left());
     SetTop(place.Frame.top());

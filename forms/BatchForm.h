@@ -52,7 +52,8 @@ public:
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
              const QString& CurrentFolder);
     // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
-    void PlaceBeside(const QWidget* Owner);
+    // When the screen has no room beside Owner, Owner moves aside.
+    void PlaceBeside(TForm* Owner);
     // The program is quitting: the maps are stopped without a word, what they began removed.
     void Abandon();
     // From Run until every decompiler has ended.
