@@ -99,7 +99,7 @@ private slots:
         const QRect screen(0, 0, 1024, 768);
         const QRect mainWindow = Framed(main);
         QCOMPARE(mainWindow.size(), QSize(320, 182));
-        const QRect keep = QRect(14, 8, 302, 158).translated(mainWindow.topLeft());
+        const QRect keep = QRect(16, 8, 298, 157).translated(mainWindow.topLeft());
         for (const QString& window : {main, batch, console}) {
             const QRect framed = Framed(window);
             QVERIFY2(screen.contains(framed), qPrintable(Describe(framed)));

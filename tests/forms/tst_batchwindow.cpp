@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -103,7 +104,11 @@ private slots:
     {
         work = std::make_unique<QTemporaryDir>();
         QVERIFY(work->isValid());
-        main = std::make_unique<TMainForm>(Application);
+        // The program's main form, which the other windows keep clear of.
+        TMainForm* form = nullptr;
+        Application->CreateForm(form);
+        main.reset(form);
+        QCOMPARE(Application->MainForm(), main.get());
         main->Show();
     }
 
@@ -238,6 +243,35 @@ private slots:
         QCOMPARE(bar->Pos(), cores);
         QCOMPARE(batch->Queue()->Limit(), cores);
         QCOMPARE(check(TestSupport::Grab(batch), cores), QString());
+    }
+
+    // The batch window and the summary box at its end stand beside the main window, centred on
+    // the screen, never over its fields and buttons.
+    void windowsLeaveTheMainWindowsFieldsClear()
+    {
+        TestHooks::Cores = 2;
+        QStringList maps;
+        for (const char* name : {"a", "b"}) {
+            maps << QDir::toNativeSeparators(work->filePath(QStringLiteral("%1.bsp").arg(QLatin1String(name))));
+            QVERIFY(TestSupport::WriteFile(maps.last(), "BSP\n"));
+        }
+        main->OpenSources(maps);
+        const QRect screen = main->screen()->availableGeometry();
+        QRect box;
+        TestSupport::WhenModal([&box](QWidget* Box) {
+            box = Box->frameGeometry();
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QVERIFY(TestSupport::AllAnswered(60000));
+        const QRect keep = main->KeptOnScreen();
+        QCOMPARE(keep, QRect(main->geometry().topLeft() + QPoint(16, 8), QSize(298, 157)));
+        for (const QRect& window : {batch->frameGeometry(), box}) {
+            QVERIFY(!window.isEmpty() && screen.contains(window));
+            QVERIFY(!window.intersects(keep));
+        }
     }
 
     // Scrolled to its end by presses on the down arrow, the list shows its elevator from its

@@ -181,7 +181,7 @@ private slots:
         QFETCH(QRect, main);
         QFETCH(QString, window);
         // The main window's fields and buttons within its 320 x 182 pictures.
-        QRect keep = QRect(14, 8, 302, 158).translated(main.topLeft());
+        QRect keep = QRect(16, 8, 298, 157).translated(main.topLeft());
         TPlaceRequest request;
         request.Screen = screen;
         request.Keep = keep;
@@ -226,13 +226,13 @@ private slots:
         TPlaceRequest request;
         request.Screen = QRect(0, 0, 1024, 768);
         request.Beside = request.MovableOwner = QRect(352, 293, 320, 182);
-        request.Keep = QRect(366, 301, 302, 158);
+        request.Keep = QRect(368, 301, 298, 157);
         request.Wish = TWindowWish::OfSize(QSize(460, 330));
         TPlaceResult place = PlaceWindow(request);
         QCOMPARE(place.Frame, QRect(282, 219, 460, 330));
         QCOMPARE(place.OwnerMovedBy, QPoint(0, 219 + 330 + 8 - 293));
         request.Beside = request.MovableOwner = QRect(352, 0, 320, 182);
-        request.Keep = QRect(366, 8, 302, 158);
+        request.Keep = QRect(368, 8, 298, 157);
         place = PlaceWindow(request);
         QCOMPARE(place.Frame, QRect(282, 190, 460, 330));
         QCOMPARE(place.OwnerMovedBy, QPoint());
