@@ -93,8 +93,6 @@ void TBatchForm::PlaceBeside(TForm* Owner)
     TPlaceRequest request = PlacementBeside(Owner);
     if (request.Screen.isEmpty())
         return;
-    if (request.Keep.isEmpty())
-        request.Keep = Owner->frameGeometry();
     // A screen with no room beside it moves the main window aside rather than cover it.
     request.MovableOwner = Owner->frameGeometry();
     request.Wish = TWindowWish::OfSize(QSize(ClientWidth(), ClientHeight()));

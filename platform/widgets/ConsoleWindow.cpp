@@ -78,9 +78,6 @@ void TConsoleWindow::PlaceBeside(const QWidget* Other)
     TPlaceRequest request = PlacementBeside(Other);
     if (request.Screen.isEmpty())
         return;
-    // Without a main form shown, the owner is what the console keeps clear.
-    if (request.Keep.isEmpty())
-        request.Keep = Other->frameGeometry();
     FOwnerWindow = Other;
     FPlacedWithFrame = FrameMargins();
     const TConsolePlace place = PlaceConsole(request, FPlacedWithFrame, Cells());

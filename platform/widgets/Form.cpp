@@ -549,7 +549,11 @@ TPlaceRequest PlacementBeside(const QWidget* Window)
         request.Keep = main->KeptOnScreen();
         request.Beside = main->frameGeometry();
     }
-    if (Window && Window->isVisible())
+    if (Window && Window->isVisible()) {
         request.Beside |= Window->frameGeometry();
+        // Without the main form shown, Window itself is kept clear.
+        if (request.Keep.isEmpty())
+            request.Keep = Window->frameGeometry();
+    }
     return request;
 }

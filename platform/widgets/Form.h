@@ -26,8 +26,8 @@ class QDropEvent;
 QStringList DroppedFileNames(const QMimeData* Data);
 
 // What placing a window beside Window (null: beside the main form) starts from: Window's screen,
-// the main form's fields and buttons to keep clear while it is shown, and both windows to stand
-// beside where the screen has room.
+// the main form's fields and buttons to keep clear while it is shown (else Window, when shown),
+// and both windows to stand beside where the screen has room.
 TPlaceRequest PlacementBeside(const QWidget* Window);
 
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };

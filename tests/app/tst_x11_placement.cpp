@@ -46,11 +46,8 @@ class TestX11Placement : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
-        QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
         QVERIFY2(desktop.Start(QSize(1024, 768)), qPrintable(desktop.Error));
-        TestSupport::FreshConfigFolder();
-        QVERIFY(TestSupport::StoreVmexPath(jar));
+        QVERIFY2(TestSupport::StoreStandInVmex(), "ORVALUNE_STANDIN_JAR names no decompiler that could be stored");
     }
 
     void cleanupTestCase()

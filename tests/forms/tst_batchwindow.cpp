@@ -94,10 +94,7 @@ class TestBatchWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
-        QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
-        TestSupport::FreshConfigFolder();
-        QVERIFY(TestSupport::StoreVmexPath(jar));
+        QVERIFY2(TestSupport::StoreStandInVmex(), "ORVALUNE_STANDIN_JAR names no decompiler that could be stored");
     }
 
     void init()
