@@ -2,7 +2,8 @@
 // test's own, of 1024 x 768, the smallest common screen) with the real pointer: a batch opened
 // from the centred main window, then a map clicked in it so that its console opens; neither the
 // batch window nor the console, frames included, covers the main window's fields and buttons, and
-// every window lies wholly on the screen.
+// every window lies wholly on the screen. With ORVALUNE_SCREENSHOTS naming a folder, the screen is
+// saved there as placement.png (ImageMagick's import).
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -93,6 +94,9 @@ private slots:
         // Once the window manager has framed the console and it has been placed with that frame.
         QTest::qWait(500);
 
+        if (const QString shots = qEnvironmentVariable("ORVALUNE_SCREENSHOTS"); !shots.isEmpty())
+            desktop.Run(QStringLiteral("import"),
+                        {QStringLiteral("-window"), QStringLiteral("root"), shots + QStringLiteral("/placement.png")});
         const QRect screen(0, 0, 1024, 768);
         const QRect mainWindow = Framed(main);
         QCOMPARE(mainWindow.size(), QSize(320, 182));
