@@ -100,7 +100,7 @@ void TRailLabels::Relayout()
     const int digitHeight = Canvas()->TextHeight(QStringLiteral("8"));
     const int top
         = TrackBarMath::CentredTop(bar->Height(), digitHeight, bar->Track()->Height()) + bar->Track()->Height();
-    SetBounds(bar->Left() - kOverhang, bar->Top() + top, bar->Width() + 2 * kOverhang, bar->Height() - top);
+    SetBounds(bar->Left(), bar->Top() + top, bar->Width(), bar->Height() - top);
     const auto text = [bar](int Value) { return bar->BeforeText() + QString::number(Value) + bar->AfterText(); };
     FLabels = ChooseRailLabels(
         bar->Min(), bar->Max(), bar->Width(), bar->Track()->Width(),
@@ -121,6 +121,6 @@ void TRailLabels::Paint()
     // Written where the track bar writes its own, at its foot.
     const int labelTop = Height() - canvas->TextHeight(QStringLiteral("8"));
     for (const TRailLabel& label : FLabels)
-        canvas->TextOut(kOverhang + label.Left, labelTop,
+        canvas->TextOut(label.Left, labelTop,
                         FTrackBar->BeforeText() + QString::number(label.Value) + FTrackBar->AfterText());
 }

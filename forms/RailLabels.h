@@ -47,6 +47,4 @@ private:
     QPointer<TImageTrackBar> FTrackBar;
     const TPicture* FBackground = nullptr;
     std::vector<TRailLabel> FLabels;
-    // What the row reaches beyond the track bar on each side, for labels a pixel wider than it.
-    static constexpr int kOverhang = 8;
 };
