@@ -9,7 +9,6 @@
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QFileInfo>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 

@@ -51,7 +51,8 @@ public:
     // rather keep those results (Over is sent then).
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
              const QString& CurrentFolder);
-    // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
+    // Shown beside Owner, never over its fields and buttons, wholly on its screen, rather than
+    // where the layout says.
     // When the screen has no room beside Owner, Owner moves aside.
     void PlaceBeside(TForm* Owner);
     // The program is quitting: the maps are stopped without a word, what they began removed.
