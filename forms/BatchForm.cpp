@@ -5,12 +5,10 @@
 #include "forms/DragStrip.h"
 #include "forms/Wording.h"
 #include "platform/core/TestHooks.h"
-#include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/StandardClasses.h"
 #include <QFileInfo>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -44,13 +42,18 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
     Bind(IB_Fermer, "IB_Fermer");
     LB_Cartes->SetOnClick([this](TObject*) { ShowSelectedConsole(); });
     // The track bar tells of no change: its value is read when the button is released.
-    TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int, int) { LimitChosen(); });
+    TB_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int X, int) { LimitChosenAt(X); });
     // From one decompiler at a time to one per core; a single core leaves nothing to choose.
     const int cores = Cores();
     if (cores > 1)
         TB_Simultanes->SetMax(cores);
     else
         TB_Simultanes->SetEnabled(false);
+    RL_Simultanes = new TRailLabels(this);
+    RL_Simultanes->SetTrackBar(TB_Simultanes, I_Fond->Picture());
+    RL_Simultanes->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int X, int) {
+        LimitChosenAt(X + RL_Simultanes->Left() - TB_Simultanes->Left());
+    });
     FTicker = new QTimer(this);
     FTicker->setInterval(1000);
     connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
@@ -84,18 +87,21 @@ void TBatchForm::WMNCHitTest(TMessage& Message)
     AnswerStripHitTest(*this, QRect(0, 0, 400, 33), Message);
 }
 
-void TBatchForm::PlaceBeside(const QWidget* Owner)
+void TBatchForm::PlaceBeside(TForm* Owner)
 {
-    QScreen* screen = Owner->screen();
-    if (!screen)
+    TPlaceRequest request = PlacementBeside(Owner);
+    if (request.Screen.isEmpty())
         return;
-    // The console's placing, for a window of fixed size: one cell a pixel, no frame of its own.
-    TConsoleCells cells;
-    cells.CellWidth = 1;
-    cells.LineHeight = 1;
-    cells.Columns = cells.LeastColumns = ClientWidth();
-    cells.Rows = cells.LeastRows = ClientHeight();
-    const TConsolePlace place = PlaceConsole(screen->availableGeometry(), Owner->frameGeometry(), QMargins(), cells);
+    // A screen with no room beside it moves the main window aside rather than cover it.
+    request.MovableOwner = Owner->frameGeometry();
+    request.Wish = TWindowWish::OfSize(QSize(ClientWidth(), ClientHeight()));
+    const TPlaceResult place = PlaceWindow(request);
+    if (!place.OwnerMovedBy.isNull()) {
+        const QPoint moved = request.MovableOwner.topLeft() + place.OwnerMovedBy;
+        Owner->SetPosition(poDesigned);
+        Owner->SetLeft(moved.x());
+        Owner->SetTop(moved.y());
+    }
     SetPosition(poDesigned);
     SetLeft(place.Frame.left());
     SetTop(place.Frame.top());
@@ -156,6 +162,15 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
 bool TBatchForm::Running() const
 {
     return FQueue && FQueue->Running();
+}
+
+void TBatchForm::LimitChosenAt(int X)
+{
+    // The track bar maps a release over its whole width, its thumb stands on a shorter travel:
+    // the value chosen is the one drawn under the pointer.
+    TB_Simultanes->SetPos(ValueNearest(TB_Simultanes->Min(), TB_Simultanes->Max(), X, TB_Simultanes->Width(),
+                                       TB_Simultanes->Track()->Width()));
+    LimitChosen();
 }
 
 void TBatchForm::LimitChosen()

@@ -6,6 +6,7 @@
 #include "controls/ImageListBox.h"
 #include "controls/ImageTrackBar.h"
 #include "forms/BatchQueue.h"
+#include "forms/RailLabels.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/Form.h"
@@ -28,6 +29,8 @@ public:
     TImageButton* IB_Arreter = nullptr;
     TLabel* L_Etat = nullptr;
     TImageButton* IB_Fermer = nullptr;
+    // Over the track bar's own labels: readable ones for any number of cores.
+    TRailLabels* RL_Simultanes = nullptr;
 
     // The images of IL_Etats, in order.
     enum TStateIcon { siWaiting, siRunning, siDone, siFailed, siStopped };
@@ -48,8 +51,10 @@ public:
     // rather keep those results (Over is sent then).
     bool Run(const QStringList& Sources, const QString& DestinationFolder, const QString& VmexPath,
              const QString& CurrentFolder);
-    // Shown beside Owner, never over it, wholly on its screen, rather than where the layout says.
-    void PlaceBeside(const QWidget* Owner);
+    // Shown beside Owner, never over its fields and buttons, wholly on its screen, rather than
+    // where the layout says.
+    // When the screen has no room beside Owner, Owner moves aside.
+    void PlaceBeside(TForm* Owner);
     // The program is quitting: the maps are stopped without a word, what they began removed.
     void Abandon();
     // From Run until every decompiler has ended.
@@ -77,6 +82,8 @@ private:
     void ShowConsoleStatus();
     void Tick();
     void LimitChosen();
+    // A release at X on the track bar: the value whose thumb stands nearest.
+    void LimitChosenAt(int X);
     void QueueFinished();
 
     std::unique_ptr<TBatchQueue> FQueue;

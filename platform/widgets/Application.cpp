@@ -46,6 +46,11 @@ void TApplication::SetOnAbruptEnd(std::function<void()> Value)
         AbruptEnd = std::move(Value);
 }
 
+TForm* TApplication::MainForm() const
+{
+    return static_cast<TForm*>(FMainForm.data());
+}
+
 void TApplication::SetTitle(const QString& Value)
 {
     // Not Qt's display name: X11 would append it to every window title ("Information — Orvalune").
@@ -56,8 +61,8 @@ void TApplication::Run()
 {
     if (!FMainForm || FTerminated)
         return;
-    FirstFrame::WatchFirstFrame(FMainForm);
-    FMainForm->Show();
+    FirstFrame::WatchFirstFrame(MainForm());
+    MainForm()->Show();
     QApplication::exec();
 }
 
@@ -70,7 +75,7 @@ void TApplication::Terminate()
 void TApplication::Minimize()
 {
     if (FMainForm)
-        FMainForm->showMinimized();
+        MainForm()->showMinimized();
 }
 
 void TApplication::ShowException(const Exception& E)

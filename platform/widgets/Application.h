@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/HandlerGuard.h"
 #include <QApplication>
+#include <QPointer>
 #include <QTranslator>
 #include <functional>
 
@@ -19,7 +20,8 @@ public:
     void Initialize() {}
     QString Title() const { return FTitle; }
     void SetTitle(const QString& Value);
-    TForm* MainForm() const { return FMainForm; }
+    // Null once the main form is gone.
+    TForm* MainForm() const;
 
     // Creates a form owned by the application; the first one becomes the main form. Its
     // creation event runs before this returns.
@@ -52,7 +54,7 @@ public:
 
 private:
     QString FTitle;
-    TForm* FMainForm = nullptr;
+    QPointer<QObject> FMainForm;
     bool FTerminated = false;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/core/HandlerGuard.h"
-#include "platform/widgets/ConsolePlacement.h"
 #include "platform/widgets/ConsoleView.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/WindowPlacement.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,12 +12,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <utility>
-
-namespace {
-// What a window manager's frame adds, until the console's own is known: a title bar and thin
-// borders, on the generous side.
-constexpr QMargins kLikelyFrame(6, 40, 6, 6);
-}
 
 TConsoleWindow::TConsoleWindow(QWidget* Owner) : QWidget(Owner, Qt::Window), FView(new TConsoleView(this, &FOwnLines))
 {
@@ -80,13 +75,12 @@ QMargins TConsoleWindow::FrameMargins() const
 
 void TConsoleWindow::PlaceBeside(const QWidget* Other)
 {
-    QScreen* screen = Other->screen() ? Other->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    TPlaceRequest request = PlacementBeside(Other);
+    if (request.Screen.isEmpty())
         return;
     FOwnerWindow = Other;
     FPlacedWithFrame = FrameMargins();
-    const TConsolePlace place
-        = PlaceConsole(screen->availableGeometry(), Other->frameGeometry(), FPlacedWithFrame, Cells());
+    const TConsolePlace place = PlaceConsole(request, FPlacedWithFrame, Cells());
     resize(place.Frame.size().shrunkBy(FPlacedWithFrame));
     move(place.Frame.topLeft());
 }

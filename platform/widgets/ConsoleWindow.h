@@ -24,7 +24,7 @@ class TConsoleWindow : public QWidget, public TObject {
 public:
     // Belongs to Owner, stays above it, and is placed beside it whenever it is shown from hidden:
     // never over it and wholly on the screen, with fewer rows where the screen has no room for
-    // all (ConsolePlacement.h).
+    // all (WindowPlacement.h).
     explicit TConsoleWindow(QWidget* Owner);
     ~TConsoleWindow() override;
     QString ClassName() const override { return QStringLiteral("TConsoleWindow"); }

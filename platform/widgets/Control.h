@@ -38,6 +38,8 @@ public:
     QWidget* Parent() const { return parentWidget(); }
     void SetParent(QWidget* Value);
     void SetParentComponent(QObject* Parent) override;
+    // Above its siblings, as the window library's BringToFront.
+    void BringToFront() { raise(); }
 
     int Left() const { return x(); }
     int Top() const { return y(); }

@@ -6,6 +6,8 @@
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/GraphicControl.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/WinControl.h"
 #include "platform/widgets/WindowFrame.h"
 #include <QApplication>
@@ -517,4 +519,41 @@ void TForm::mouseReleaseEvent(QMouseEvent* event)
         EndCaptionDrag(event);
     else if (!TGraphicControl::RouteMouse(this, event))
         QWidget::mouseReleaseEvent(event);
+}
+
+QRect TForm::KeptOnScreen() const
+{
+    QRect kept;
+    for (const QObject* child : children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (!control || control->isWindow() || control->isHidden() || qobject_cast<const TImage*>(control)
+            || qobject_cast<const TLabel*>(control))
+            continue;
+        kept |= control->geometry();
+    }
+    if (kept.isEmpty())
+        kept = rect();
+    return kept.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+TPlaceRequest PlacementBeside(const QWidget* Window)
+{
+    TPlaceRequest request;
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!Window)
+        Window = main;
+    const QScreen* screen = Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        request.Screen = screen->availableGeometry();
+    if (main && main->isVisible()) {
+        request.Keep = main->KeptOnScreen();
+        request.Beside = main->frameGeometry();
+    }
+    if (Window && Window->isVisible()) {
+        request.Beside |= Window->frameGeometry();
+        // Without the main form shown, Window itself is kept clear.
+        if (request.Keep.isEmpty())
+            request.Keep = Window->frameGeometry();
+    }
+    return request;
 }

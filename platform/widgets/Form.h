@@ -11,6 +11,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Picture.h"
 #include "platform/widgets/Messages.h"
+#include "platform/widgets/WindowPlacement.h"
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -23,6 +24,11 @@ class QDropEvent;
 // The local files a drag carries (text/uri-list); empty when it carries anything that is not a
 // local file, so that a mixed drag is refused whole.
 QStringList DroppedFileNames(const QMimeData* Data);
+
+// What placing a window beside Window (null: beside the main form) starts from: Window's screen,
+// the main form's fields and buttons to keep clear while it is shown (else Window, when shown),
+// and both windows to stand beside where the screen has room.
+TPlaceRequest PlacementBeside(const QWidget* Window);
 
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -102,6 +108,9 @@ public:
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value);
     QPoint ScreenToClient(QPoint Point) const { return mapFromGlobal(Point); }
+    // What no other window of the program may cover, on the screen: the form's fields and
+    // buttons (its controls but for pictures and labels), the whole form when it has none.
+    QRect KeptOnScreen() const;
 
     // Per-class message dispatch; the base answers WM_NCHITTEST with HTCLIENT.
     virtual void Dispatch(TMessage& Message);

@@ -1,4 +1,5 @@
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Form.h"
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -100,7 +102,14 @@ protected:
         // The default button has the focus, or the one that has it would become the default.
         if (QPushButton* button = defaultButton())
             button->setFocus(Qt::OtherFocusReason);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred on the screen, or beside the main window while it is shown, never over its
+        // fields and buttons.
+        TPlaceRequest request = PlacementBeside(nullptr);
+        if (!request.Keep.isEmpty()) {
+            const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            request.Wish = TWindowWish::OfSize(size().grownBy(known.isNull() ? kLikelyFrame : known));
+            move(PlaceWindow(request).Frame.topLeft());
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->geometry().center());
             move(frame.topLeft());

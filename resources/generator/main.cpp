@@ -316,9 +316,11 @@ enum class BarPart { UpArrow, DownArrow, ElevatorTop, ElevatorMiddle, ElevatorBo
 
 QImage drawBarPart(BarPart part, bool pressed)
 {
-    const int height = part == BarPart::ElevatorTop || part == BarPart::ElevatorBottom ? 4
-                       : part == BarPart::ElevatorMiddle                               ? 1
-                                                                                       : 16;
+    // The list box counts the elevator in pieces of its top piece's height and steps by the
+    // middle piece's: pieces of one pixel each make it as long as its share of the track, so that
+    // it meets the down arrow at the list's end.
+    const int height
+        = part == BarPart::ElevatorTop || part == BarPart::ElevatorBottom || part == BarPart::ElevatorMiddle ? 1 : 16;
     QImage image(16, height, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

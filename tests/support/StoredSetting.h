@@ -3,6 +3,8 @@
 // program's own settings object, so that a test never spells the store's names itself.
 #include "forms/Settings.h"
 #include "platform/system/Registry.h"
+#include "tests/support/TestSupport.h"
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -14,6 +16,17 @@ inline bool StoreVmexPath(const QString& Path)
     settings.SetVmexPath(Path);
     TSettings read;
     return read.Load() && read.HasVmexPath() && read.VmexPath() == Path;
+}
+
+// A settings folder of the test's own, in which the stand-in decompiler the build made
+// (ORVALUNE_STANDIN_JAR) is the stored one; false when there is none or it was not stored.
+inline bool StoreStandInVmex()
+{
+    const QString jar = qEnvironmentVariable("ORVALUNE_STANDIN_JAR");
+    if (!QFileInfo(jar).isFile())
+        return false;
+    FreshConfigFolder();
+    return StoreVmexPath(jar);
 }
 
 // Whether a version of the program that kept nothing but the decompiler's location still reads

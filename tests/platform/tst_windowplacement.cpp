@@ -1,8 +1,9 @@
-// Where the console goes beside its owner window: on the common screens, with the faces a
-// machine may give it for monospace, beside a centred owner or one pushed into a corner, with
-// or without a window manager's frame, it never covers the owner, stays wholly on the screen,
-// and shows as many cells as the room beside the owner holds.
-#include "platform/widgets/ConsolePlacement.h"
+// Where the program's windows go: on the common screens, wherever the main window stands, the
+// batch window, each console and the message boxes never cover the main window's fields and
+// buttons and stay wholly on the screen (the batch window keeps its size for any number of maps,
+// its list scrolls); a console, with the faces a machine may give it for monospace, with or
+// without a window manager's frame, shows as many cells as the room beside its owner holds.
+#include "platform/widgets/WindowPlacement.h"
 #include "tests/support/TestSupport.h"
 
 Q_DECLARE_METATYPE(TConsoleCells)
@@ -19,6 +20,15 @@ TConsoleCells Face(qreal CellWidth, int LineHeight)
     return cells;
 }
 
+// A console beside Owner alone, as a window of its own.
+TConsolePlace ConsoleBeside(const QRect& Screen, const QRect& Owner, const QMargins& Frame, const TConsoleCells& Cells)
+{
+    TPlaceRequest request;
+    request.Screen = Screen;
+    request.Keep = Owner;
+    return PlaceConsole(request, Frame, Cells);
+}
+
 QRect Centred(const QRect& Screen, QSize Size)
 {
     return QRect(Screen.left() + (Screen.width() - Size.width()) / 2,
@@ -27,7 +37,7 @@ QRect Centred(const QRect& Screen, QSize Size)
 
 }
 
-class TestConsolePlacement : public QObject {
+class TestWindowPlacement : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,7 +81,7 @@ private slots:
         QFETCH(QRect, owner);
         QFETCH(QMargins, frame);
         QFETCH(TConsoleCells, cells);
-        const TConsolePlace place = PlaceConsole(screen, owner, frame, cells);
+        const TConsolePlace place = ConsoleBeside(screen, owner, frame, cells);
         QVERIFY2(screen.contains(place.Frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                               .arg(place.Frame.x())
                                                               .arg(place.Frame.y())
@@ -131,10 +141,101 @@ private slots:
     {
         QFETCH(QRect, screen);
         QFETCH(QRect, owner);
-        const TConsolePlace place = PlaceConsole(screen, owner, QMargins(6, 40, 6, 6), Face(7.75, 17));
+        const TConsolePlace place = ConsoleBeside(screen, owner, QMargins(6, 40, 6, 6), Face(7.75, 17));
         QTEST(place.Frame, "frame");
         QTEST(place.Columns, "columns");
         QTEST(place.Rows, "rows");
+    }
+
+    // The main window where it starts or where the user left it; then, as the program opens them,
+    // the batch window beside it (the main window moving aside where the screen has no room
+    // beside it), the batch's console beside both, or a message box: none over the main window's
+    // fields and buttons, all wholly on the screen.
+    void noWindowCoversTheMainWindowsFields_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QString>("window");
+        const QSize main(320, 182);
+        for (const QRect& screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 800), QRect(0, 27, 1366, 741),
+                                    QRect(0, 0, 1280, 1024), QRect(0, 0, 1920, 1080)}) {
+            const struct {
+                const char* Name;
+                QRect Main;
+            } places[] = {
+                {"centred", Centred(screen, main)},
+                {"top left", QRect(screen.topLeft(), main)},
+                {"bottom right", QRect(screen.bottomRight() - QPoint(main.width() - 1, main.height() - 1), main)},
+                {"top middle", QRect(QPoint(screen.center().x() - 160, screen.top()), main)},
+                {"left middle", QRect(QPoint(screen.left(), screen.center().y() - 91), main)},
+            };
+            for (const auto& place : places)
+                for (const char* window : {"batch", "batch console", "console", "box", "wide box"})
+                    QTest::addRow("%dx%d, main %s, %s", screen.width(), screen.height(), place.Name, window)
+                        << screen << place.Main << QString::fromLatin1(window);
+        }
+    }
+    void noWindowCoversTheMainWindowsFields()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, main);
+        QFETCH(QString, window);
+        // The main window's fields and buttons within its 320 x 182 pictures.
+        QRect keep = QRect(16, 8, 298, 157).translated(main.topLeft());
+        TPlaceRequest request;
+        request.Screen = screen;
+        request.Keep = keep;
+        request.Beside = main;
+        request.MovableOwner = main;
+        request.Wish = TWindowWish::OfSize(QSize(460, 330));
+        const TPlaceResult batch = PlaceWindow(request);
+        main.translate(batch.OwnerMovedBy);
+        keep.translate(batch.OwnerMovedBy);
+        QVERIFY(batch.Apart);
+        QVERIFY(screen.contains(main));
+        QVERIFY(screen.contains(batch.Frame));
+        QVERIFY(!batch.Frame.intersects(keep));
+
+        request = {screen, keep, main, {}, {}, 8};
+        QRect placed;
+        if (window.endsWith(QLatin1String("console"))) {
+            if (window == QLatin1String("batch console"))
+                request.Beside |= batch.Frame;
+            const TConsoleCells cells = Face(7.83, 17);
+            const TConsolePlace console = PlaceConsole(request, QMargins(6, 40, 6, 6), cells);
+            QVERIFY(console.Columns >= cells.LeastColumns && console.Rows >= cells.LeastRows);
+            placed = console.Frame;
+        } else {
+            request.Wish = TWindowWish::OfSize(window == QLatin1String("box") ? QSize(392, 160) : QSize(1012, 240));
+            placed = PlaceWindow(request).Frame;
+            QCOMPARE(placed.size(), request.Wish.Wanted);
+        }
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())));
+        QVERIFY(!placed.intersects(keep));
+    }
+
+    // Worked by hand on 1024 x 768: no side of the centred main window has room for the batch
+    // window, which takes the centre, the main window going below it; a main window at the top
+    // keeps its place and has the batch window below it.
+    void theMainWindowMovesAsideOnlyWithoutRoom()
+    {
+        TPlaceRequest request;
+        request.Screen = QRect(0, 0, 1024, 768);
+        request.Beside = request.MovableOwner = QRect(352, 293, 320, 182);
+        request.Keep = QRect(368, 301, 298, 157);
+        request.Wish = TWindowWish::OfSize(QSize(460, 330));
+        TPlaceResult place = PlaceWindow(request);
+        QCOMPARE(place.Frame, QRect(282, 219, 460, 330));
+        QCOMPARE(place.OwnerMovedBy, QPoint(0, 219 + 330 + 8 - 293));
+        request.Beside = request.MovableOwner = QRect(352, 0, 320, 182);
+        request.Keep = QRect(368, 8, 298, 157);
+        place = PlaceWindow(request);
+        QCOMPARE(place.Frame, QRect(282, 190, 460, 330));
+        QCOMPARE(place.OwnerMovedBy, QPoint());
     }
 
     // An owner that leaves no side room enough: the least cells, on the screen, where they cover
@@ -143,18 +244,18 @@ private slots:
     void noRoomBesideTheOwner()
     {
         const TConsoleCells cells = Face(7.83, 17);
-        const TConsolePlace place = PlaceConsole(QRect(0, 0, 800, 600), QRect(40, 40, 720, 520), QMargins(), cells);
+        const TConsolePlace place = ConsoleBeside(QRect(0, 0, 800, 600), QRect(40, 40, 720, 520), QMargins(), cells);
         QCOMPARE(place.Columns, cells.LeastColumns);
         QCOMPARE(place.Rows, cells.LeastRows);
         QCOMPARE(place.Frame, QRect(232, 507, 336, 93));
 
         const QRect tinyScreen(0, 0, 200, 80);
-        const TConsolePlace tiny = PlaceConsole(tinyScreen, tinyScreen, QMargins(), cells);
+        const TConsolePlace tiny = ConsoleBeside(tinyScreen, tinyScreen, QMargins(), cells);
         QVERIFY(tiny.Columns >= 1 && tiny.Columns < cells.LeastColumns && tiny.Rows >= 1
                 && tiny.Rows < cells.LeastRows);
         QVERIFY(tinyScreen.contains(tiny.Frame));
     }
 };
 
-ORVALUNE_GUILESS_TEST_MAIN(TestConsolePlacement)
-#include "tst_consoleplacement.moc"
+ORVALUNE_GUILESS_TEST_MAIN(TestWindowPlacement)
+#include "tst_windowplacement.moc"
