@@ -1,5 +1,4 @@
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Form.h"
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -8,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -102,14 +100,7 @@ protected:
         // The default button has the focus, or the one that has it would become the default.
         if (QPushButton* button = defaultButton())
             button->setFocus(Qt::OtherFocusReason);
-        // Centred on the screen, or beside the main window while it is shown, never over its
-        // fields and buttons.
-        TPlaceRequest request = PlacementBeside(nullptr);
-        if (!request.Keep.isEmpty()) {
-            const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            request.Wish = TWindowWish::OfSize(size().grownBy(known.isNull() ? kLikelyFrame : known));
-            move(PlaceWindow(request).Frame.topLeft());
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->geometry().center());
             move(frame.topLeft());

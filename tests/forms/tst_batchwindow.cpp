@@ -242,9 +242,9 @@ private slots:
         QCOMPARE(check(TestSupport::Grab(batch), cores), QString());
     }
 
-    // The batch window and the summary box at its end stand beside the main window, centred on
-    // the screen, never over its fields and buttons.
-    void windowsLeaveTheMainWindowsFieldsClear()
+    // The batch window stands beside the main window, never over its fields and buttons; the
+    // summary box at its end, as every box, is centred on the screen.
+    void batchWindowLeavesTheMainWindowsFieldsClear()
     {
         TestHooks::Cores = 2;
         QStringList maps;
@@ -265,10 +265,12 @@ private slots:
         QVERIFY(TestSupport::AllAnswered(60000));
         const QRect keep = main->KeptOnScreen();
         QCOMPARE(keep, QRect(main->geometry().topLeft() + QPoint(16, 8), QSize(298, 157)));
-        for (const QRect& window : {batch->frameGeometry(), box}) {
-            QVERIFY(!window.isEmpty() && screen.contains(window));
-            QVERIFY(!window.intersects(keep));
-        }
+        QVERIFY(screen.contains(batch->frameGeometry()));
+        QVERIFY(!batch->frameGeometry().intersects(keep));
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(std::abs(box.center().x() - screen.center().x()) <= 1
+                     && std::abs(box.center().y() - screen.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(box.center().x()).arg(box.center().y())));
     }
 
     // Scrolled to its end by presses on the down arrow, the list shows its elevator from its

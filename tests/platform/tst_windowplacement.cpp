@@ -1,5 +1,5 @@
 // Where the program's windows go: on the common screens, wherever the main window stands, the
-// batch window, each console and the message boxes never cover the main window's fields and
+// batch window and each console never cover the main window's fields and
 // buttons and stay wholly on the screen (the batch window keeps its size for any number of maps,
 // its list scrolls); a console, with the faces a machine may give it for monospace, with or
 // without a window manager's frame, shows as many cells as the room beside its owner holds.
@@ -149,7 +149,7 @@ private slots:
 
     // The main window where it starts or where the user left it; then, as the program opens them,
     // the batch window beside it (the main window moving aside where the screen has no room
-    // beside it), the batch's console beside both, or a message box: none over the main window's
+    // beside it), the batch's console beside both, or another window: none over the main window's
     // fields and buttons, all wholly on the screen.
     void noWindowCoversTheMainWindowsFields_data()
     {
@@ -170,7 +170,7 @@ private slots:
                 {"left middle", QRect(QPoint(screen.left(), screen.center().y() - 91), main)},
             };
             for (const auto& place : places)
-                for (const char* window : {"batch", "batch console", "console", "box", "wide box"})
+                for (const char* window : {"batch", "batch console", "console", "small window", "wide window"})
                     QTest::addRow("%dx%d, main %s, %s", screen.width(), screen.height(), place.Name, window)
                         << screen << place.Main << QString::fromLatin1(window);
         }
@@ -206,7 +206,8 @@ private slots:
             QVERIFY(console.Columns >= cells.LeastColumns && console.Rows >= cells.LeastRows);
             placed = console.Frame;
         } else {
-            request.Wish = TWindowWish::OfSize(window == QLatin1String("box") ? QSize(392, 160) : QSize(1012, 240));
+            request.Wish
+                = TWindowWish::OfSize(window == QLatin1String("small window") ? QSize(392, 160) : QSize(1012, 240));
             placed = PlaceWindow(request).Frame;
             QCOMPARE(placed.size(), request.Wish.Wanted);
         }
