@@ -9,6 +9,7 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/StandardClasses.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QThread>
@@ -51,6 +52,15 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
         TB_Simultanes->SetMax(cores);
     else
         TB_Simultanes->SetEnabled(false);
+    FStopUp.Assign(IB_Arreter->PictureUp());
+    FStopDown.Assign(IB_Arreter->PictureDown());
+    for (auto [picture, name] :
+         {std::pair {&FCloseUp, "lot_terminer_haut.jpg"}, {&FCloseDown, "lot_terminer_bas.jpg"}}) {
+        QFile file(QStringLiteral(":/forms/pictures/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw EReadError(QStringLiteral("Image introuvable : ") + file.fileName());
+        picture->LoadFromStream(file, QStringLiteral("TJPEGImage"));
+    }
     FTicker = new QTimer(this);
     FTicker->setInterval(1000);
     connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
@@ -114,6 +124,7 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
     FFollowSelection = false;
     FCloseWhenOver = false;
     FSummary.clear();
+    ShowButtonFor(false);
     LB_Cartes->Clear();
     // Every batch starts with one decompiler per core.
     if (TB_Simultanes->Enabled())
@@ -266,9 +277,18 @@ void TBatchForm::Tick()
 
 void TBatchForm::IB_ArreterClick(TObject*)
 {
-    if (FQueue)
-        FQueue->Stop();
+    if (!Running()) {
+        Close();
+        return;
+    }
+    FQueue->Stop();
     ShowCounts();
+}
+
+void TBatchForm::ShowButtonFor(bool Over)
+{
+    IB_Arreter->SetPictureDown(Over ? &FCloseDown : &FStopDown);
+    IB_Arreter->SetPictureUp(Over ? &FCloseUp : &FStopUp);
 }
 
 void TBatchForm::IB_FermerClick(TObject*)
@@ -289,7 +309,9 @@ bool TBatchForm::CloseQuery()
         return true;
     if (FCloseWhenOver)
         return false;
-    if (!AskYesNo(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?")))
+    if (FCloseQuestion.Showing()
+        || !AskYesNo(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"),
+                     &FCloseQuestion))
         return false;
     if (!Running())
         return true;
@@ -305,6 +327,9 @@ void TBatchForm::QueueFinished()
         ShowItem(int(i));
     FSummary = FQueue->Summary();
     ShowCounts();
+    ShowButtonFor(true);
+    // Nothing is left to stop: the question goes before the summary comes.
+    FCloseQuestion.Withdraw();
     emit Over();
     if (FCloseWhenOver) {
         FCloseWhenOver = false;

@@ -94,6 +94,11 @@ TWords WordsOf(const TRunOutcome& Outcome)
                 {}};
     case TRunFailure::DestinationFolderMissing:
         return {QStringLiteral("Le dossier de destination est introuvable :"), u'\n' + Outcome.Folder, {}};
+    case TRunFailure::DestinationIsFolder:
+        return {QStringLiteral("La décompilation n'a pas été lancée."),
+                QStringLiteral("\nDestination :\n") + Outcome.Destination
+                    + QStringLiteral("\nChoisissez le fichier de destination en cliquant sur [Chercher]."),
+                QStringLiteral("la destination est un dossier.")};
     case TRunFailure::SameResultAsAnother:
         return {
             QStringLiteral("Une autre carte de la liste a le même fichier résultat : ") + Outcome.Destination, {}, {}};
@@ -124,6 +129,20 @@ TWords WordsOf(const TRunOutcome& Outcome)
                 QStringLiteral("\nIl a été remplacé ou supprimé pendant sa copie ; la copie terminée se trouve ici :\n")
                     + Outcome.Destination,
                 {}};
+    }
+    return {};
+}
+
+// What a failed decompiler left beside the map to be read, in one sentence; empty for nothing.
+QString LeftText(const TRunOutcome& Outcome)
+{
+    if (Outcome.Failure != TRunFailure::DecompilerFailed || Outcome.Fate == TResultFate::Removed)
+        return {};
+    switch (Outcome.Left) {
+    case TResultState::Absent: break;
+    case TResultState::Empty: return QStringLiteral("Le fichier résultat, vide, est resté ici : ") + Outcome.ResultName;
+    case TResultState::Written:
+        return QStringLiteral("Le fichier résultat, sans doute incomplet, est resté ici : ") + Outcome.ResultName;
     }
     return {};
 }
@@ -191,5 +210,11 @@ QString FailureGist(const TRunOutcome& Outcome)
     if (!Outcome.Failed())
         return {};
     const TWords words = WordsOf(Outcome);
-    return words.Cause.isEmpty() ? words.What : words.What + QStringLiteral(" Cause : ") + words.Cause;
+    QString gist = words.What;
+    const QString left = LeftText(Outcome);
+    if (!left.isEmpty())
+        gist += u' ' + left;
+    if (!words.Cause.isEmpty())
+        gist += QStringLiteral(" Cause : ") + words.Cause;
+    return gist;
 }

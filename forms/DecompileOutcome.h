@@ -37,6 +37,7 @@ enum class TRunFailure {
     NoJava,            // Java: what was weighed
     NoDestinationFolder,
     DestinationFolderMissing, // Folder, the batch's destination
+    DestinationIsFolder,      // Destination: a folder where one map's result file should go
     SameResultAsAnother,      // Destination: another map of the batch has it
     OlderNotPutAside,         // Older, its path and the system's Reason
     StartFailed,

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,17 @@ QImage PictureImage(const TPicture* Picture)
 {
     const auto* jpeg = dynamic_cast<const TJPEGImage*>(Picture->Graphic());
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// One of the program's pictures, as its windows draw it.
+QImage Picture(const QString& Name)
+{
+    QFile file(QStringLiteral(":/forms/pictures/") + Name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(file.readAll());
+    return jpeg.Image().convertToFormat(QImage::Format_RGB32);
 }
 
 // Every mouse event a click makes, at a point of a control.
@@ -94,6 +106,25 @@ class TestBatch : public QObject {
                 TestSupport::ClickButton(box,
                                          seen.Buttons.contains(QStringLiteral("OK")) ? QStringLiteral("OK") : answer);
             });
+    }
+
+    // The main window's look during a batch (Waiting) and after it: the buttons that would start
+    // anything drawn greyed, Fermer and Réduire as always.
+    void CheckMainWaits(bool Waiting)
+    {
+        const QImage shown = TestSupport::Grab(main.get());
+        for (TImageButton* button :
+             {main->IB_Ouvrir, main->IB_Chercher, main->IB_Decompiler, main->IB_Modifier, main->IB_Credits}) {
+            QCOMPARE(button->Enabled(), !Waiting);
+            const TPicture* drawn = Waiting ? button->PictureDisabled() : button->PictureUp();
+            QVERIFY2(shown.copy(button->geometry()) == PictureImage(drawn), qPrintable(button->Name()));
+        }
+        QCOMPARE(main->E_Source->Enabled(), !Waiting);
+        QCOMPARE(main->E_Destination->Enabled(), !Waiting);
+        for (TImageButton* button : {main->IB_Fermer, main->IB_Reduire}) {
+            QVERIFY(button->Enabled());
+            QVERIFY(shown.copy(button->geometry()) == PictureImage(button->PictureUp()));
+        }
     }
 
     // A real click on Décompiler, then the batch's end and its summary box.
@@ -330,7 +361,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), atOnce, 20000);
         // Stopped once their decompilers are well under way.
         QTRY_COMPARE_WITH_TIMEOUT(TestSupport::ReadStandInRecord(record).size(), atOnce, 20000);
-        QVERIFY(!main->Enabled());
+        // The main window waits: its working buttons drawn greyed, its title band's still answering.
+        QVERIFY(main->Enabled());
+        CheckMainWaits(true);
         QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
         QVERIFY(TestSupport::AllAnswered());
@@ -345,11 +378,20 @@ private slots:
                  QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nArrêt demandé : ") + stopped);
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
         QVERIFY(main->Enabled());
+        CheckMainWaits(false);
         // Only the maps that had started ran a decompiler, and none runs any more.
         const auto starts = TestSupport::ReadStandInRecord(record);
         QCOMPARE(starts.size(), atOnce);
         for (const auto& start : starts)
             QVERIFY(TestSupport::ProcessEnded(start.Pid));
+        // Nothing is left to stop: the button reads Fermer, and closes the window.
+        QCOMPARE(PictureImage(batch->IB_Arreter->PictureUp()), Picture(QStringLiteral("lot_terminer_haut.jpg")));
+        const QImage shown = TestSupport::Grab(batch);
+        QCOMPARE(shown.copy(batch->IB_Arreter->geometry()), Picture(QStringLiteral("lot_terminer_haut.jpg")));
+        QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        QTRY_VERIFY(!batch->isVisible());
+        QVERIFY(main->isVisible());
+        QCOMPARE(boxes.size(), 1);
     }
 
     // Closing the batch window or quitting during a batch asks first, then ends every decompiler
@@ -366,6 +408,10 @@ private slots:
     {
         QFETCH(bool, quitting);
         QFETCH(QString, question);
+        // Quitting ends the program: an application of the test's own.
+        std::optional<TestSupport::ScopedApplication> ending;
+        if (quitting)
+            ending.emplace();
         for (const char* name : {"a", "b", "c"})
             QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         main->OpenSources(ThreeMaps());
@@ -385,6 +431,7 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Text, question);
         QCOMPARE(main->isVisible(), !quitting);
+        QCOMPARE(Application->Terminated(), quitting);
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
     }
 
@@ -405,6 +452,9 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, elsewhere);
+        std::optional<TestSupport::ScopedApplication> ending;
+        if (how == u"quitting")
+            ending.emplace();
         TestHooks::Cores = 4;
         const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         const QString folder = elsewhere ? Out() : Maps();

@@ -69,24 +69,7 @@ QImage PictureImage(TPicture* Picture)
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// A second application object for tests that end or minimize "the" application; the test
-// program's own comes back afterwards.
-class ScopedApplication {
-public:
-    ScopedApplication() : FOuter(Application), FInner(std::make_unique<TApplication>())
-    {
-        FInner->SetTitle(QStringLiteral("Orvalune"));
-    }
-    ~ScopedApplication()
-    {
-        FInner.reset();
-        Application = FOuter;
-    }
-
-private:
-    TApplication* FOuter;
-    std::unique_ptr<TApplication> FInner;
-};
+using TestSupport::ScopedApplication;
 
 }
 

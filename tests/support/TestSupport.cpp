@@ -82,6 +82,24 @@ void Poll()
 }
 }
 
+ScopedApplication::ScopedApplication() : FOuter(Application), FInner(std::make_unique<TApplication>())
+{
+    FInner->SetTitle(QStringLiteral("Orvalune"));
+}
+
+ScopedApplication::~ScopedApplication()
+{
+    const bool terminated = FInner->Terminated();
+    FInner.reset();
+    Application = FOuter;
+    // Qt keeps every loop started after an end from running until the application's own loop
+    // has run once.
+    if (terminated) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+}
+
 void WhenModal(std::function<void(QWidget*)> Answer)
 {
     WatchSystemFileDialogs();

@@ -14,6 +14,21 @@ class QWidget;
 
 namespace TestSupport {
 
+// A second application object for tests that end or minimize "the" application; the test
+// program's own comes back afterwards, and the event loops that start then run again even when
+// this one was told to end.
+class ScopedApplication {
+public:
+    ScopedApplication();
+    ~ScopedApplication();
+    ScopedApplication(const ScopedApplication&) = delete;
+    ScopedApplication& operator=(const ScopedApplication&) = delete;
+
+private:
+    TApplication* FOuter;
+    std::unique_ptr<TApplication> FInner;
+};
+
 // A home and an environment of the test program's own (TestEnvironment.h): HOME and the XDG
 // folders point into a new temporary folder, which holds the font configuration too, set before
 // the application starts so that nothing reads or writes the real ones and nothing of the
