@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <optional>
@@ -674,6 +675,171 @@ private slots:
                  QStringLiteral("Le dossier de destination est introuvable :\n") + W(QStringLiteral("nulle-part")));
         QVERIFY(!main->Batch());
         QVERIFY(main->Enabled());
+    }
+
+    // After a batch into a folder, one map opened takes its own default result, never the folder;
+    // a one-map destination that is a folder anyway, typed by hand, is refused before the start
+    // with what it is, and nothing starts.
+    void aFolderIsNeverAOneMapDestination()
+    {
+        MakeThreeMaps();
+        main->OpenSources(ThreeMaps());
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+        TestSupport::ClearAnswers();
+        main->OpenSource(In(Maps(), QStringLiteral("a.bsp")));
+        QCOMPARE(main->Label1->Caption(), QStringLiteral("Destination :"));
+        QCOMPARE(main->E_Destination->Text(), In(Maps(), QStringLiteral("a_d.vmf")));
+
+        const QString record = W(QStringLiteral("record.txt"));
+        qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
+        const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
+        main->E_Destination->SetText(Out());
+        boxes.clear();
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Title, QStringLiteral("Erreur"));
+        QCOMPARE(boxes[0].Text, QStringLiteral("La décompilation n'a pas été lancée.\nDestination :\n") + Out()
+                                    + QStringLiteral("\nChoisissez le fichier de destination en cliquant sur "
+                                                     "[Chercher].\nCause : la destination est un dossier."));
+        QVERIFY(!QFileInfo::exists(record));
+        QVERIFY(main->Enabled());
+        QVERIFY(!main->IB_Decompiler->Down());
+    }
+
+    // A map whose decompiler fails leaving an empty or a partial result: its row and the summary
+    // say where that file lies, as the box of a single run does.
+    void whatADamagedMapLeavesIsNamed()
+    {
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "PARTIAL 4\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "EMPTY\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("c.bsp")), "FAIL\n"));
+        QVERIFY(QDir().mkpath(Out()));
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp")),
+                           In(Maps(), QStringLiteral("c.bsp"))});
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+        const QString a = QStringLiteral("Le décompileur a échoué (code de sortie 4). Le fichier résultat, sans doute "
+                                         "incomplet, est resté ici : ")
+                          + In(Maps(), QStringLiteral("a_d.vmf"));
+        const QString b = QStringLiteral("Le décompileur a produit un fichier résultat vide (code de sortie 0). Le "
+                                         "fichier résultat, vide, est resté ici : ")
+                          + In(Maps(), QStringLiteral("b_d.vmf"));
+        const QString c = QStringLiteral("Le décompileur a échoué (code de sortie 3).");
+        TBatchForm* batch = main->Batch();
+        QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText, QStringLiteral("échec : ") + a);
+        QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText, QStringLiteral("échec : ") + b);
+        QCOMPARE(batch->LB_Cartes->GetItem(2)->SubText, QStringLiteral("échec : ") + c);
+        QCOMPARE(boxes.last().Text, QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nÉchecs (3) :\na.bsp : ")
+                                        + a + QStringLiteral("\nb.bsp : ") + b + QStringLiteral("\nc.bsp : ") + c);
+        // What the rows name is there to be read.
+        QVERIFY(QFileInfo(In(Maps(), QStringLiteral("a_d.vmf"))).size() > 0);
+        QCOMPARE(QFileInfo(In(Maps(), QStringLiteral("b_d.vmf"))).size(), 0);
+        QCOMPARE(FilesIn(Out()), QStringList());
+    }
+
+    // A failed map's console stays; the next run of a map reuses it, emptied and renamed, rather
+    // than opening another over it; in a batch, the same map clicked twice shows its one console.
+    void consolesOfOneMapAreReused()
+    {
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "FAIL\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "LINES 2\n"));
+        const auto visibleConsoles = [this] {
+            QList<TConsoleWindow*> visible;
+            for (TConsoleWindow* console : main->findChildren<TConsoleWindow*>())
+                if (console->Visible())
+                    visible << console;
+            return visible;
+        };
+        const auto runOne = [&](const QString& Map) {
+            main->OpenSource(In(Maps(), Map));
+            AnswerBoxes(1);
+            QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            return QTest::qWaitFor([this] { return main->findChildren<TDecompileJob*>().isEmpty(); }, 30000);
+        };
+        QVERIFY(runOne(QStringLiteral("a.bsp")));
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].Text.startsWith(QStringLiteral("Le décompileur a échoué (code de sortie 3).")));
+        QList<TConsoleWindow*> shown = visibleConsoles();
+        QCOMPARE(shown.size(), 1);
+        TConsoleWindow* console = shown[0];
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de a.bsp"));
+        const QRect place = console->geometry();
+        QVERIFY(runOne(QStringLiteral("b.bsp")));
+        QCOMPARE(main->findChildren<TConsoleWindow*>(), QList<TConsoleWindow*> {console});
+        QVERIFY(console->Visible());
+        QCOMPARE(console->geometry(), place);
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QVERIFY2(!console->Text().contains(QStringLiteral("code de sortie 3")), qPrintable(console->Text()));
+        QVERIFY(console->Text().endsWith(QStringLiteral("Terminé : ") + In(Maps(), QStringLiteral("b_d.vmf"))));
+        QCOMPARE(boxes.size(), 1);
+        console->Hide();
+
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        QVERIFY(DecompileAndWait());
+        TBatchForm* batch = main->Batch();
+        const int pitch = batch->LB_Cartes->Background()->Height();
+        for (int click = 0; click < 2; ++click)
+            ClickAt(batch->LB_Cartes, QPoint(100, pitch + pitch / 2));
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 1);
+        QVERIFY(batch->Console()->Visible());
+        QCOMPARE(batch->Console()->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QCOMPARE(&batch->Console()->Lines(), batch->Queue()->Items()[1].Output.get());
+        QVERIFY(!console->Visible());
+    }
+
+    // A question about a batch, left unanswered while the batch ends, is withdrawn before the
+    // summary comes, as if closed unanswered: nothing closes, nothing ends.
+    void aQuestionGoesWhenTheBatchEnds_data()
+    {
+        QTest::addColumn<bool>("mainWindow"); // the main window's question; else the batch window's
+        QTest::newRow("closing the main window") << true;
+        QTest::newRow("closing the batch window") << false;
+    }
+    void aQuestionGoesWhenTheBatchEnds()
+    {
+        QFETCH(bool, mainWindow);
+        TestSupport::ScopedApplication ending;
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "SLEEP 1500\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* batch = main->Batch();
+        QVERIFY(batch);
+        QTRY_VERIFY_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running) > 0, 20000);
+        QPointer<QWidget> question;
+        bool questionShownWithSummary = true;
+        TestSupport::WhenModal([&](QWidget* Box) {
+            boxes << TestSupport::Describe(Box);
+            question = Box;
+            // Left unanswered; a question that outlives the batch is answered "&Non" at last.
+            QTimer::singleShot(20000, Box, [Box] { TestSupport::ClickButton(Box, QStringLiteral("&Non")); });
+        });
+        TestSupport::WhenModal([&](QWidget* Box) {
+            boxes << TestSupport::Describe(Box);
+            questionShownWithSummary = question && question->isVisible();
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        if (mainWindow)
+            QVERIFY(!main->close());
+        else
+            QTest::mouseClick(batch->IB_Fermer, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].Text,
+                 mainWindow ? QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?")
+                            : QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"));
+        QCOMPARE(boxes[1].Text, batch->Summary());
+        QVERIFY(!questionShownWithSummary);
+        QVERIFY(!question);
+        // The batch ended on its own: a's result delivered, b failed, nothing closed or ended.
+        QCOMPARE(batch->Queue()->Count(TBatchState::Done), 1);
+        QVERIFY(main->isVisible());
+        QVERIFY(batch->isVisible());
+        QVERIFY(!Application->Terminated());
+        CheckMainWaits(false);
     }
 
     void summaryTexts_data()
