@@ -136,15 +136,18 @@ TWords WordsOf(const TRunOutcome& Outcome)
 // What a failed decompiler left beside the map to be read, in one sentence; empty for nothing.
 QString LeftText(const TRunOutcome& Outcome)
 {
-    if (Outcome.Failure != TRunFailure::DecompilerFailed || Outcome.Fate == TResultFate::Removed)
+    const QString left = LeftBehind(Outcome);
+    if (left.isEmpty())
         return {};
-    switch (Outcome.Left) {
-    case TResultState::Absent: break;
-    case TResultState::Empty: return QStringLiteral("Le fichier résultat, vide, est resté ici : ") + Outcome.ResultName;
-    case TResultState::Written:
-        return QStringLiteral("Le fichier résultat, sans doute incomplet, est resté ici : ") + Outcome.ResultName;
-    }
-    return {};
+    return (Outcome.Left == TResultState::Empty
+                ? QStringLiteral("Le fichier résultat, vide, est resté ici : ")
+                : QStringLiteral("Le fichier résultat, sans doute incomplet, est resté ici : "))
+           + left;
+}
+
+QString WhatAndCause(const TWords& Words)
+{
+    return Words.Cause.isEmpty() ? Words.What : Words.What + QStringLiteral(" Cause : ") + Words.Cause;
 }
 
 // Where the older files are once a run has failed.
@@ -210,11 +213,23 @@ QString FailureGist(const TRunOutcome& Outcome)
     if (!Outcome.Failed())
         return {};
     const TWords words = WordsOf(Outcome);
-    QString gist = words.What;
     const QString left = LeftText(Outcome);
-    if (!left.isEmpty())
-        gist += u' ' + left;
-    if (!words.Cause.isEmpty())
-        gist += QStringLiteral(" Cause : ") + words.Cause;
-    return gist;
+    return left.isEmpty() ? WhatAndCause(words) : words.What + u' ' + left;
+}
+
+QString FailureRow(const TRunOutcome& Outcome)
+{
+    if (!Outcome.Failed())
+        return {};
+    const QString row = WhatAndCause(WordsOf(Outcome));
+    const QString left = LeftBehind(Outcome);
+    return left.isEmpty() ? row : row + QStringLiteral(" → ") + left;
+}
+
+QString LeftBehind(const TRunOutcome& Outcome)
+{
+    if (Outcome.Failure != TRunFailure::DecompilerFailed || Outcome.Fate == TResultFate::Removed
+        || Outcome.Left == TResultState::Absent)
+        return {};
+    return Outcome.ResultName;
 }

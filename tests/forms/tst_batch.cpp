@@ -729,8 +729,12 @@ private slots:
                           + In(Maps(), QStringLiteral("b_d.vmf"));
         const QString c = QStringLiteral("Le décompileur a échoué (code de sortie 3).");
         TBatchForm* batch = main->Batch();
-        QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText, QStringLiteral("échec : ") + a);
-        QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText, QStringLiteral("échec : ") + b);
+        QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText,
+                 QStringLiteral("échec : Le décompileur a échoué (code de sortie 4). → ")
+                     + In(Maps(), QStringLiteral("a_d.vmf")));
+        QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText,
+                 QStringLiteral("échec : Le décompileur a produit un fichier résultat vide (code de sortie 0). → ")
+                     + In(Maps(), QStringLiteral("b_d.vmf")));
         QCOMPARE(batch->LB_Cartes->GetItem(2)->SubText, QStringLiteral("échec : ") + c);
         QCOMPARE(boxes.last().Text, QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nÉchecs (3) :\na.bsp : ")
                                         + a + QStringLiteral("\nb.bsp : ") + b + QStringLiteral("\nc.bsp : ") + c);

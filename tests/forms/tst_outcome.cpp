@@ -199,6 +199,52 @@ private slots:
         QVERIFY2(gist.startsWith(text.section(u'\n', 0, 0)), qPrintable(gist));
     }
 
+    // A row of the batch's list says what failed and why, then where the file left to be read
+    // lies, after an arrow as a delivered map's row shows its destination.
+    void aRowEndsWithWhatWasLeft_data()
+    {
+        QTest::addColumn<TRunOutcome>("outcome");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("left");
+        TRunOutcome partial = Failed(TRunFailure::DecompilerFailed);
+        partial.End.ExitCode = 2;
+        partial.Left = TResultState::Written;
+        QTest::newRow("a partial result kept")
+            << partial << "Le décompileur a échoué (code de sortie 2). → /cartes/niveau_d.vmf"
+            << "/cartes/niveau_d.vmf";
+        TRunOutcome empty = partial;
+        empty.End.ExitCode = 0;
+        empty.Left = TResultState::Empty;
+        QTest::newRow("an empty result kept")
+            << empty << "Le décompileur a produit un fichier résultat vide (code de sortie 0). → /cartes/niveau_d.vmf"
+            << "/cartes/niveau_d.vmf";
+        TRunOutcome removed = partial;
+        removed.Fate = TResultFate::Removed;
+        QTest::newRow("a partial result removed") << removed << "Le décompileur a échoué (code de sortie 2)."
+                                                  << "";
+        TRunOutcome nothing = partial;
+        nothing.Left = TResultState::Absent;
+        QTest::newRow("nothing written") << nothing << "Le décompileur a échoué (code de sortie 2)."
+                                         << "";
+        TRunOutcome move = Failed(TRunFailure::MoveFailed);
+        move.MoveCause = TMoveCause::DestinationExists;
+        QTest::newRow("a move, with its cause")
+            << move
+            << "Une erreur est survenue pendant le déplacement du fichier résultat. Cause : le fichier de destination "
+               "existe déjà."
+            << "";
+        QTest::newRow("delivered") << TRunOutcome() << ""
+                                   << "";
+    }
+    void aRowEndsWithWhatWasLeft()
+    {
+        QFETCH(TRunOutcome, outcome);
+        QFETCH(QString, row);
+        QFETCH(QString, left);
+        QCOMPARE(FailureRow(outcome), row);
+        QCOMPARE(LeftBehind(outcome), left);
+    }
+
     // The decompiler's end decides alone whether the run may go on to the move.
     void aDecompilerEndIsAFailureOrNot_data()
     {
