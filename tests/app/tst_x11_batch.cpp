@@ -4,7 +4,6 @@
 // "&Non" leaving everything running and "&Oui" ending the whole program with nothing lost; a
 // question left unanswered goes when the batch ends, and the batch window's button then reads
 // Fermer and closes it.
-#include "platform/graphics/JpegImage.h"
 #include "tests/support/PrivateDesktop.h"
 #include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
@@ -18,24 +17,6 @@
 #include <QScreen>
 
 namespace {
-
-QImage Picture(const QString& Name)
-{
-    QFile file(QStringLiteral(":/forms/pictures/") + Name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    TJPEGImage jpeg;
-    jpeg.LoadFromData(file.readAll());
-    return jpeg.Image().convertToFormat(QImage::Format_RGB32);
-}
-
-QImage Screen(QRect Area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 QStringList Entries(const QString& Folder)
 {
@@ -62,9 +43,9 @@ const TButtonAt kButtons[] = {
 // Whether the main window at Window shows every button as it does while it waits, or not.
 bool ShowsWaiting(QRect Window, bool Waiting)
 {
-    const QImage shown = Screen(Window);
+    const QImage shown = TestSupport::Screen(Window);
     for (const TButtonAt& button : kButtons) {
-        const QImage picture = Picture(QString::fromLatin1(Waiting ? button.Waiting : button.Up));
+        const QImage picture = TestSupport::ProgramPicture(QString::fromLatin1(Waiting ? button.Waiting : button.Up));
         if (picture.isNull() || shown.copy(QRect(button.At, picture.size())) != picture)
             return false;
     }
@@ -182,9 +163,7 @@ private slots:
     {
         QFETCH(bool, ownButton);
         const QString maps = TestSupport::PrivateFolder(QStringLiteral("cartes"));
-        QByteArray older;
-        for (int i = 0; older.size() < 58 * 1024; ++i)
-            older += "// ligne " + QByteArray::number(i) + " retouchée à la main\n";
+        const QByteArray older = TestSupport::OlderResult("a");
         const QString main = StartBatch(maps, {{"a.bsp", "CHUNKS 400 100\n"}, {"b.bsp", "HANG\n"}},
                                         {{"a_d.vmf", older}, {"b_d.vmf", "b " + older}});
         QVERIFY2(!main.isEmpty(), "the batch did not start");
@@ -245,8 +224,8 @@ private slots:
         const QString batch = Window(kBatchTitle);
         QVERIFY(!batch.isEmpty());
         const QRect batchAt = desktop.Geometry(batch);
-        const QImage fermer = Picture(QStringLiteral("lot_terminer_haut.jpg"));
-        QTRY_COMPARE(Screen(QRect(batchAt.topLeft() + QPoint(367, 270), fermer.size())), fermer);
+        const QImage fermer = TestSupport::ProgramPicture(QStringLiteral("lot_terminer_haut.jpg"));
+        QTRY_COMPARE(TestSupport::Screen(QRect(batchAt.topLeft() + QPoint(367, 270), fermer.size())), fermer);
         QVERIFY(ClickIn(batch, QPoint(400, 280)));
         QTRY_VERIFY(!Shown(kBatchTitle));
         QTRY_VERIFY_WITH_TIMEOUT(ShowsWaiting(desktop.Geometry(main), false), 10000);

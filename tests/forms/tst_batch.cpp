@@ -46,17 +46,6 @@ QImage PictureImage(const TPicture* Picture)
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// One of the program's pictures, as its windows draw it.
-QImage Picture(const QString& Name)
-{
-    QFile file(QStringLiteral(":/forms/pictures/") + Name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    TJPEGImage jpeg;
-    jpeg.LoadFromData(file.readAll());
-    return jpeg.Image().convertToFormat(QImage::Format_RGB32);
-}
-
 // Every mouse event a click makes, at a point of a control.
 void ClickAt(QWidget* Control, QPoint At)
 {
@@ -386,9 +375,11 @@ private slots:
         for (const auto& start : starts)
             QVERIFY(TestSupport::ProcessEnded(start.Pid));
         // Nothing is left to stop: the button reads Fermer, and closes the window.
-        QCOMPARE(PictureImage(batch->IB_Arreter->PictureUp()), Picture(QStringLiteral("lot_terminer_haut.jpg")));
+        QCOMPARE(PictureImage(batch->IB_Arreter->PictureUp()),
+                 TestSupport::ProgramPicture(QStringLiteral("lot_terminer_haut.jpg")));
         const QImage shown = TestSupport::Grab(batch);
-        QCOMPARE(shown.copy(batch->IB_Arreter->geometry()), Picture(QStringLiteral("lot_terminer_haut.jpg")));
+        QCOMPARE(shown.copy(batch->IB_Arreter->geometry()),
+                 TestSupport::ProgramPicture(QStringLiteral("lot_terminer_haut.jpg")));
         QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
         QTRY_VERIFY(!batch->isVisible());
         QVERIFY(main->isVisible());
