@@ -199,7 +199,8 @@ void TMainForm::OpenSource(const QString& FileName)
 
 bool TMainForm::CanDropFiles(const QStringList& FileNames)
 {
-    if (FileNames.isEmpty())
+    // While a batch runs, the fields wait with the rest.
+    if (FileNames.isEmpty() || FRun->Running())
         return false;
     for (const QString& name : FileNames) {
         const QFileInfo file(name);

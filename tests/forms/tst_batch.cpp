@@ -111,6 +111,12 @@ class TestBatch : public QObject {
         }
         QCOMPARE(main->E_Source->Enabled(), !Waiting);
         QCOMPARE(main->E_Destination->Enabled(), !Waiting);
+        // Nor does a map dropped on it change them.
+        if (Waiting) {
+            const QString sources = main->E_Source->Text();
+            QVERIFY(!Drop({In(Maps(), QStringLiteral("a.bsp"))}));
+            QCOMPARE(main->E_Source->Text(), sources);
+        }
         for (TImageButton* button : {main->IB_Fermer, main->IB_Reduire}) {
             QVERIFY(button->Enabled());
             QVERIFY(shown.copy(button->geometry()) == PictureImage(button->PictureUp()));
