@@ -791,55 +791,77 @@ private slots:
         QVERIFY(!console->Visible());
     }
 
-    // A question about a batch, left unanswered while the batch ends, is withdrawn before the
-    // summary comes, as if closed unanswered: nothing closes, nothing ends.
-    void aQuestionGoesWhenTheBatchEnds_data()
+    // A question about a run, left unanswered while the run ends, is withdrawn before the run's own
+    // box comes (one map's failure, or the batch's summary), as if closed unanswered: nothing
+    // closes, nothing ends.
+    void aQuestionGoesWhenItsRunEnds_data()
     {
+        QTest::addColumn<bool>("batch");
         QTest::addColumn<bool>("mainWindow"); // the main window's question; else the batch window's
-        QTest::newRow("closing the main window") << true;
-        QTest::newRow("closing the batch window") << false;
+        QTest::newRow("one map, closing the main window") << false << true;
+        QTest::newRow("a batch, closing the main window") << true << true;
+        QTest::newRow("a batch, closing the batch window") << true << false;
     }
-    void aQuestionGoesWhenTheBatchEnds()
+    void aQuestionGoesWhenItsRunEnds()
     {
+        QFETCH(bool, batch);
         QFETCH(bool, mainWindow);
         TestSupport::ScopedApplication ending;
         QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "SLEEP 1500\n"));
         QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
-        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        if (batch) {
+            main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        } else {
+            // Its result cannot go where it is asked to: a box once the decompiler has ended.
+            main->OpenSource(In(Maps(), QStringLiteral("a.bsp")));
+            main->E_Destination->SetText(W(QStringLiteral("nulle-part/a.vmf")));
+        }
         QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
-        TBatchForm* batch = main->Batch();
-        QVERIFY(batch);
-        QTRY_VERIFY_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running) > 0, 20000);
+        TBatchForm* window = main->Batch();
+        QVERIFY(!batch || window);
+        QTRY_VERIFY_WITH_TIMEOUT(batch ? window->Queue()->Count(TBatchState::Running) > 0
+                                       : !main->findChildren<TDecompileJob*>().isEmpty()
+                                             && main->findChildren<TDecompileJob*>().front()->Running(),
+                                 20000);
         QPointer<QWidget> question;
-        bool questionShownWithSummary = true;
+        bool questionShownWithTheEnd = true;
         TestSupport::WhenModal([&](QWidget* Box) {
             boxes << TestSupport::Describe(Box);
             question = Box;
-            // Left unanswered; a question that outlives the batch is answered "&Non" at last.
+            // Left unanswered; a question that outlives the run is answered "&Non" at last.
             QTimer::singleShot(20000, Box, [Box] { TestSupport::ClickButton(Box, QStringLiteral("&Non")); });
         });
         TestSupport::WhenModal([&](QWidget* Box) {
             boxes << TestSupport::Describe(Box);
-            questionShownWithSummary = question && question->isVisible();
+            questionShownWithTheEnd = question && question->isVisible();
             TestSupport::ClickButton(Box, QStringLiteral("OK"));
         });
         if (mainWindow)
             QVERIFY(!main->close());
         else
-            QTest::mouseClick(batch->IB_Fermer, Qt::LeftButton);
+            QTest::mouseClick(window->IB_Fermer, Qt::LeftButton);
         QVERIFY(TestSupport::AllAnswered());
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].Text,
                  mainWindow ? QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?")
                             : QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"));
-        QCOMPARE(boxes[1].Text, batch->Summary());
-        QVERIFY(!questionShownWithSummary);
+        if (batch)
+            QCOMPARE(boxes[1].Text, window->Summary());
+        else
+            QVERIFY2(boxes[1].Text.startsWith(
+                         QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.")),
+                     qPrintable(boxes[1].Text));
+        QVERIFY(!questionShownWithTheEnd);
         QVERIFY(!question);
-        // The batch ended on its own: a's result delivered, b failed, nothing closed or ended.
-        QCOMPARE(batch->Queue()->Count(TBatchState::Done), 1);
+        // The run ended on its own, and nothing closed or ended with it.
+        QTRY_VERIFY(main->findChildren<TDecompileJob*>().isEmpty());
         QVERIFY(main->isVisible());
-        QVERIFY(batch->isVisible());
+        if (batch) {
+            QCOMPARE(window->Queue()->Count(TBatchState::Done), 1);
+            QVERIFY(window->isVisible());
+        }
         QVERIFY(!Application->Terminated());
+        QVERIFY(main->Enabled());
         CheckMainWaits(false);
     }
 
