@@ -52,6 +52,10 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
         TB_Simultanes->SetMax(cores);
     else
         TB_Simultanes->SetEnabled(false);
+    FTicker = new QTimer(this);
+    FTicker->setInterval(1000);
+    connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
+    // The button's pictures once the batch is over; those of the layout come back for the next.
     FStopUp.Assign(IB_Arreter->PictureUp());
     FStopDown.Assign(IB_Arreter->PictureDown());
     for (auto [picture, name] :
@@ -61,9 +65,6 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
             throw EReadError(QStringLiteral("Image introuvable : ") + file.fileName());
         picture->LoadFromStream(file, QStringLiteral("TJPEGImage"));
     }
-    FTicker = new QTimer(this);
-    FTicker->setInterval(1000);
-    connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
 }
 
 TBatchForm::~TBatchForm()
