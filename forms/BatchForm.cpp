@@ -8,6 +8,7 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/StandardClasses.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -57,6 +58,16 @@ TBatchForm::TBatchForm(TComponent* AOwner) : TForm(AOwner)
     FTicker = new QTimer(this);
     FTicker->setInterval(1000);
     connect(FTicker, &QTimer::timeout, this, &TBatchForm::Tick);
+    // The button's pictures once the batch is over; those of the layout come back for the next.
+    FStopUp.Assign(IB_Arreter->PictureUp());
+    FStopDown.Assign(IB_Arreter->PictureDown());
+    for (auto [picture, name] :
+         {std::pair {&FCloseUp, "lot_terminer_haut.jpg"}, {&FCloseDown, "lot_terminer_bas.jpg"}}) {
+        QFile file(QStringLiteral(":/forms/pictures/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw EReadError(QStringLiteral("Image introuvable : ") + file.fileName());
+        picture->LoadFromStream(file, QStringLiteral("TJPEGImage"));
+    }
 }
 
 TBatchForm::~TBatchForm()
@@ -120,6 +131,7 @@ bool TBatchForm::Run(const QStringList& Sources, const QString& DestinationFolde
     FFollowSelection = false;
     FCloseWhenOver = false;
     FSummary.clear();
+    ShowButtonFor(false);
     LB_Cartes->Clear();
     // Every batch starts with one decompiler per core.
     if (TB_Simultanes->Enabled())
@@ -281,9 +293,18 @@ void TBatchForm::Tick()
 
 void TBatchForm::IB_ArreterClick(TObject*)
 {
-    if (FQueue)
-        FQueue->Stop();
+    if (!Running()) {
+        Close();
+        return;
+    }
+    FQueue->Stop();
     ShowCounts();
+}
+
+void TBatchForm::ShowButtonFor(bool Over)
+{
+    IB_Arreter->SetPictureDown(Over ? &FCloseDown : &FStopDown);
+    IB_Arreter->SetPictureUp(Over ? &FCloseUp : &FStopUp);
 }
 
 void TBatchForm::IB_FermerClick(TObject*)
@@ -304,7 +325,9 @@ bool TBatchForm::CloseQuery()
         return true;
     if (FCloseWhenOver)
         return false;
-    if (!AskYesNo(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?")))
+    if (FCloseQuestion.Showing()
+        || !AskYesNo(QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"),
+                     &FCloseQuestion))
         return false;
     if (!Running())
         return true;
@@ -320,6 +343,9 @@ void TBatchForm::QueueFinished()
         ShowItem(int(i));
     FSummary = FQueue->Summary();
     ShowCounts();
+    ShowButtonFor(true);
+    // Nothing is left to stop: the question goes before the summary comes.
+    FCloseQuestion.Withdraw();
     emit Over();
     if (FCloseWhenOver) {
         FCloseWhenOver = false;

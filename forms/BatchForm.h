@@ -1,7 +1,8 @@
 #pragma once
 // The window of a batch: every map with its state, its time and its destination; the selected
 // map's decompiler output in its console; how many decompilers run at once; a button that stops
-// what remains. At the end, one summary for all the maps.
+// what remains, and once the batch is over reads "Fermer" and closes the window. At the end, one
+// summary for all the maps.
 #include "controls/ImageButton.h"
 #include "controls/ImageListBox.h"
 #include "controls/ImageTrackBar.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Messages.h"
 #include <QPointer>
 #include <memory>
@@ -85,6 +87,8 @@ private:
     // A release at X on the track bar: the value whose thumb stands nearest.
     void LimitChosenAt(int X);
     void QueueFinished();
+    // Arrêter while maps run, Fermer once the batch is over.
+    void ShowButtonFor(bool Over);
 
     std::unique_ptr<TBatchQueue> FQueue;
     QTimer* FTicker = nullptr;
@@ -95,4 +99,8 @@ private:
     bool FFollowSelection = false;
     bool FAbandoned = false;
     bool FCloseWhenOver = false;
+    // The question before closing while maps run, withdrawn once they have ended.
+    TBoxWithdrawal FCloseQuestion;
+    // The button's pictures: those of the layout, which stop the maps, and those that close.
+    TPicture FStopUp, FStopDown, FCloseUp, FCloseDown;
 };

@@ -208,7 +208,7 @@ QString TBatchQueue::StateText(const TBatchItem& Item)
     case TBatchState::Waiting: return QStringLiteral("en attente");
     case TBatchState::Running: return QStringLiteral("en cours");
     case TBatchState::Done: return QStringLiteral("terminé");
-    case TBatchState::Failed: return QStringLiteral("échec : ") + FailureGist(Item.Outcome);
+    case TBatchState::Failed: return QStringLiteral("échec : ") + FailureRow(Item.Outcome);
     case TBatchState::Stopped: return QStringLiteral("arrêté");
     case TBatchState::NotStarted: return QStringLiteral("non commencé");
     }

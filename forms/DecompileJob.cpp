@@ -193,6 +193,11 @@ TDecompileCheck TDecompileJob::Check(const TDecompilePlan& Plan)
         check.Refusal.Folder = folder;
         return check;
     }
+    // The move would be refused once the decompiler is done, for a reason it could not tell.
+    if (!Plan.Destination.isEmpty() && QFileInfo(Plan.Destination).isDir()) {
+        check.Refusal = Failing(Plan, TRunFailure::DestinationIsFolder);
+        return check;
+    }
     check.Refusal = CheckDecompiler(Plan, &check.Java);
     if (check.Refusal.Failed())
         return check;
@@ -436,6 +441,7 @@ void TDecompileJob::Finish(TRunOutcome Outcome)
     Outcome.Jar = planned.Jar;
     Outcome.Started = FDecompiler != nullptr;
     FOutcome = std::move(Outcome);
+    emit Ending();
     FReporter.Ended(*this);
     emit Finished(this);
 }

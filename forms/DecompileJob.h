@@ -121,6 +121,8 @@ public:
     static QString Absolute(const QString& Text, const QString& Folder);
 
 signals:
+    // The run is over, its outcome known; its reporter is told next, then Finished follows.
+    void Ending();
     void Finished(TDecompileJob* Job);
 
 private:

@@ -94,6 +94,11 @@ TWords WordsOf(const TRunOutcome& Outcome)
                 {}};
     case TRunFailure::DestinationFolderMissing:
         return {QStringLiteral("Le dossier de destination est introuvable :"), u'\n' + Outcome.Folder, {}};
+    case TRunFailure::DestinationIsFolder:
+        return {QStringLiteral("La décompilation n'a pas été lancée."),
+                QStringLiteral("\nDestination :\n") + Outcome.Destination
+                    + QStringLiteral("\nChoisissez le fichier de destination en cliquant sur [Chercher]."),
+                QStringLiteral("la destination est un dossier.")};
     case TRunFailure::SameResultAsAnother:
         return {
             QStringLiteral("Une autre carte de la liste a le même fichier résultat : ") + Outcome.Destination, {}, {}};
@@ -126,6 +131,23 @@ TWords WordsOf(const TRunOutcome& Outcome)
                 {}};
     }
     return {};
+}
+
+// What a failed decompiler left beside the map to be read, in one sentence; empty for nothing.
+QString LeftText(const TRunOutcome& Outcome)
+{
+    const QString left = LeftBehind(Outcome);
+    if (left.isEmpty())
+        return {};
+    return (Outcome.Left == TResultState::Empty
+                ? QStringLiteral("Le fichier résultat, vide, est resté ici : ")
+                : QStringLiteral("Le fichier résultat, sans doute incomplet, est resté ici : "))
+           + left;
+}
+
+QString WhatAndCause(const TWords& Words)
+{
+    return Words.Cause.isEmpty() ? Words.What : Words.What + QStringLiteral(" Cause : ") + Words.Cause;
 }
 
 // Where the older files are once a run has failed.
@@ -191,5 +213,23 @@ QString FailureGist(const TRunOutcome& Outcome)
     if (!Outcome.Failed())
         return {};
     const TWords words = WordsOf(Outcome);
-    return words.Cause.isEmpty() ? words.What : words.What + QStringLiteral(" Cause : ") + words.Cause;
+    const QString left = LeftText(Outcome);
+    return left.isEmpty() ? WhatAndCause(words) : words.What + u' ' + left;
+}
+
+QString FailureRow(const TRunOutcome& Outcome)
+{
+    if (!Outcome.Failed())
+        return {};
+    const QString row = WhatAndCause(WordsOf(Outcome));
+    const QString left = LeftBehind(Outcome);
+    return left.isEmpty() ? row : row + QStringLiteral(" → ") + left;
+}
+
+QString LeftBehind(const TRunOutcome& Outcome)
+{
+    if (Outcome.Failure != TRunFailure::DecompilerFailed || Outcome.Fate == TResultFate::Removed
+        || Outcome.Left == TResultState::Absent)
+        return {};
+    return Outcome.ResultName;
 }

@@ -37,6 +37,7 @@ enum class TRunFailure {
     NoJava,            // Java: what was weighed
     NoDestinationFolder,
     DestinationFolderMissing, // Folder, the batch's destination
+    DestinationIsFolder,      // Destination: a folder where one map's result file should go
     SameResultAsAnother,      // Destination: another map of the batch has it
     OlderNotPutAside,         // Older, its path and the system's Reason
     StartFailed,
@@ -106,5 +107,11 @@ QString ExitStatusText(const TDecompilerEnd& End);
 QString EndLineText(const TDecompilerEnd& End);
 // What the user is told of a failed run, as its box says it; empty for any other outcome.
 QString FailureText(const TRunOutcome& Outcome);
-// The same on one line, for a batch's row and summary: what failed, and the cause where there is one.
+// The same on one line, for a batch's summary: what failed, what was left to be read and where,
+// and the cause where there is one.
 QString FailureGist(const TRunOutcome& Outcome);
+// Shorter still, for a row of the batch's list: what failed and the cause, then the file left to
+// be read after an arrow, as a delivered map's row shows its destination.
+QString FailureRow(const TRunOutcome& Outcome);
+// The result a failed decompiler left to be read (empty or partial); empty when none is left.
+QString LeftBehind(const TRunOutcome& Outcome);

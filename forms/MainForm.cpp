@@ -35,7 +35,10 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Bind(OpenDialog2, "OpenDialog2");
     Bind(IB_Modifier, "IB_Modifier");
     Bind(IB_Credits, "IB_Credits");
-    FRun = std::make_unique<TRunState>(*this, *IB_Decompiler);
+    // During a batch the window waits, but for its title band's buttons and its drag strip.
+    FRun = std::make_unique<TRunState>(
+        *this, *IB_Decompiler,
+        QList<TControl*> {E_Source, E_Destination, IB_Ouvrir, IB_Chercher, IB_Decompiler, IB_Modifier, IB_Credits});
 }
 
 TMainForm::~TMainForm()
@@ -69,7 +72,9 @@ void TMainForm::WMNCHitTest(TMessage& Message)
 
 void TMainForm::IB_FermerClick(TObject*)
 {
-    Application->Terminate();
+    // During a run, as closing the window: asked first, the program ending once the run stopped.
+    if (FRun->MayClose())
+        Application->Terminate();
 }
 
 void TMainForm::IB_ReduireClick(TObject*)
@@ -100,8 +105,9 @@ void TMainForm::IB_OuvrirClick(TObject*)
 void TMainForm::TakeSource(const QString& FileName)
 {
     // A destination the user chose or typed stays; the one proposed for the last source would
-    // send this map's result under the other map's name.
-    const bool proposed = E_Destination->Text().isEmpty() || E_Destination->Text() == FProposedDestination;
+    // send this map's result under the other map's name, and a batch's folder is no map's file.
+    const bool proposed
+        = E_Destination->Text().isEmpty() || E_Destination->Text() == FProposedDestination || FSources.size() > 1;
     FSources.clear();
     FSourcesText.clear();
     ShowDestinationKind();
@@ -193,7 +199,8 @@ void TMainForm::OpenSource(const QString& FileName)
 
 bool TMainForm::CanDropFiles(const QStringList& FileNames)
 {
-    if (FileNames.isEmpty())
+    // While a batch runs, the fields wait with the rest.
+    if (FileNames.isEmpty() || FRun->Running())
         return false;
     for (const QString& name : FileNames) {
         const QFileInfo file(name);

@@ -39,7 +39,7 @@ object MainForm : TMainForm Left = 0 Top = 0 BorderStyle = bsNone Caption = 'Orv
       = 21 OnClick
       = IB_ChercherClick PictureDown
       = TJPEGImage 'pictures/chercher_bas.jpg' PictureUp
-      = TJPEGImage 'pictures/chercher_haut.jpg' AutoSize
+      = TJPEGImage 'pictures/chercher_haut.jpg' PictureDisabled = TJPEGImage 'pictures/chercher_grise.jpg' AutoSize
       = True end object IB_Ouvrir : TImageButton Left
                                     = 232 Top
                                     = 72 Width
@@ -47,7 +47,7 @@ object MainForm : TMainForm Left = 0 Top = 0 BorderStyle = bsNone Caption = 'Orv
                                     = 21 OnClick
                                     = IB_OuvrirClick PictureDown
                                     = TJPEGImage 'pictures/ouvrir_bas.jpg' PictureUp
-                                    = TJPEGImage 'pictures/ouvrir_haut.jpg' AutoSize
+                                    = TJPEGImage 'pictures/ouvrir_haut.jpg' PictureDisabled = TJPEGImage 'pictures/ouvrir_grise.jpg' AutoSize
                                     = True end object IB_Fermer : TImageButton Left
                                                                   = 291 Top
                                                                   = 8 Width
@@ -72,7 +72,7 @@ object MainForm : TMainForm Left = 0 Top = 0 BorderStyle = bsNone Caption = 'Orv
                                         = 21 OnClick
                                         = IB_DecompilerClick PictureDown
                                         = TJPEGImage 'pictures/decompiler_bas.jpg' PictureUp
-                                        = TJPEGImage 'pictures/decompiler_haut.jpg' AutoSize
+                                        = TJPEGImage 'pictures/decompiler_haut.jpg' PictureDisabled = TJPEGImage 'pictures/decompiler_grise.jpg' AutoSize
                                         = True end object IB_Modifier
     : TImageButton Left
       = 272 Top
@@ -81,7 +81,7 @@ object MainForm : TMainForm Left = 0 Top = 0 BorderStyle = bsNone Caption = 'Orv
       = 12 OnClick
       = IB_ModifierClick PictureDown
       = TJPEGImage 'pictures/modifier_bas.jpg' PictureUp
-      = TJPEGImage 'pictures/modifier_haut.jpg' AutoSize
+      = TJPEGImage 'pictures/modifier_haut.jpg' PictureDisabled = TJPEGImage 'pictures/modifier_grise.jpg' AutoSize
       = True end object IB_Credits : TImageButton Left
                                      = 224 Top
                                      = 32 Width
@@ -89,7 +89,7 @@ object MainForm : TMainForm Left = 0 Top = 0 BorderStyle = bsNone Caption = 'Orv
                                      = 12 OnClick
                                      = IB_CreditsClick PictureDown
                                      = TJPEGImage 'pictures/credits_bas.jpg' PictureUp
-                                     = TJPEGImage 'pictures/credits_haut.jpg' AutoSize
+                                     = TJPEGImage 'pictures/credits_haut.jpg' PictureDisabled = TJPEGImage 'pictures/credits_grise.jpg' AutoSize
                                      = True end object E_Source : TEdit Left
                                                                   = 16 Top
                                                                   = 73 Width

@@ -3,10 +3,12 @@
 #include "forms/BatchForm.h"
 #include "forms/DecompileJob.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/MessageBox.h"
 
-TRunState::TRunState(TForm& Window, TImageButton& Button) : FWindow(Window), FButton(Button)
+TRunState::TRunState(TForm& Window, TImageButton& Button, const QList<TControl*>& Waiting)
+    : FWindow(Window), FButton(Button)
 {
+    for (TControl* control : Waiting)
+        FWaiting << control;
 }
 
 bool TRunState::Running() const
@@ -23,10 +25,19 @@ void TRunState::Hold(bool Held)
     FButton.SetDown(Held);
 }
 
+void TRunState::Wait(bool Waiting)
+{
+    for (TControl* control : std::as_const(FWaiting))
+        if (control)
+            control->SetEnabled(!Waiting);
+}
+
 void TRunState::Start(TDecompileJob& Job)
 {
     FJob = &Job;
     Hold(true);
+    // The question about the run goes before the run's own boxes.
+    connect(&Job, &TDecompileJob::Ending, this, [this] { FQuestion.Withdraw(); });
     connect(&Job, &TDecompileJob::Finished, this, [this](TDecompileJob* Ended) {
         Ended->deleteLater();
         FJob = nullptr;
@@ -38,7 +49,7 @@ void TRunState::Start(TBatchForm& Batch)
 {
     FBatch = &Batch;
     FBatchRunning = true;
-    Hold(true);
+    Wait(true);
     connect(&Batch, &TBatchForm::Over, this, &TRunState::Over, Qt::UniqueConnection);
 }
 
@@ -47,8 +58,11 @@ void TRunState::Over()
     FBatchRunning = FBatchRunning && FBatch && FBatch->Running();
     if (Running())
         return;
+    // What it asked about is over: the answer would change nothing.
+    FQuestion.Withdraw();
     QuitIfStopped();
     Hold(false);
+    Wait(false);
     if (FCloseAsked) {
         FCloseAsked = false;
         if (FBatch)
@@ -62,14 +76,18 @@ bool TRunState::MayClose()
     if (!Running())
         return true;
     // Asked once; the window closes when the stopped run is over.
-    if (FCloseAsked)
+    if (FCloseAsked || FQuestion.Showing())
         return false;
-    if (!AskYesNo(QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?")))
+    const bool batch = FBatchRunning;
+    if (!AskYesNo(QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?"), &FQuestion))
         return false;
     // The run may have ended while the question was up.
     if (!Running())
         return true;
     FCloseAsked = true;
+    // The batch window and its consoles would outlive the main window: the program ends with it.
+    if (batch)
+        FQuitAsked = true;
     StopRun();
     return false;
 }

@@ -119,7 +119,13 @@ private:
 };
 }
 
-int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
+void TBoxWithdrawal::Withdraw()
+{
+    if (FBox)
+        FBox->close();
+}
+
+int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags, TBoxWithdrawal* Withdrawal)
 {
     Box box;
     box.setWindowTitle(Caption);
@@ -157,6 +163,8 @@ int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags)
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
     }
+    if (Withdrawal)
+        Withdrawal->FBox = &box;
     box.exec();
     if (box.closedByWindow)
         return IDCANCEL;
@@ -175,7 +183,9 @@ void ShowError(const QString& Text)
     ShowMessageBox(Text, QStringLiteral("Erreur"), MB_OK | MB_ICONERROR);
 }
 
-bool AskYesNo(const QString& Text)
+bool AskYesNo(const QString& Text, TBoxWithdrawal* Withdrawal)
 {
-    return ShowMessageBox(Text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2) == IDYES;
+    return ShowMessageBox(Text, QStringLiteral("Information"), MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2,
+                          Withdrawal)
+           == IDYES;
 }

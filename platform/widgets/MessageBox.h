@@ -1,6 +1,8 @@
 #pragma once
 // Modal message boxes with the window library's buttons, icons and results, centred on the screen.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 enum : unsigned {
     MB_OK = 0x0,
@@ -15,12 +17,24 @@ enum : unsigned {
 
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// A box that whoever shows it may take back while it is up, once what it asks about is over: it
+// then closes as if closed by its window, giving IDCANCEL.
+class TBoxWithdrawal {
+public:
+    bool Showing() const { return !FBox.isNull(); }
+    void Withdraw();
+
+private:
+    friend int ShowMessageBox(const QString&, const QString&, unsigned, TBoxWithdrawal*);
+    QPointer<QWidget> FBox;
+};
+
 // Buttons "OK", or "&Oui" and "&Non": "&Oui" is the default (Enter) unless MB_DEFBUTTON2 makes it
 // "&Non"; "&Non" answers Escape. Returns IDOK, IDYES or IDNO for a button, IDCANCEL when the box
-// is closed any other way.
-int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags);
+// is closed any other way or withdrawn.
+int ShowMessageBox(const QString& Text, const QString& Caption, unsigned Flags, TBoxWithdrawal* Withdrawal = nullptr);
 
 // The program's error box: "Erreur", the error icon, one button "OK".
 void ShowError(const QString& Text);
 // A question in an information box, "&Non" being the default: true for "&Oui".
-bool AskYesNo(const QString& Text);
+bool AskYesNo(const QString& Text, TBoxWithdrawal* Withdrawal = nullptr);

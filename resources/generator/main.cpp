@@ -586,6 +586,28 @@ void writeButtonPair(const QString& folder, const QString& name, const std::func
     writeFile(folder + "/" + name + "_bas.jpg", encodeJpeg(draw(true)));
 }
 
+// A button that waits: its picture without colour, half faded into the skin it lies on.
+QImage drawGreyed(const QImage& up, const QImage& background, QPoint at)
+{
+    QImage image = up.convertToFormat(QImage::Format_RGB32);
+    const QImage under = background.copy(QRect(at, up.size())).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            const QRgb skin = under.pixel(x, y);
+            image.setPixel(x, y, qRgb((grey + qRed(skin)) / 2, (grey + qGreen(skin)) / 2, (grey + qBlue(skin)) / 2));
+        }
+    return image;
+}
+
+// The pair, and the greyed picture of a button drawn disabled while the program waits.
+void writeButtonTriple(const QString& folder, const QString& name, const QImage& background, QPoint at,
+                       const std::function<QImage(bool)>& draw)
+{
+    writeButtonPair(folder, name, draw);
+    writeFile(folder + "/" + name + "_grise.jpg", encodeJpeg(drawGreyed(draw(false), background, at)));
+}
+
 void generate(const QString& root)
 {
     const QString pictures = root + "/pictures";
@@ -600,13 +622,15 @@ void generate(const QString& root)
     auto roundButton = [&](QPoint at, const QString& word) {
         return [&background, at, word](bool pressed) { return drawRoundButton(background, at, word, pressed); };
     };
-    writeButtonPair(pictures, "ouvrir", roundButton(kOuvrirAt, QStringLiteral("Ouvrir")));
-    writeButtonPair(pictures, "chercher", roundButton(kChercherAt, QStringLiteral("Chercher")));
-    writeButtonPair(pictures, "decompiler", roundButton(kDecompilerAt, QStringLiteral("D\u00e9compiler")));
-    writeButtonPair(pictures, "modifier", [&](bool pressed) {
+    writeButtonTriple(pictures, "ouvrir", background, kOuvrirAt, roundButton(kOuvrirAt, QStringLiteral("Ouvrir")));
+    writeButtonTriple(pictures, "chercher", background, kChercherAt,
+                      roundButton(kChercherAt, QStringLiteral("Chercher")));
+    writeButtonTriple(pictures, "decompiler", background, kDecompilerAt,
+                      roundButton(kDecompilerAt, QStringLiteral("D\u00e9compiler")));
+    writeButtonTriple(pictures, "modifier", background, kModifierAt, [&](bool pressed) {
         return drawStripeWord(background, kModifierAt, QSize(42, 12), QStringLiteral("Modifier"), pressed);
     });
-    writeButtonPair(pictures, "credits", [&](bool pressed) {
+    writeButtonTriple(pictures, "credits", background, kCreditsAt, [&](bool pressed) {
         return drawStripeWord(background, kCreditsAt, QSize(38, 12), QStringLiteral("Cr\u00e9dits"), pressed);
     });
     writeButtonPair(pictures, "fermer",
@@ -622,6 +646,10 @@ void generate(const QString& root)
                     [&](bool pressed) { return drawTitleButton(batch, kBatchFermerAt, TitleSymbol::Cross, pressed); });
     writeButtonPair(pictures, "lot_arreter", [&](bool pressed) {
         return drawRoundButton(batch, kBatchArreterAt, QStringLiteral("Arr\u00eater"), pressed);
+    });
+    // The same button once the batch is over.
+    writeButtonPair(pictures, "lot_terminer", [&](bool pressed) {
+        return drawRoundButton(batch, kBatchArreterAt, QStringLiteral("Fermer"), pressed);
     });
     writeFile(pictures + "/lot_ligne.bmp", encodeBmp24(drawListRow()));
     writeFile(pictures + "/lot_choisie.bmp", encodeBmp24(drawRowMark()));

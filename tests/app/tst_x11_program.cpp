@@ -1,6 +1,5 @@
 // The built program on a real X server: its window where and as it should be, dragged and closed
 // with the real pointer (xdotool, through the XTEST extension), and a start without any display.
-#include "platform/graphics/JpegImage.h"
 #include "tests/support/Processes.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
@@ -19,16 +18,6 @@
 #include <memory>
 
 namespace {
-
-QImage Picture(const QString& Name)
-{
-    QFile file(QStringLiteral(":/forms/pictures/") + Name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    TJPEGImage jpeg;
-    jpeg.LoadFromData(file.readAll());
-    return jpeg.Image().convertToFormat(QImage::Format_RGB32);
-}
 
 // Runs one X tool and gives its output; empty when it failed. On the test's own display, unless
 // Display names another.
@@ -57,15 +46,6 @@ QString Xdotool(const QStringList& Arguments, const QString& Display = {})
 QStringList Entries(const QString& Folder)
 {
     return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// What a user has been working on: large enough to be caught half rewritten.
-QByteArray OlderResult(const QByteArray& Name)
-{
-    QByteArray text = "// " + Name + "\n";
-    for (int i = 0; text.size() < 58 * 1024; ++i)
-        text += "// ligne " + QByteArray::number(i) + " retouchée à la main\n";
-    return text;
 }
 
 // An X server of the test's own beside the one of TPrivateDisplay, to be killed while the program
@@ -261,14 +241,6 @@ class TestProgram : public QObject {
         QCOMPARE(QString::fromLocal8Bit(Seen.Err), QString::fromLocal8Bit(Expected.Err));
     }
 
-    QImage Screen(QRect Area) const
-    {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -309,10 +281,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(HasProgramIcon(window), 20000);
 
         // What the screen shows there: the background where no control lies, the button picture.
-        const QImage background = Picture(QStringLiteral("fond.jpg"));
-        const QImage button = Picture(QStringLiteral("decompiler_haut.jpg"));
+        const QImage background = TestSupport::ProgramPicture(QStringLiteral("fond.jpg"));
+        const QImage button = TestSupport::ProgramPicture(QStringLiteral("decompiler_haut.jpg"));
         QImage shown;
-        QTRY_VERIFY((shown = Screen(at)).copy(232, 144, 81, 21) == button);
+        QTRY_VERIFY((shown = TestSupport::Screen(at)).copy(232, 144, 81, 21) == button);
         // The top band with the name in white letters, the dark stripe, the bottom of the gradient.
         QCOMPARE(shown.copy(0, 0, 265, 32), background.copy(0, 0, 265, 32));
         QCOMPARE(shown.copy(0, 33, 220, 10), background.copy(0, 33, 220, 10));
@@ -548,7 +520,7 @@ private slots:
             QVERIFY(TestSupport::WriteFile(map, "CHUNKS 40 100\n"));
             arguments << map;
             const QString result = maps + QStringLiteral("/%1_d.vmf").arg(QLatin1String(name));
-            older[result] = OlderResult(name);
+            older[result] = TestSupport::OlderResult(name);
             QVERIFY(TestSupport::WriteFile(result, older[result]));
         }
         const QStringList before = Entries(maps), settingsBefore = Entries(config + QStringLiteral("/Orvalune"));
@@ -601,12 +573,13 @@ private slots:
         QVERIFY(TestSupport::WriteFile(arguments[0], "CHUNKS 200 100\n"));
         QVERIFY(TestSupport::WriteFile(arguments[1], "FAIL\n"));
         const QString destination = out + QStringLiteral("/a_d.vmf"), result = maps + QStringLiteral("/a_d.vmf");
-        QVERIFY(TestSupport::WriteFile(destination, OlderResult("destination"))
-                && TestSupport::WriteFile(result, OlderResult("résultat")));
+        QVERIFY(TestSupport::WriteFile(destination, TestSupport::OlderResult("destination"))
+                && TestSupport::WriteFile(result, TestSupport::OlderResult("résultat")));
 
         QVERIFY(DecompileReplacing(env, arguments, out));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo(result).size() > 0 && TestSupport::ReadFile(result) != OlderResult("résultat"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(result).size() > 0
+                                     && TestSupport::ReadFile(result) != TestSupport::OlderResult("résultat"),
+                                 30000);
         QVERIFY(!QFileInfo::exists(destination));
         running.kill();
         QVERIFY(running.waitForFinished(30000));
@@ -617,11 +590,11 @@ private slots:
         const QString box = VisibleWindow(QStringLiteral("Erreur"));
         QVERIFY2(!box.isEmpty(), "no box about what was put back");
         QVERIFY(FindVisible(QStringLiteral("Orvalune")).isEmpty());
-        QCOMPARE(TestSupport::ReadFile(destination), OlderResult("destination"));
+        QCOMPARE(TestSupport::ReadFile(destination), TestSupport::OlderResult("destination"));
         QCOMPARE(Entries(out), QStringList {"a_d.vmf"});
         const QStringList kept = Entries(maps).filter(QStringLiteral("a_d.vmf.orvalune-"));
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), OlderResult("résultat"));
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), TestSupport::OlderResult("résultat"));
         QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
         QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));

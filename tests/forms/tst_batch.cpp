@@ -22,8 +22,10 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,31 @@ class TestBatch : public QObject {
                 TestSupport::ClickButton(box,
                                          seen.Buttons.contains(QStringLiteral("OK")) ? QStringLiteral("OK") : answer);
             });
+    }
+
+    // The main window's look during a batch (Waiting) and after it: the buttons that would start
+    // anything drawn greyed, Fermer and Réduire as always.
+    void CheckMainWaits(bool Waiting)
+    {
+        const QImage shown = TestSupport::Grab(main.get());
+        for (TImageButton* button :
+             {main->IB_Ouvrir, main->IB_Chercher, main->IB_Decompiler, main->IB_Modifier, main->IB_Credits}) {
+            QCOMPARE(button->Enabled(), !Waiting);
+            const TPicture* drawn = Waiting ? button->PictureDisabled() : button->PictureUp();
+            QVERIFY2(shown.copy(button->geometry()) == PictureImage(drawn), qPrintable(button->Name()));
+        }
+        QCOMPARE(main->E_Source->Enabled(), !Waiting);
+        QCOMPARE(main->E_Destination->Enabled(), !Waiting);
+        // Nor does a map dropped on it change them.
+        if (Waiting) {
+            const QString sources = main->E_Source->Text();
+            QVERIFY(!Drop({In(Maps(), QStringLiteral("a.bsp"))}));
+            QCOMPARE(main->E_Source->Text(), sources);
+        }
+        for (TImageButton* button : {main->IB_Fermer, main->IB_Reduire}) {
+            QVERIFY(button->Enabled());
+            QVERIFY(shown.copy(button->geometry()) == PictureImage(button->PictureUp()));
+        }
     }
 
     // A real click on Décompiler, then the batch's end and its summary box.
@@ -330,7 +357,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(batch->Queue()->Count(TBatchState::Running), atOnce, 20000);
         // Stopped once their decompilers are well under way.
         QTRY_COMPARE_WITH_TIMEOUT(TestSupport::ReadStandInRecord(record).size(), atOnce, 20000);
-        QVERIFY(!main->Enabled());
+        // The main window waits: its working buttons drawn greyed, its title band's still answering.
+        QVERIFY(main->Enabled());
+        CheckMainWaits(true);
         QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 30000);
         QVERIFY(TestSupport::AllAnswered());
@@ -345,11 +374,22 @@ private slots:
                  QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nArrêt demandé : ") + stopped);
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
         QVERIFY(main->Enabled());
+        CheckMainWaits(false);
         // Only the maps that had started ran a decompiler, and none runs any more.
         const auto starts = TestSupport::ReadStandInRecord(record);
         QCOMPARE(starts.size(), atOnce);
         for (const auto& start : starts)
             QVERIFY(TestSupport::ProcessEnded(start.Pid));
+        // Nothing is left to stop: the button reads Fermer, and closes the window.
+        QCOMPARE(PictureImage(batch->IB_Arreter->PictureUp()),
+                 TestSupport::ProgramPicture(QStringLiteral("lot_terminer_haut.jpg")));
+        const QImage shown = TestSupport::Grab(batch);
+        QCOMPARE(shown.copy(batch->IB_Arreter->geometry()),
+                 TestSupport::ProgramPicture(QStringLiteral("lot_terminer_haut.jpg")));
+        QTest::mouseClick(batch->IB_Arreter, Qt::LeftButton);
+        QTRY_VERIFY(!batch->isVisible());
+        QVERIFY(main->isVisible());
+        QCOMPARE(boxes.size(), 1);
     }
 
     // Closing the batch window or quitting during a batch asks first, then ends every decompiler
@@ -366,6 +406,10 @@ private slots:
     {
         QFETCH(bool, quitting);
         QFETCH(QString, question);
+        // Quitting ends the program: an application of the test's own.
+        std::optional<TestSupport::ScopedApplication> ending;
+        if (quitting)
+            ending.emplace();
         for (const char* name : {"a", "b", "c"})
             QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("%1.bsp").arg(QLatin1String(name))), "HANG\n"));
         main->OpenSources(ThreeMaps());
@@ -385,6 +429,7 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].Text, question);
         QCOMPARE(main->isVisible(), !quitting);
+        QCOMPARE(Application->Terminated(), quitting);
         QCOMPARE(FilesIn(Maps()), (QStringList {"a.bsp", "b.bsp", "c.bsp"}));
     }
 
@@ -405,6 +450,9 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, elsewhere);
+        std::optional<TestSupport::ScopedApplication> ending;
+        if (how == u"quitting")
+            ending.emplace();
         TestHooks::Cores = 4;
         const auto machineCores = qScopeGuard([] { TestHooks::Cores = 0; });
         const QString folder = elsewhere ? Out() : Maps();
@@ -624,6 +672,197 @@ private slots:
                  QStringLiteral("Le dossier de destination est introuvable :\n") + W(QStringLiteral("nulle-part")));
         QVERIFY(!main->Batch());
         QVERIFY(main->Enabled());
+    }
+
+    // After a batch into a folder, one map opened takes its own default result, never the folder;
+    // a one-map destination that is a folder anyway, typed by hand, is refused before the start
+    // with what it is, and nothing starts.
+    void aFolderIsNeverAOneMapDestination()
+    {
+        MakeThreeMaps();
+        main->OpenSources(ThreeMaps());
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+        TestSupport::ClearAnswers();
+        main->OpenSource(In(Maps(), QStringLiteral("a.bsp")));
+        QCOMPARE(main->Label1->Caption(), QStringLiteral("Destination :"));
+        QCOMPARE(main->E_Destination->Text(), In(Maps(), QStringLiteral("a_d.vmf")));
+
+        const QString record = W(QStringLiteral("record.txt"));
+        qputenv("VMEX_STANDIN_RECORD", QFile::encodeName(record));
+        const auto unset = qScopeGuard([] { qunsetenv("VMEX_STANDIN_RECORD"); });
+        main->E_Destination->SetText(Out());
+        boxes.clear();
+        AnswerBoxes(1);
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].Title, QStringLiteral("Erreur"));
+        QCOMPARE(boxes[0].Text, QStringLiteral("La décompilation n'a pas été lancée.\nDestination :\n") + Out()
+                                    + QStringLiteral("\nChoisissez le fichier de destination en cliquant sur "
+                                                     "[Chercher].\nCause : la destination est un dossier."));
+        QVERIFY(!QFileInfo::exists(record));
+        QVERIFY(main->Enabled());
+        QVERIFY(!main->IB_Decompiler->Down());
+    }
+
+    // A map whose decompiler fails leaving an empty or a partial result: its row and the summary
+    // say where that file lies, as the box of a single run does.
+    void whatADamagedMapLeavesIsNamed()
+    {
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "PARTIAL 4\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "EMPTY\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("c.bsp")), "FAIL\n"));
+        QVERIFY(QDir().mkpath(Out()));
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp")),
+                           In(Maps(), QStringLiteral("c.bsp"))});
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+        const QString a = QStringLiteral("Le décompileur a échoué (code de sortie 4). Le fichier résultat, sans doute "
+                                         "incomplet, est resté ici : ")
+                          + In(Maps(), QStringLiteral("a_d.vmf"));
+        const QString b = QStringLiteral("Le décompileur a produit un fichier résultat vide (code de sortie 0). Le "
+                                         "fichier résultat, vide, est resté ici : ")
+                          + In(Maps(), QStringLiteral("b_d.vmf"));
+        const QString c = QStringLiteral("Le décompileur a échoué (code de sortie 3).");
+        TBatchForm* batch = main->Batch();
+        QCOMPARE(batch->LB_Cartes->GetItem(0)->SubText,
+                 QStringLiteral("échec : Le décompileur a échoué (code de sortie 4). → ")
+                     + In(Maps(), QStringLiteral("a_d.vmf")));
+        QCOMPARE(batch->LB_Cartes->GetItem(1)->SubText,
+                 QStringLiteral("échec : Le décompileur a produit un fichier résultat vide (code de sortie 0). → ")
+                     + In(Maps(), QStringLiteral("b_d.vmf")));
+        QCOMPARE(batch->LB_Cartes->GetItem(2)->SubText, QStringLiteral("échec : ") + c);
+        QCOMPARE(boxes.last().Text, QStringLiteral("Aucune des 3 cartes n'a été décompilée.\n\nÉchecs (3) :\na.bsp : ")
+                                        + a + QStringLiteral("\nb.bsp : ") + b + QStringLiteral("\nc.bsp : ") + c);
+        // What the rows name is there to be read.
+        QVERIFY(QFileInfo(In(Maps(), QStringLiteral("a_d.vmf"))).size() > 0);
+        QCOMPARE(QFileInfo(In(Maps(), QStringLiteral("b_d.vmf"))).size(), 0);
+        QCOMPARE(FilesIn(Out()), QStringList());
+    }
+
+    // A failed map's console stays; the next run of a map reuses it, emptied and renamed, rather
+    // than opening another over it; in a batch, the same map clicked twice shows its one console.
+    void consolesOfOneMapAreReused()
+    {
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "FAIL\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "LINES 2\n"));
+        const auto visibleConsoles = [this] {
+            QList<TConsoleWindow*> visible;
+            for (TConsoleWindow* console : main->findChildren<TConsoleWindow*>())
+                if (console->Visible())
+                    visible << console;
+            return visible;
+        };
+        const auto runOne = [&](const QString& Map) {
+            main->OpenSource(In(Maps(), Map));
+            AnswerBoxes(1);
+            QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+            return QTest::qWaitFor([this] { return main->findChildren<TDecompileJob*>().isEmpty(); }, 30000);
+        };
+        QVERIFY(runOne(QStringLiteral("a.bsp")));
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].Text.startsWith(QStringLiteral("Le décompileur a échoué (code de sortie 3).")));
+        QList<TConsoleWindow*> shown = visibleConsoles();
+        QCOMPARE(shown.size(), 1);
+        TConsoleWindow* console = shown[0];
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de a.bsp"));
+        const QRect place = console->geometry();
+        QVERIFY(runOne(QStringLiteral("b.bsp")));
+        QCOMPARE(main->findChildren<TConsoleWindow*>(), QList<TConsoleWindow*> {console});
+        QVERIFY(console->Visible());
+        QCOMPARE(console->geometry(), place);
+        QCOMPARE(console->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QVERIFY2(!console->Text().contains(QStringLiteral("code de sortie 3")), qPrintable(console->Text()));
+        QVERIFY(console->Text().endsWith(QStringLiteral("Terminé : ") + In(Maps(), QStringLiteral("b_d.vmf"))));
+        QCOMPARE(boxes.size(), 1);
+        console->Hide();
+
+        main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        QVERIFY(DecompileAndWait());
+        TBatchForm* batch = main->Batch();
+        const int pitch = batch->LB_Cartes->Background()->Height();
+        for (int click = 0; click < 2; ++click)
+            ClickAt(batch->LB_Cartes, QPoint(100, pitch + pitch / 2));
+        QCOMPARE(batch->findChildren<TConsoleWindow*>().size(), 1);
+        QVERIFY(batch->Console()->Visible());
+        QCOMPARE(batch->Console()->Caption(), QStringLiteral("Décompilation de b.bsp"));
+        QCOMPARE(&batch->Console()->Lines(), batch->Queue()->Items()[1].Output.get());
+        QVERIFY(!console->Visible());
+    }
+
+    // A question about a run, left unanswered while the run ends, is withdrawn before the run's own
+    // box comes (one map's failure, or the batch's summary), as if closed unanswered: nothing
+    // closes, nothing ends.
+    void aQuestionGoesWhenItsRunEnds_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("mainWindow"); // the main window's question; else the batch window's
+        QTest::newRow("one map, closing the main window") << false << true;
+        QTest::newRow("a batch, closing the main window") << true << true;
+        QTest::newRow("a batch, closing the batch window") << true << false;
+    }
+    void aQuestionGoesWhenItsRunEnds()
+    {
+        QFETCH(bool, batch);
+        QFETCH(bool, mainWindow);
+        TestSupport::ScopedApplication ending;
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a.bsp")), "SLEEP 1500\n"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("b.bsp")), "FAIL\n"));
+        if (batch) {
+            main->OpenSources({In(Maps(), QStringLiteral("a.bsp")), In(Maps(), QStringLiteral("b.bsp"))});
+        } else {
+            // Its result cannot go where it is asked to: a box once the decompiler has ended.
+            main->OpenSource(In(Maps(), QStringLiteral("a.bsp")));
+            main->E_Destination->SetText(W(QStringLiteral("nulle-part/a.vmf")));
+        }
+        QTest::mouseClick(main->IB_Decompiler, Qt::LeftButton);
+        TBatchForm* window = main->Batch();
+        QVERIFY(!batch || window);
+        QTRY_VERIFY_WITH_TIMEOUT(batch ? window->Queue()->Count(TBatchState::Running) > 0
+                                       : !main->findChildren<TDecompileJob*>().isEmpty()
+                                             && main->findChildren<TDecompileJob*>().front()->Running(),
+                                 20000);
+        QPointer<QWidget> question;
+        bool questionShownWithTheEnd = true;
+        TestSupport::WhenModal([&](QWidget* Box) {
+            boxes << TestSupport::Describe(Box);
+            question = Box;
+            // Left unanswered; a question that outlives the run is answered "&Non" at last.
+            QTimer::singleShot(20000, Box, [Box] { TestSupport::ClickButton(Box, QStringLiteral("&Non")); });
+        });
+        TestSupport::WhenModal([&](QWidget* Box) {
+            boxes << TestSupport::Describe(Box);
+            questionShownWithTheEnd = question && question->isVisible();
+            TestSupport::ClickButton(Box, QStringLiteral("OK"));
+        });
+        if (mainWindow)
+            QVERIFY(!main->close());
+        else
+            QTest::mouseClick(window->IB_Fermer, Qt::LeftButton);
+        QVERIFY(TestSupport::AllAnswered());
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].Text,
+                 mainWindow ? QStringLiteral("Une décompilation est en cours. L'arrêter et quitter ?")
+                            : QStringLiteral("Des décompilations sont en cours. Les arrêter et fermer la fenêtre ?"));
+        if (batch)
+            QCOMPARE(boxes[1].Text, window->Summary());
+        else
+            QVERIFY2(boxes[1].Text.startsWith(
+                         QStringLiteral("Une erreur est survenue pendant le déplacement du fichier résultat.")),
+                     qPrintable(boxes[1].Text));
+        QVERIFY(!questionShownWithTheEnd);
+        QVERIFY(!question);
+        // The run ended on its own, and nothing closed or ended with it.
+        QTRY_VERIFY(main->findChildren<TDecompileJob*>().isEmpty());
+        QVERIFY(main->isVisible());
+        if (batch) {
+            QCOMPARE(window->Queue()->Count(TBatchState::Done), 1);
+            QVERIFY(window->isVisible());
+        }
+        QVERIFY(!Application->Terminated());
+        QVERIFY(main->Enabled());
+        CheckMainWaits(false);
     }
 
     void summaryTexts_data()

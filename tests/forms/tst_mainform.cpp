@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <map>
+#include <string_view>
 
 // What QTest itself calls to hand the window system's mouse events to Qt.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -68,24 +69,7 @@ QImage PictureImage(TPicture* Picture)
     return jpeg ? jpeg->Image().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// A second application object for tests that end or minimize "the" application; the test
-// program's own comes back afterwards.
-class ScopedApplication {
-public:
-    ScopedApplication() : FOuter(Application), FInner(std::make_unique<TApplication>())
-    {
-        FInner->SetTitle(QStringLiteral("Orvalune"));
-    }
-    ~ScopedApplication()
-    {
-        FInner.reset();
-        Application = FOuter;
-    }
-
-private:
-    TApplication* FOuter;
-    std::unique_ptr<TApplication> FInner;
-};
+using TestSupport::ScopedApplication;
 
 }
 
@@ -445,14 +429,19 @@ private slots:
             {"fond", {320, 182}},
             {"ouvrir_haut", {81, 21}},
             {"ouvrir_bas", {81, 21}},
+            {"ouvrir_grise", {81, 21}},
             {"chercher_haut", {81, 21}},
             {"chercher_bas", {81, 21}},
+            {"chercher_grise", {81, 21}},
             {"decompiler_haut", {81, 21}},
             {"decompiler_bas", {81, 21}},
+            {"decompiler_grise", {81, 21}},
             {"modifier_haut", {42, 12}},
             {"modifier_bas", {42, 12}},
+            {"modifier_grise", {42, 12}},
             {"credits_haut", {38, 12}},
             {"credits_bas", {38, 12}},
+            {"credits_grise", {38, 12}},
             {"fermer_haut", {16, 16}},
             {"fermer_bas", {16, 16}},
             {"reduire_haut", {16, 16}},
@@ -463,6 +452,8 @@ private slots:
             {"lot_fermer_bas", {16, 16}},
             {"lot_arreter_haut", {81, 21}},
             {"lot_arreter_bas", {81, 21}},
+            {"lot_terminer_haut", {81, 21}},
+            {"lot_terminer_bas", {81, 21}},
         };
         const QStringList files = QDir(QStringLiteral(":/forms/pictures")).entryList({QStringLiteral("*.jpg")});
         QStringList names;
@@ -493,7 +484,12 @@ private slots:
             QCOMPARE(QSize(button->PictureUp()->Width(), button->PictureUp()->Height()), button->size());
             QCOMPARE(QSize(button->PictureDown()->Width(), button->PictureDown()->Height()), button->size());
             QVERIFY(PictureImage(button->PictureUp()) != PictureImage(button->PictureDown()));
-            QVERIFY(button->PictureDisabled()->Empty());
+            // Drawn greyed while the program waits for a batch; the title band's two never wait.
+            const bool waits = std::string_view(name) != "IB_Fermer" && std::string_view(name) != "IB_Reduire";
+            QCOMPARE(button->PictureDisabled()->Empty(), !waits);
+            if (waits)
+                QCOMPARE(QSize(button->PictureDisabled()->Width(), button->PictureDisabled()->Height()),
+                         button->size());
         }
     }
 

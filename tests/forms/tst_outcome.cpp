@@ -71,6 +71,12 @@ private slots:
         QTest::newRow("destination folder missing")
             << noFolder << "Le dossier de destination est introuvable :\n/nulle/part"
             << "Le dossier de destination est introuvable :";
+        QTest::newRow("destination is a folder")
+            << Failed(TRunFailure::DestinationIsFolder)
+            << "La décompilation n'a pas été lancée.\nDestination :\n/sorties/niveau.vmf\n"
+               "Choisissez le fichier de destination en cliquant sur [Chercher].\n"
+               "Cause : la destination est un dossier."
+            << "La décompilation n'a pas été lancée. Cause : la destination est un dossier.";
         QTest::newRow("same result as another")
             << Failed(TRunFailure::SameResultAsAnother)
             << "Une autre carte de la liste a le même fichier résultat : /sorties/niveau.vmf"
@@ -95,7 +101,39 @@ private slots:
                                            << "Le décompileur a échoué (code de sortie 2).\n"
                                               "Le fichier résultat, sans doute incomplet, n'a pas été déplacé.\n"
                                               "Vous le trouverez ici :\n/cartes/niveau_d.vmf"
-                                           << "Le décompileur a échoué (code de sortie 2).";
+                                           << "Le décompileur a échoué (code de sortie 2). Le fichier résultat, "
+                                              "sans doute incomplet, est resté ici : /cartes/niveau_d.vmf";
+        // What is left beside a damaged map is named on the row too; nothing is where nothing was left.
+        TRunOutcome emptyLeft = ended;
+        emptyLeft.Left = TResultState::Empty;
+        QTest::newRow("decompiler failed, an empty result left")
+            << emptyLeft
+            << "Le décompileur a échoué (code de sortie 2).\n"
+               "Le fichier résultat est vide ; il n'a pas été déplacé.\nVous le trouverez ici :\n/cartes/niveau_d.vmf"
+            << "Le décompileur a échoué (code de sortie 2). Le fichier résultat, vide, est resté ici : "
+               "/cartes/niveau_d.vmf";
+        TRunOutcome emptyAtZero = emptyLeft;
+        emptyAtZero.End.ExitCode = 0;
+        QTest::newRow("an empty result at exit code 0")
+            << emptyAtZero
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0).\n"
+               "Il n'a pas été déplacé.\nVous le trouverez ici :\n/cartes/niveau_d.vmf"
+            << "Le décompileur a produit un fichier résultat vide (code de sortie 0). Le fichier résultat, vide, "
+               "est resté ici : /cartes/niveau_d.vmf";
+        TRunOutcome removed = ended;
+        removed.Fate = TResultFate::Removed;
+        QTest::newRow("decompiler failed, its result removed")
+            << removed
+            << "Le décompileur a échoué (code de sortie 2).\n"
+               "Le fichier résultat, sans doute incomplet, a été supprimé :\n/cartes/niveau_d.vmf"
+            << "Le décompileur a échoué (code de sortie 2).";
+        TRunOutcome nothingLeft = ended;
+        nothingLeft.Left = TResultState::Absent;
+        QTest::newRow("decompiler failed, nothing left")
+            << nothingLeft
+            << "Le décompileur a échoué (code de sortie 2).\nIl n'a produit aucun fichier résultat.\n"
+               "Fichier attendu :\n/cartes/niveau_d.vmf"
+            << "Le décompileur a échoué (code de sortie 2).";
         TRunOutcome java = ended;
         java.Left = TResultState::Absent;
         java.JavaSaid = {TJavaFailureKind::OutOfMemory, 0, 0, {}, QStringLiteral("Java heap space")};
@@ -159,6 +197,52 @@ private slots:
         QCOMPARE(FailureGist(outcome), gist);
         // The row says what the box says first.
         QVERIFY2(gist.startsWith(text.section(u'\n', 0, 0)), qPrintable(gist));
+    }
+
+    // A row of the batch's list says what failed and why, then where the file left to be read
+    // lies, after an arrow as a delivered map's row shows its destination.
+    void aRowEndsWithWhatWasLeft_data()
+    {
+        QTest::addColumn<TRunOutcome>("outcome");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("left");
+        TRunOutcome partial = Failed(TRunFailure::DecompilerFailed);
+        partial.End.ExitCode = 2;
+        partial.Left = TResultState::Written;
+        QTest::newRow("a partial result kept")
+            << partial << "Le décompileur a échoué (code de sortie 2). → /cartes/niveau_d.vmf"
+            << "/cartes/niveau_d.vmf";
+        TRunOutcome empty = partial;
+        empty.End.ExitCode = 0;
+        empty.Left = TResultState::Empty;
+        QTest::newRow("an empty result kept")
+            << empty << "Le décompileur a produit un fichier résultat vide (code de sortie 0). → /cartes/niveau_d.vmf"
+            << "/cartes/niveau_d.vmf";
+        TRunOutcome removed = partial;
+        removed.Fate = TResultFate::Removed;
+        QTest::newRow("a partial result removed") << removed << "Le décompileur a échoué (code de sortie 2)."
+                                                  << "";
+        TRunOutcome nothing = partial;
+        nothing.Left = TResultState::Absent;
+        QTest::newRow("nothing written") << nothing << "Le décompileur a échoué (code de sortie 2)."
+                                         << "";
+        TRunOutcome move = Failed(TRunFailure::MoveFailed);
+        move.MoveCause = TMoveCause::DestinationExists;
+        QTest::newRow("a move, with its cause")
+            << move
+            << "Une erreur est survenue pendant le déplacement du fichier résultat. Cause : le fichier de destination "
+               "existe déjà."
+            << "";
+        QTest::newRow("delivered") << TRunOutcome() << ""
+                                   << "";
+    }
+    void aRowEndsWithWhatWasLeft()
+    {
+        QFETCH(TRunOutcome, outcome);
+        QFETCH(QString, row);
+        QFETCH(QString, left);
+        QCOMPARE(FailureRow(outcome), row);
+        QCOMPARE(LeftBehind(outcome), left);
     }
 
     // The decompiler's end decides alone whether the run may go on to the move.

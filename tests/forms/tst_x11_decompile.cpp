@@ -20,14 +20,6 @@
 
 namespace {
 
-QImage Screen(QRect Area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 // Moves the real pointer there and clicks, through the XTEST extension.
 bool ClickAt(QPoint Global)
 {
@@ -101,7 +93,7 @@ private slots:
         QImage before;
         for (int tries = 0; tries < 50; ++tries) {
             QTest::qWait(100);
-            const QImage now = Screen(at).copy(compared);
+            const QImage now = TestSupport::Screen(at).copy(compared);
             if (now == before)
                 break;
             before = now;
@@ -125,9 +117,10 @@ private slots:
             cover.setGeometry(at);
             cover.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cover));
-            QTRY_VERIFY((covered = Screen(at)).pixel(150, 15) == QColor(Qt::magenta).rgb());
+            QTRY_VERIFY((covered = TestSupport::Screen(at)).pixel(150, 15) == QColor(Qt::magenta).rgb());
             cover.hide();
-            QTRY_VERIFY_WITH_TIMEOUT(Differences(uncovered = Screen(at).copy(compared), before) == 0, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(Differences(uncovered = TestSupport::Screen(at).copy(compared), before) == 0,
+                                     3000);
 
             // Real presses on the buttons: nothing opens, nothing starts again.
             pressed = ClickAt(at.topLeft() + QPoint(272, 82)) && ClickAt(at.topLeft() + QPoint(272, 154))

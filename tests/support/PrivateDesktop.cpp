@@ -43,8 +43,16 @@ bool TPrivateDesktop::Start(QSize Screen)
         Error = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FServer.readAllStandardError());
         return false;
     }
-    FDisplay = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    return StartOn(QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+}
 
+bool TPrivateDesktop::StartOn(const QString& Display)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        Error = QStringLiteral("openbox is missing (scripts/install-deps installs it)");
+        return false;
+    }
+    FDisplay = Display;
     FManager.setProcessEnvironment(Environment());
     FManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FManager.setStandardOutputFile(QProcess::nullDevice());

@@ -21,6 +21,9 @@ public:
     // Starts the server with one screen of that size, then the window manager, and waits until it
     // manages windows. False, with the reason in Error, when either cannot start.
     bool Start(QSize Screen);
+    // Starts the window manager alone on a display that exists already (the test's own, where
+    // the test can read the screen's pixels).
+    bool StartOn(const QString& Display);
     QString Error;
 
     // The environment a program started on this desktop needs: the caller's, with its display.

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/JpegImage.h"
 #include "tests/support/FileDialogDriver.h"
 #include "tests/support/TestEnvironment.h"
 #include <QAbstractButton>
@@ -7,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -80,6 +83,24 @@ void Poll()
     }
     QTimer::singleShot(10, Poll);
 }
+}
+
+ScopedApplication::ScopedApplication() : FOuter(Application), FInner(std::make_unique<TApplication>())
+{
+    FInner->SetTitle(QStringLiteral("Orvalune"));
+}
+
+ScopedApplication::~ScopedApplication()
+{
+    const bool terminated = FInner->Terminated();
+    FInner.reset();
+    Application = FOuter;
+    // Qt keeps every loop started after an end from running until the application's own loop
+    // has run once.
+    if (terminated) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 }
 
 void WhenModal(std::function<void(QWidget*)> Answer)
@@ -178,6 +199,32 @@ QImage Grab(QWidget* Widget)
     const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area(Widget->mapTo(window, QPoint(0, 0)), Widget->size());
     return whole.copy(area);
+}
+
+QImage Screen(QRect Area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ProgramPicture(const QString& Name)
+{
+    QFile file(QStringLiteral(":/forms/pictures/") + Name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(file.readAll());
+    return jpeg.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray OlderResult(const QByteArray& Name)
+{
+    QByteArray text = "// " + Name + "\n";
+    for (int i = 0; text.size() < 58 * 1024; ++i)
+        text += "// ligne " + QByteArray::number(i) + " retouchée à la main\n";
+    return text;
 }
 
 }

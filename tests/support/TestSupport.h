@@ -14,6 +14,21 @@ class QWidget;
 
 namespace TestSupport {
 
+// A second application object for tests that end or minimize "the" application; the test
+// program's own comes back afterwards, and the event loops that start then run again even when
+// this one was told to end.
+class ScopedApplication {
+public:
+    ScopedApplication();
+    ~ScopedApplication();
+    ScopedApplication(const ScopedApplication&) = delete;
+    ScopedApplication& operator=(const ScopedApplication&) = delete;
+
+private:
+    TApplication* FOuter;
+    std::unique_ptr<TApplication> FInner;
+};
+
 // A home and an environment of the test program's own (TestEnvironment.h): HOME and the XDG
 // folders point into a new temporary folder, which holds the font configuration too, set before
 // the application starts so that nothing reads or writes the real ones and nothing of the
@@ -100,6 +115,14 @@ bool SystemFileDialogs();
 
 // The widget as the screen shows it (its own pixels and what lies beneath), at 1:1.
 QImage Grab(QWidget* Widget);
+// What the screen shows in that area (of the primary screen, in its pixels).
+QImage Screen(QRect Area);
+// One of the windows' JPEG pictures built into the program (fond.jpg, …), as they draw it; null
+// when there is none of that name.
+QImage ProgramPicture(const QString& Name);
+// A file that a user has been working on, named in its first line: large enough to be caught
+// half rewritten.
+QByteArray OlderResult(const QByteArray& Name);
 // A bitmap picture of one colour; an empty picture when either side is 0 or less.
 std::unique_ptr<TPicture> SolidPicture(int Width, int Height, QColor Colour);
 
