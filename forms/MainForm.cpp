@@ -237,11 +237,13 @@ void TMainForm::IB_ChercherClick(TObject*)
 void TMainForm::FormCreate(TObject* Sender)
 {
     // A run of a program that died may have left files aside: they come back first.
-    bool someKept = false;
-    const QString recovered = TDecompileJob::PutBackLeftAside(someKept);
-    if (!recovered.isEmpty())
-        ShowMessageBox(recovered, someKept ? QStringLiteral("Erreur") : QStringLiteral("Information"),
+    const TDecompileJob::TLeftAside left = TDecompileJob::PutBackLeftAside();
+    if (!left.Text.isEmpty()) {
+        const bool someKept = !left.Kept.isEmpty();
+        ShowMessageBox(left.Text, someKept ? QStringLiteral("Erreur") : QStringLiteral("Information"),
                        MB_OK | (someKept ? MB_ICONERROR : MB_ICONINFORMATION));
+        TDecompileJob::Told(left.Kept);
+    }
     const bool loaded = FSettings.Load();
     ShowVmexPath();
     if (!loaded || FSettings.HasVmexPath())
