@@ -11,6 +11,7 @@
 #include "platform/widgets/StandardClasses.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -36,6 +37,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Bind(IB_Modifier, "IB_Modifier");
     Bind(IB_Credits, "IB_Credits");
     FRun = std::make_unique<TRunState>(*this, *IB_Decompiler);
+    // A map whose name is not text is refused with the reason, as on the command line.
+    OpenDialog1->SetTakesNamesNotText(true);
 }
 
 TMainForm::~TMainForm()
@@ -91,7 +94,9 @@ void TMainForm::IB_OuvrirClick(TObject*)
     if (!OpenDialog1->Execute())
         return;
     FSettings.SetSourceFolder(QFileInfo(OpenDialog1->FileName()).absolutePath());
-    if (OpenDialog1->Files().size() > 1)
+    if (!OpenDialog1->NotText().isEmpty())
+        OpenSources(OpenDialog1->Files(), OpenDialog1->NotText());
+    else if (OpenDialog1->Files().size() > 1)
         TakeSources(OpenDialog1->Files());
     else
         TakeSource(OpenDialog1->FileName());
@@ -191,24 +196,19 @@ void TMainForm::OpenSource(const QString& FileName)
     TakeSource(file.absoluteFilePath());
 }
 
-bool TMainForm::CanDropFiles(const QStringList& FileNames)
+bool TMainForm::CanDropFiles(const QStringList& FileNames, const QStringList& NotText)
 {
-    if (FileNames.isEmpty())
-        return false;
-    for (const QString& name : FileNames) {
-        const QFileInfo file(name);
-        if (!file.isFile() || file.suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
+    const auto map = [](const QString& Name) {
+        return QFileInfo(Name).suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) == 0;
+    };
+    return std::all_of(FileNames.begin(), FileNames.end(),
+                       [&map](const QString& Name) { return map(Name) && QFileInfo(Name).isFile(); })
+           && std::all_of(NotText.begin(), NotText.end(), map);
 }
 
-void TMainForm::DropFiles(const QStringList& FileNames)
+void TMainForm::DropFiles(const QStringList& FileNames, const QStringList& NotText)
 {
-    if (FileNames.size() > 1)
-        TakeSources(FileNames);
-    else
-        TakeSource(FileNames.front());
+    OpenSources(FileNames, NotText);
 }
 
 void TMainForm::IB_ChercherClick(TObject*)
