@@ -46,6 +46,11 @@ void TApplication::SetOnAbruptEnd(std::function<void()> Value)
         AbruptEnd = std::move(Value);
 }
 
+void TApplication::EndAbruptly()
+{
+    RunAbruptEnd();
+}
+
 void TApplication::SetTitle(const QString& Value)
 {
     // Not Qt's display name: X11 would append it to every window title ("Information — Orvalune").
