@@ -242,7 +242,7 @@ private slots:
             QStringList names;
             for (const QByteArray& name : named)
                 names << QFile::decodeName(name);
-            bool focused = false;
+            bool focused = false, confirmed = false;
             // Pasted into the field, as a user pastes the name a file manager shows: Qt rewrites a
             // field that has not the focus from its list.
             TestSupport::WhenModal([&](QWidget* Dialog) {
@@ -255,10 +255,15 @@ private slots:
                 focused = QTest::qWaitFor([field] { return field->hasFocus(); });
                 field->insert(names.size() == 1 ? names[0] : u'"' + names.join(QStringLiteral("\" \"")) + u'"');
                 TestSupport::ConfirmDialog(Dialog);
+                // A dialog that would not take the name is shut, so that the test fails rather than waits.
+                confirmed = !Dialog->isVisible();
+                if (!confirmed)
+                    TestSupport::CancelDialog(Dialog);
             });
             answer();
             QTest::mouseClick(FForm->IB_Ouvrir, Qt::LeftButton, {}, QPoint(5, 5));
             QVERIFY2(focused, "the dialog's field took no focus");
+            QVERIFY2(confirmed, "the dialog did not take the name");
         }
         if (box.isEmpty()) {
             QCOMPARE(seen.Title, QString());
