@@ -7,6 +7,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/QuitSignals.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/SessionEnd.h"
 #include "platform/widgets/WindowSystemStart.h"
 #include <QStringList>
 #include <QUrl>
@@ -117,12 +118,14 @@ int main(int argc, char** argv)
     // us; a logout or a kill quits as "&Oui" to quitting would; a display that goes away ends
     // the program at once, and the runs with it.
     TProcess::AdoptOrphans();
-    WatchQuitSignals([] {
+    const auto quit = [] {
         if (MainForm)
             MainForm->QuitWithoutAsking();
         else
             Application->Terminate();
-    });
+    };
+    WatchQuitSignals(quit);
+    WatchSessionEnd(quit);
     TApplication::SetOnAbruptEnd([] { TDecompileJob::AbandonAllNow(); });
     try {
         Application->Initialize();

@@ -6,6 +6,7 @@
 #include "platform/system/FileMove.h"
 #include "platform/system/JavaFailure.h"
 #include "platform/system/Process.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/ConsoleLines.h"
 #include <QDeadlineTimer>
 #include <QDir>
@@ -285,29 +286,36 @@ QList<TSettledAside> TDecompileJob::Settle(const TDecompilePlan& Plan, QList<TAs
     return settled;
 }
 
-QString TDecompileJob::PutBackLeftAside(bool& SomeKept)
+TDecompileJob::TLeftAside TDecompileJob::PutBackLeftAside()
 {
-    const TAsideJournal::TRecovery recovery = TAsideJournal::Recover(TSettings::Folder());
-    SomeKept = !recovery.Kept.isEmpty();
+    const TAsideJournal::TRecovery recovery = Journal().Recover();
+    TLeftAside left;
+    for (const TAside& aside : recovery.Kept)
+        left.Kept << aside.AsidePath;
     if (recovery.Restored.isEmpty() && recovery.Kept.isEmpty())
-        return {};
-    QString text = QStringLiteral("Orvalune s'est arrêté pendant une décompilation, avant d'avoir remis en place les "
-                                  "fichiers qu'il avait mis de côté.");
+        return left;
+    left.Text = QStringLiteral("Orvalune s'est arrêté pendant une décompilation, avant d'avoir remis en place les "
+                               "fichiers qu'il avait mis de côté.");
     if (!recovery.Restored.isEmpty())
-        text += (recovery.Restored.size() == 1 ? QStringLiteral("\nCe fichier a été remis en place :\n")
-                                               : QStringLiteral("\nCes fichiers ont été remis en place :\n"))
-                + Listed(recovery.Restored);
-    if (!recovery.Kept.isEmpty()) {
-        QStringList kept;
-        for (const TAside& aside : recovery.Kept)
-            kept << aside.AsidePath;
-        text += (kept.size() == 1 ? QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été gardé "
-                                                   "à côté, sous ce nom :\n")
-                                  : QStringLiteral("\nD'autres fichiers ayant pris leur nom, ces fichiers ont été "
-                                                   "gardés à côté, sous ces noms :\n"))
-                + Listed(kept);
-    }
-    return text;
+        left.Text += (recovery.Restored.size() == 1 ? QStringLiteral("\nCe fichier a été remis en place :\n")
+                                                    : QStringLiteral("\nCes fichiers ont été remis en place :\n"))
+                     + Listed(recovery.Restored);
+    if (!left.Kept.isEmpty())
+        left.Text
+            += (left.Kept.size() == 1 ? QStringLiteral("\nUn autre fichier ayant pris son nom, ce fichier a été "
+                                                       "gardé à côté, sous ce nom :\n")
+                                      : QStringLiteral("\nD'autres fichiers ayant pris leur nom, ces fichiers ont "
+                                                       "été gardés à côté, sous ces noms :\n"))
+               + Listed(left.Kept);
+    return left;
+}
+
+void TDecompileJob::Told(const QStringList& Kept)
+{
+    if (Application->Terminated())
+        return;
+    for (const QString& path : Kept)
+        Journal().LetGo(path);
 }
 
 QString TDecompileJob::Duration(qint64 Ms)

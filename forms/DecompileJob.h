@@ -109,8 +109,17 @@ public:
     static QList<TSettledAside> Settle(const TDecompilePlan& Plan, QList<TAside>& Asides, bool Delivered,
                                        bool RemoveResult);
     // At the start of the program: what runs of a program that died left aside, put back where
-    // its name is free; the box's text, empty when there was nothing, and whether some stay aside.
-    static QString PutBackLeftAside(bool& SomeKept);
+    // its name is free. Text is the box's, empty when there was nothing; Kept, the files that stay
+    // aside, which the journal keeps until Told.
+    struct TLeftAside {
+        QString Text;
+        QStringList Kept;
+    };
+    static TLeftAside PutBackLeftAside();
+    // A box that named these files kept aside has been closed: unless the program is ending (the
+    // box closed by it, perhaps unread), the journal lets go of them, and no later start tells of
+    // them again.
+    static void Told(const QStringList& Kept);
 
     // "Temps écoulé : 1:05" for 65 s; hours are shown once there are any.
     static QString ElapsedText(qint64 Ms);

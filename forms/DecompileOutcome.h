@@ -7,6 +7,7 @@
 #include "platform/system/Process.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How the decompiler ended: stopped at the user's request (its console closed), exited with a
 // code, or ended abnormally.
@@ -89,6 +90,15 @@ struct TRunOutcome {
     bool Started = false;
 
     bool Failed() const { return Result == TRunResult::Failed; }
+    // Where the older files that could not come back lie, aside.
+    QStringList KeptAside() const
+    {
+        QStringList kept;
+        for (const TSettledAside& aside : Settled)
+            if (!aside.Back)
+                kept << aside.AsidePath;
+        return kept;
+    }
     void Fail(TRunFailure What)
     {
         Result = TRunResult::Failed;

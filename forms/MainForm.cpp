@@ -11,6 +11,7 @@
 #include "platform/widgets/StandardClasses.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -39,6 +40,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     FRun = std::make_unique<TRunState>(
         *this, *IB_Decompiler,
         QList<TControl*> {E_Source, E_Destination, IB_Ouvrir, IB_Chercher, IB_Decompiler, IB_Modifier, IB_Credits});
+    // A map whose name is not text is refused with the reason, as on the command line.
+    OpenDialog1->SetTakesNamesNotText(true);
 }
 
 TMainForm::~TMainForm()
@@ -96,7 +99,9 @@ void TMainForm::IB_OuvrirClick(TObject*)
     if (!OpenDialog1->Execute())
         return;
     FSettings.SetSourceFolder(QFileInfo(OpenDialog1->FileName()).absolutePath());
-    if (OpenDialog1->Files().size() > 1)
+    if (!OpenDialog1->NotText().isEmpty())
+        OpenSources(OpenDialog1->Files(), OpenDialog1->NotText());
+    else if (OpenDialog1->Files().size() > 1)
         TakeSources(OpenDialog1->Files());
     else
         TakeSource(OpenDialog1->FileName());
@@ -197,25 +202,22 @@ void TMainForm::OpenSource(const QString& FileName)
     TakeSource(file.absoluteFilePath());
 }
 
-bool TMainForm::CanDropFiles(const QStringList& FileNames)
+bool TMainForm::CanDropFiles(const QStringList& FileNames, const QStringList& NotText)
 {
     // While a batch runs, the fields wait with the rest.
-    if (FileNames.isEmpty() || FRun->Running())
+    if ((FileNames.isEmpty() && NotText.isEmpty()) || FRun->Running())
         return false;
-    for (const QString& name : FileNames) {
-        const QFileInfo file(name);
-        if (!file.isFile() || file.suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
+    const auto map = [](const QString& Name) {
+        return QFileInfo(Name).suffix().compare(QStringLiteral("bsp"), Qt::CaseInsensitive) == 0;
+    };
+    return std::all_of(FileNames.begin(), FileNames.end(),
+                       [&map](const QString& Name) { return map(Name) && QFileInfo(Name).isFile(); })
+           && std::all_of(NotText.begin(), NotText.end(), map);
 }
 
-void TMainForm::DropFiles(const QStringList& FileNames)
+void TMainForm::DropFiles(const QStringList& FileNames, const QStringList& NotText)
 {
-    if (FileNames.size() > 1)
-        TakeSources(FileNames);
-    else
-        TakeSource(FileNames.front());
+    OpenSources(FileNames, NotText);
 }
 
 void TMainForm::IB_ChercherClick(TObject*)
@@ -244,11 +246,13 @@ void TMainForm::IB_ChercherClick(TObject*)
 void TMainForm::FormCreate(TObject* Sender)
 {
     // A run of a program that died may have left files aside: they come back first.
-    bool someKept = false;
-    const QString recovered = TDecompileJob::PutBackLeftAside(someKept);
-    if (!recovered.isEmpty())
-        ShowMessageBox(recovered, someKept ? QStringLiteral("Erreur") : QStringLiteral("Information"),
+    const TDecompileJob::TLeftAside left = TDecompileJob::PutBackLeftAside();
+    if (!left.Text.isEmpty()) {
+        const bool someKept = !left.Kept.isEmpty();
+        ShowMessageBox(left.Text, someKept ? QStringLiteral("Erreur") : QStringLiteral("Information"),
                        MB_OK | (someKept ? MB_ICONERROR : MB_ICONINFORMATION));
+        TDecompileJob::Told(left.Kept);
+    }
     const bool loaded = FSettings.Load();
     ShowVmexPath();
     if (!loaded || FSettings.HasVmexPath())

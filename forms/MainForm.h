@@ -76,8 +76,9 @@ public:
 
 protected:
     // Map files dropped from a file manager, one or several; anything else is refused at the drag.
-    bool CanDropFiles(const QStringList& FileNames) override;
-    void DropFiles(const QStringList& FileNames) override;
+    // A map whose name is not text is taken at the drag, to be refused with a box that says why.
+    bool CanDropFiles(const QStringList& FileNames, const QStringList& NotText) override;
+    void DropFiles(const QStringList& FileNames, const QStringList& NotText) override;
 
 private:
     void TakeSource(const QString& FileName);

@@ -70,6 +70,8 @@ void TMapReporter::Ended(TDecompileJob& Job)
         // The decompiler's words stay to be read, with the error if there is one.
         console->SetButton(QStringLiteral("Fermer"), [console](TObject*) { console->close(); });
     }
-    if (outcome.Failed())
+    if (outcome.Failed()) {
         ShowError(FailureText(outcome));
+        TDecompileJob::Told(outcome.KeptAside());
+    }
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 
 const QString TAsideJournal::FilePrefix = QStringLiteral("mis-de-cote-");
 
@@ -135,9 +136,12 @@ bool TAsideJournal::Save(QString* Reason)
         if (!QDir().mkpath(FFolder))
             return refused(
                 QStringLiteral("le dossier %1 ne peut pas être créé").arg(QDir::toNativeSeparators(FFolder)));
+        // A name no other journal has, a dead one's included: its entries are not ours.
+        for (int attempt = 0; attempt < 16 && QFileInfo::exists(JournalPath()); ++attempt)
+            FName = FilePrefix + Hex8();
         auto lock = std::make_unique<QLockFile>(LockPath());
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        if (QFileInfo::exists(JournalPath()) || !lock->tryLock(0))
             return refused(
                 QStringLiteral("le fichier %1 ne peut pas être créé").arg(QDir::toNativeSeparators(LockPath())));
         FLock = std::move(lock);
@@ -200,10 +204,20 @@ void TAsideJournal::Discard(const TAside& Aside)
     Save(nullptr);
 }
 
-TAsideJournal::TRecovery TAsideJournal::Recover(const QString& Folder)
+void TAsideJournal::LetGo(const QString& AsidePath)
+{
+    const auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                                    [&AsidePath](const TAside& Entry) { return Entry.AsidePath == AsidePath; });
+    if (found == FEntries.end())
+        return;
+    FEntries.erase(found);
+    Save(nullptr);
+}
+
+TAsideJournal::TRecovery TAsideJournal::Recover()
 {
     TRecovery recovery;
-    const QDir folder(Folder);
+    const QDir folder(FFolder);
     const QStringList journals
         = folder.entryList({FilePrefix + QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : journals) {
@@ -216,13 +230,24 @@ TAsideJournal::TRecovery TAsideJournal::Recover(const QString& Folder)
         QByteArray text;
         if (ReadRegularFile(folder.filePath(name), Limits::StoreBytes, text) != TReadStatus::Read)
             text.clear();
+        QList<TAside> kept;
         for (const TAside& entry : Parse(text)) {
             if (!Taken(entry.AsidePath))
                 continue;
             if (!Taken(entry.Path) && MoveFile(entry.AsidePath, entry.Path).Result == TMoveResult::Moved)
                 recovery.Restored << entry.Path;
             else
-                recovery.Kept << entry;
+                kept << entry;
+        }
+        recovery.Kept += kept;
+        // What stays aside is in this journal before the dead one goes; if it cannot be, the dead
+        // one stays, for the next start to tell of.
+        const qsizetype before = FEntries.size();
+        FEntries += kept;
+        if (!kept.isEmpty() && !Save(nullptr)) {
+            FEntries.resize(before);
+            Save(nullptr);
+            continue;
         }
         QFile::remove(folder.filePath(name));
     }

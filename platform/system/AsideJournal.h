@@ -39,15 +39,20 @@ public:
     bool PutBack(const TAside& Aside);
     // Its replacement has taken its place: it goes.
     void Discard(const TAside& Aside);
+    // The user has been told where the file lies aside: it stays there, and the journal forgets
+    // it, so that no later start tells of it again.
+    void LetGo(const QString& AsidePath);
 
-    // What the journals of processes that have ended left in Folder: each file put back where its
-    // name is free (Restored, the paths), the others left where they lie (Kept); those journals
-    // then go. Journals of processes still running are left alone.
+    // What the journals of processes that have ended left in this journal's folder: each file put
+    // back where its name is free (Restored, the paths), the others left where they lie (Kept) and
+    // taken into this journal until it lets go of them, so that they are told of again if this
+    // process ends first; those journals then go. Journals of processes still running are left
+    // alone.
     struct TRecovery {
         QStringList Restored;
         QList<TAside> Kept;
     };
-    static TRecovery Recover(const QString& Folder);
+    TRecovery Recover();
 
     // A journal's text, and the entries read back from one: only those a journal writes, an
     // absolute path and its own aside name beside it; anything else in the text is passed over,

@@ -51,6 +51,11 @@ TForm* TApplication::MainForm() const
     return static_cast<TForm*>(FMainForm.data());
 }
 
+void TApplication::EndAbruptly()
+{
+    RunAbruptEnd();
+}
+
 void TApplication::SetTitle(const QString& Value)
 {
     // Not Qt's display name: X11 would append it to every window title ("Information — Orvalune").

@@ -46,6 +46,8 @@ public:
     // the process (exit) once the X server has gone. No window can be used then; only files and
     // processes can be seen to. Not run when the program ends as usual.
     static void SetOnAbruptEnd(std::function<void()> Value);
+    // Runs that handler now, once: the program is about to be ended without its loop.
+    static void EndAbruptly();
 
     // The standard error box: the error's text, the title as caption, a stop icon, one button.
     void ShowException(const Exception& E);

@@ -1,12 +1,16 @@
 #include "platform/widgets/FileDialog.h"
+#include "platform/core/FileNameText.h"
 #include "platform/widgets/FileDialogSystem.h"
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
@@ -103,6 +107,89 @@ private:
     QFileDialog* FDialog;
     QTreeView* FTree = nullptr;
 };
+
+// Qt's dialog, but for a name chosen that is not text: Qt would say it finds no such file, though
+// the file is there; it is confirmed, with the others if they exist, for the caller to refuse.
+// Without Q_OBJECT on purpose: Qt shows the system's own dialog only for a class named QFileDialog.
+class TChoosingDialog : public QFileDialog {
+public:
+    TChoosingDialog(QWidget* Parent, bool TakesNamesNotText) : QFileDialog(Parent), FTakes(TakesNamesNotText) {}
+
+    QStringList NotText;
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QFileDialog::showEvent(Event);
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!FTakes || FWatching || !field)
+            return;
+        FWatching = true;
+        // Qt's check of the field, made before this one, finds no such file and disables the
+        // button that confirms.
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (!open || open->isEnabled())
+                return;
+            const QStringList typed = TypedNames();
+            const bool takes = std::any_of(typed.begin(), typed.end(), StandsForNameNotText)
+                               && std::all_of(typed.begin(), typed.end(), [](const QString& Name) {
+                                      return QFileInfo(Name).isFile() || StandsForNameNotText(Name);
+                                  });
+            open->setEnabled(takes);
+        });
+    }
+
+    void accept() override
+    {
+        NotText.clear();
+        if (FTakes && (fileMode() == ExistingFile || fileMode() == ExistingFiles)) {
+            bool othersExist = true;
+            QStringList chosen = selectedFiles();
+            // Qt prefers the files selected in its list to the names typed, and lists no name that
+            // is not text: one typed beside others is read from the field.
+            for (const QString& typed : TypedNames())
+                if (!chosen.contains(typed) && StandsForNameNotText(typed))
+                    chosen << typed;
+            QStringList notText;
+            for (const QString& file : std::as_const(chosen)) {
+                if (StandsForNameNotText(file))
+                    notText << file;
+                else if (!QFileInfo::exists(file))
+                    othersExist = false;
+            }
+            if (!notText.isEmpty() && othersExist) {
+                NotText = notText;
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // The names in the field as Qt reads them: the whole text, or each one between quotes.
+    QStringList TypedNames() const
+    {
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field || field->text().isEmpty())
+            return {};
+        const QString text = field->text();
+        QStringList names;
+        if (!text.contains(u'"'))
+            names << text;
+        const QStringList tokens = text.split(u'"');
+        for (qsizetype i = 1; i < tokens.size(); i += 2)
+            names << tokens[i];
+        for (QString& name : names)
+            name = directory().absoluteFilePath(name);
+        return names;
+    }
+
+    bool FTakes;
+    bool FWatching = false;
+};
 }
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponentObject(AOwner)
@@ -135,7 +222,7 @@ bool TSaveDialog::Execute()
 bool TOpenDialog::Run(bool Save)
 {
     const bool own = !FileDialogSystem::UsesSystemDialogs();
-    QFileDialog dialog(QApplication::activeWindow());
+    TChoosingDialog dialog(QApplication::activeWindow(), FTakesNamesNotText);
     if (own)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -164,12 +251,16 @@ bool TOpenDialog::Run(bool Save)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() && dialog.NotText.isEmpty())
         return false;
     FFiles.clear();
+    FNotText.clear();
     for (const QString& file : chosen)
-        FFiles << QDir::toNativeSeparators(file);
-    FFileName = FFiles.first();
+        if (!dialog.NotText.contains(file))
+            FFiles << QDir::toNativeSeparators(file);
+    for (const QString& file : std::as_const(dialog.NotText))
+        FNotText << QDir::toNativeSeparators(file);
+    FFileName = FFiles.isEmpty() ? FNotText.first() : FFiles.first();
     return true;
 }
 

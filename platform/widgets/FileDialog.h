@@ -45,6 +45,12 @@ public:
     // With ofAllowMultiSelect, Files holds every file chosen, FileName the first.
     virtual bool Execute();
     QStringList Files() const { return FFiles; }
+    // With ofFileMustExist, a name chosen that stands for a file whose name is not text in the
+    // system's encoding (FileNameText.h) is refused by the dialog as a file it does not find,
+    // unless the caller takes such names: they are then confirmed, and given here as they are
+    // shown, not in Files, for the caller to say why it refuses them.
+    void SetTakesNamesNotText(bool Value) { FTakesNamesNotText = Value; }
+    QStringList NotText() const { return FNotText; }
 
     // "Fichiers BSP (*.bsp)|*.bsp" as Qt's name filters.
     static QStringList NameFilters(const QString& Filter);
@@ -55,6 +61,8 @@ protected:
 private:
     QString FFileName;
     QStringList FFiles;
+    QStringList FNotText;
+    bool FTakesNamesNotText = false;
     QString FFilter;
     TOpenOptions FOptions = TOpenOptions(ofHideReadOnly | ofEnableSizing);
     QString FTitle;

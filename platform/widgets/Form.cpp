@@ -34,33 +34,42 @@ TForm::TForm(TComponent* AOwner)
     ApplyWindowFlags();
 }
 
-QStringList DroppedFileNames(const QMimeData* Data)
+QStringList DroppedFileNames(const QMimeData* Data, QStringList* NotText)
 {
     QStringList names;
     if (!Data || !Data->hasUrls())
         return names;
+    const auto bytes
+        = [](const QUrl& Url) { return QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1()); };
     for (const QUrl& url : Data->urls()) {
         if (!url.isLocalFile())
             return {};
-        names.append(url.toLocalFile());
+        const QString name = url.toLocalFile();
+        // Qt reads a name's bytes as UTF-8, the system's encoding of names for it.
+        if (NotText && bytes(QUrl::fromLocalFile(name)) != bytes(url))
+            *NotText << name;
+        else
+            names.append(name);
     }
     return names;
 }
 
-bool TForm::CanDropFiles(const QStringList&)
+bool TForm::CanDropFiles(const QStringList&, const QStringList&)
 {
     return false;
 }
 
-void TForm::DropFiles(const QStringList&)
+void TForm::DropFiles(const QStringList&, const QStringList&)
 {
 }
 
 // Entering, moving and dropping all ask the same question, so a refused drag drops nothing.
 void TForm::OfferDrag(QDropEvent* event)
 {
-    const QStringList names = DroppedFileNames(event->mimeData());
-    if (names.isEmpty() || !(event->possibleActions() & Qt::CopyAction) || !CanDropFiles(names)) {
+    QStringList notText;
+    const QStringList names = DroppedFileNames(event->mimeData(), &notText);
+    if ((names.isEmpty() && notText.isEmpty()) || !(event->possibleActions() & Qt::CopyAction)
+        || !CanDropFiles(names, notText)) {
         event->ignore();
         return;
     }
@@ -83,8 +92,9 @@ void TForm::dropEvent(QDropEvent* event)
     OfferDrag(event);
     if (!event->isAccepted())
         return;
-    const QStringList names = DroppedFileNames(event->mimeData());
-    GuardHandler(this, [&] { DropFiles(names); });
+    QStringList notText;
+    const QStringList names = DroppedFileNames(event->mimeData(), &notText);
+    GuardHandler(this, [&] { DropFiles(names, notText); });
 }
 
 TForm::~TForm()

@@ -22,8 +22,10 @@ class QMimeData;
 class QDropEvent;
 
 // The local files a drag carries (text/uri-list); empty when it carries anything that is not a
-// local file, so that a mixed drag is refused whole.
-QStringList DroppedFileNames(const QMimeData* Data);
+// local file, so that a mixed drag is refused whole. A name whose bytes are not text (its address
+// read back as text does not give them again) names no file Qt can open: it goes to NotText, when
+// given, as near as it can be shown, rather than among the names.
+QStringList DroppedFileNames(const QMimeData* Data, QStringList* NotText = nullptr);
 
 // What placing a window beside Window (null: beside the main form) starts from: Window's screen,
 // the main form's fields and buttons to keep clear while it is shown (else Window, when shown),
@@ -133,9 +135,10 @@ protected:
 
     bool event(QEvent* event) override;
     // Files dragged onto the window: whether it takes them (asked while the drag passes, so the
-    // pointer shows a refusal), then taking them. The base takes none.
-    virtual bool CanDropFiles(const QStringList& FileNames);
-    virtual void DropFiles(const QStringList& FileNames);
+    // pointer shows a refusal), then taking them; NotText, the names that are not text
+    // (DroppedFileNames). The base takes none.
+    virtual bool CanDropFiles(const QStringList& FileNames, const QStringList& NotText);
+    virtual void DropFiles(const QStringList& FileNames, const QStringList& NotText);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

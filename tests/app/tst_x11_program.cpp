@@ -595,12 +595,77 @@ private slots:
         const QStringList kept = Entries(maps).filter(QStringLiteral("a_d.vmf.orvalune-"));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), TestSupport::OlderResult("résultat"));
-        QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
         QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
         QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
         const QString window = MainWindow();
         QVERIFY2(!window.isEmpty(), "the window did not show after the box");
+        // Told of once: the journal let go of the file kept once the box was answered.
+        QCOMPARE(Entries(config + QStringLiteral("/Orvalune")).filter(QStringLiteral("mis-de-cote")), QStringList());
         QVERIFY(CloseWithFermer(window));
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitCode(), 0);
+    }
+
+    // One map whose result cannot be moved (its destination exists): the older result, whose name
+    // the new one holds, is kept aside and the box names it. Once the user has answered that box,
+    // no later start tells of it again; a program killed, or ended by a logout, while the box was
+    // up had not told the user, and the next start does, once, the file still where it was kept.
+    void keptOlderResultIsToldOfOnce_data()
+    {
+        QTest::addColumn<QString>("during"); // what becomes of the program while its box is up
+        QTest::newRow("box answered") << "answered";
+        QTest::newRow("killed") << "SIGKILL";
+        QTest::newRow("logout") << "SIGTERM";
+    }
+    void keptOlderResultIsToldOfOnce()
+    {
+        QFETCH(QString, during);
+        const QString config = TestSupport::PrivateFolder(QStringLiteral("config-garde"));
+        const QString record = TestSupport::PrivateFolder(QStringLiteral("record-garde")) + QStringLiteral("/r.txt");
+        const QProcessEnvironment env = BatchEnvironment(config, record);
+        QVERIFY(!env.isEmpty());
+        const QString maps = TestSupport::PrivateFolder(QStringLiteral("cartes-garde"));
+        const QString map = maps + QStringLiteral("/a.bsp"), result = maps + QStringLiteral("/a_d.vmf");
+        const QString destination = maps + QStringLiteral("/pris.vmf");
+        QVERIFY(TestSupport::WriteFile(map, "BSP carte de test\n")
+                && TestSupport::WriteFile(result, TestSupport::OlderResult("a"))
+                && TestSupport::WriteFile(destination, "déjà là"));
+        const QString settings = config + QStringLiteral("/Orvalune");
+        const auto journals = [&] { return Entries(settings).filter(QStringLiteral("mis-de-cote")); };
+
+        QVERIFY(DecompileReplacing(env, {map}, destination));
+        QVERIFY2(!VisibleWindow(QStringLiteral("Erreur")).isEmpty(), "no box for the failed move");
+        const QStringList kept = Entries(maps).filter(QStringLiteral("a_d.vmf.orvalune-"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), TestSupport::OlderResult("a"));
+        if (during == u"answered") {
+            QVERIFY(
+                Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), FindVisible(QStringLiteral("Erreur"))}));
+            QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
+            QTRY_COMPARE(journals(), QStringList());
+            QVERIFY(CloseWithFermer(MainWindow()));
+        } else if (during == u"SIGKILL") {
+            running.kill();
+        } else {
+            QCOMPARE(::kill(pid_t(running.processId()), SIGTERM), 0);
+        }
+        QVERIFY(running.waitForFinished(30000));
+
+        QVERIFY(StartProgram(env));
+        const QString window = MainWindow(), box = FindVisible(QStringLiteral("Erreur"));
+        if (during == u"answered") {
+            QVERIFY2(!window.isEmpty(), "the window did not show");
+            QVERIFY2(box.isEmpty(), "the file kept aside was told of again");
+        } else {
+            QVERIFY2(window.isEmpty() && !box.isEmpty(), "the next start did not tell of the file kept aside");
+            QVERIFY(Act({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}));
+            QVERIFY(Act({QStringLiteral("key"), QStringLiteral("Return")}));
+            QVERIFY2(!MainWindow().isEmpty(), "the window did not show after the box");
+        }
+        QCOMPARE(journals(), QStringList());
+        QCOMPARE(Entries(maps), (QStringList {"a.bsp", "a_d.vmf", kept.first(), "pris.vmf"}));
+        QCOMPARE(TestSupport::ReadFile(maps + u'/' + kept.first()), TestSupport::OlderResult("a"));
+        QVERIFY(CloseWithFermer(MainWindow()));
         QVERIFY(running.waitForFinished(30000));
         QCOMPARE(running.exitCode(), 0);
     }

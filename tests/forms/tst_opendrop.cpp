@@ -1,11 +1,14 @@
 // Opening a map without the Ouvrir dialog: named on the command line (open with), or dropped
-// on the main window from a file manager, through real drag and drop events with real URLs.
+// on the main window from a file manager, through real drag and drop events with real URLs; and a
+// map whose name is not text, refused alike whichever way it comes, the Ouvrir dialog's too.
 #include "forms/MainForm.h"
 #include "platform/system/CommandLine.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -152,63 +155,124 @@ private slots:
     }
 
     // A name that is not UTF-8 (made on a system that writes another encoding), named on the
-    // command line: it is no text the program can open a file by, and the box says why; the
-    // other maps named with it are taken.
-    void openWithRefusesANameThatIsNotText_data()
+    // command line, dropped on the window or chosen in the Ouvrir dialog (typed as it is shown,
+    // since Qt lists no such file): it is no text the program can open a file by, and one box
+    // says why, never that the file is not found; the other maps named with it are taken. Dropped,
+    // a name that is no map's is refused at the drag, as any other.
+    void aNameThatIsNotTextIsRefusedWithItsReason_data()
     {
-        QTest::addColumn<QByteArrayList>("named"); // as the command line gives them
-        QTest::addColumn<QString>("box");          // {1}, {2}: the names, as they can be shown
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArrayList>("named"); // the names' bytes, in the test's folder
+        QTest::addColumn<QString>("box");          // {1}, {2}: the names as shown; empty: none
         QTest::addColumn<QString>("source");
         const QString one
             = QStringLiteral("Impossible d'ouvrir la carte \"{1}\" : son nom n'est pas écrit en UTF-8, le "
                              "codage des noms de fichiers du système.\nRenommez-la pour pouvoir l'ouvrir.");
-        QTest::newRow("alone") << QByteArrayList {"carte\xe9.bsp"} << one << "";
-        QTest::newRow("with a map that is text")
-            << QByteArrayList {"carte\xe9.bsp", "niveau.bsp"} << one << "niveau.bsp";
-        QTest::newRow("two of them")
-            << QByteArrayList {"carte\xe9.bsp", "\xff\xfe.bsp"}
-            << "Impossible d'ouvrir ces cartes : leur nom n'est pas écrit en UTF-8, le codage "
-               "des noms de fichiers du système.\nRenommez-les pour pouvoir les ouvrir.\n{1}\n{2}"
-            << "";
+        const QString two = QStringLiteral("Impossible d'ouvrir ces cartes : leur nom n'est pas écrit en UTF-8, le "
+                                           "codage des noms de fichiers du système.\nRenommez-les pour pouvoir les "
+                                           "ouvrir.\n{1}\n{2}");
+        for (const char* how : {"command line", "drop", "dialog"}) {
+            QTest::addRow("%s, alone", how) << how << QByteArrayList {"carte\xe9.bsp"} << one << "";
+            QTest::addRow("%s, with a map that is text", how)
+                << how << QByteArrayList {"carte\xe9.bsp", "niveau.bsp"} << one << "niveau.bsp";
+            QTest::addRow("%s, two of them", how)
+                << how << QByteArrayList {"carte\xe9.bsp", "\xff\xfe.bsp"} << two << "";
+        }
+        QTest::newRow("drop, not a map") << "drop" << QByteArrayList {"notes\xe9.txt"} << ""
+                                         << "";
     }
-    void openWithRefusesANameThatIsNotText()
+    void aNameThatIsNotTextIsRefusedWithItsReason()
     {
 #ifdef Q_OS_WIN
         QSKIP("Windows names files in UTF-16: every name is text");
 #endif
+        QFETCH(QString, how);
         QFETCH(QByteArrayList, named);
         QFETCH(QString, box);
         QFETCH(QString, source);
-        std::vector<QByteArray> paths {"orvalune"};
+        const QByteArray folder = QFile::encodeName(FDir->path()) + '/';
+        std::vector<QByteArray> made;
         // Qt cannot remove a file whose name it cannot read: the temporary folder could not go.
-        const auto remove = qScopeGuard([&paths] {
-            for (size_t i = 1; i < paths.size(); ++i)
-                ::unlink(paths[i].constData());
+        const auto remove = qScopeGuard([&made] {
+            for (const QByteArray& path : made)
+                ::unlink(path.constData());
         });
+        QStringList shown;
         for (const QByteArray& name : named) {
-            paths.push_back(QFile::encodeName(FDir->path()) + '/' + name);
+            if (QFile::exists(In(QString::fromUtf8(name))))
+                continue;
+            made.push_back(folder + name);
             // The file is there: only its name cannot be read as text.
-            const int fd = ::open(paths.back().constData(), O_WRONLY | O_CREAT, 0600);
+            const int fd = ::open(made.back().constData(), O_WRONLY | O_CREAT, 0600);
             QVERIFY(fd >= 0);
             ::close(fd);
+            shown << QFile::decodeName(made.back());
+            QVERIFY(!QFileInfo::exists(shown.back()));
         }
-        std::vector<char*> argv;
-        for (QByteArray& path : paths)
-            argv.push_back(path.data());
-        QStringList notText;
-        const QStringList words = CommandLineArguments(int(argv.size()), argv.data(), &notText);
-        for (int i = 0; i < notText.size(); ++i)
-            box.replace(QStringLiteral("{%1}").arg(i + 1), notText[i]);
+        for (int i = 0; i < shown.size(); ++i)
+            box.replace(QStringLiteral("{%1}").arg(i + 1), shown[i]);
         TestSupport::BoxSeen seen;
-        TestSupport::WhenModal([&seen](QWidget* Box) {
-            seen = TestSupport::Describe(Box);
-            TestSupport::ClickButton(Box, QStringLiteral("OK"));
-        });
-        FForm->OpenSources(words, notText);
-        QVERIFY(TestSupport::AllAnswered());
-        QCOMPARE(seen.Title, QStringLiteral("Erreur"));
-        QCOMPARE(seen.Text, box);
-        QVERIFY2(notText.first().startsWith(FDir->path() + QStringLiteral("/carte")), qPrintable(notText.first()));
+        const auto answer = [&seen] {
+            TestSupport::WhenModal([&seen](QWidget* Box) {
+                seen = TestSupport::Describe(Box);
+                TestSupport::ClickButton(Box, QStringLiteral("OK"));
+            });
+        };
+        if (how == u"command line") {
+            std::vector<QByteArray> arguments {"orvalune"};
+            for (const QByteArray& name : named)
+                arguments.push_back(folder + name);
+            std::vector<char*> argv;
+            for (QByteArray& argument : arguments)
+                argv.push_back(argument.data());
+            QStringList notText;
+            const QStringList words = CommandLineArguments(int(argv.size()), argv.data(), &notText);
+            answer();
+            FForm->OpenSources(words, notText);
+        } else if (how == u"drop") {
+            QList<QUrl> urls;
+            for (const QByteArray& name : named)
+                urls << QUrl::fromEncoded("file://" + (folder + name).toPercentEncoding("/"));
+            if (!box.isEmpty())
+                answer();
+            const TDragOutcome outcome = Drag(FForm.get(), urls);
+            QCOMPARE(outcome.Entered, !box.isEmpty());
+            QCOMPARE(outcome.Dropped, !box.isEmpty());
+        } else {
+            QStringList names;
+            for (const QByteArray& name : named)
+                names << QFile::decodeName(name);
+            bool focused = false, confirmed = false;
+            // Pasted into the field, as a user pastes the name a file manager shows: Qt rewrites a
+            // field that has not the focus from its list.
+            TestSupport::WhenModal([&](QWidget* Dialog) {
+                auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+                auto* field = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(dialog && field);
+                dialog->setDirectory(FDir->path());
+                dialog->activateWindow();
+                field->setFocus();
+                focused = QTest::qWaitFor([field] { return field->hasFocus(); });
+                field->insert(names.size() == 1 ? names[0] : u'"' + names.join(QStringLiteral("\" \"")) + u'"');
+                TestSupport::ConfirmDialog(Dialog);
+                // A dialog that would not take the name is shut, so that the test fails rather than waits.
+                confirmed = !Dialog->isVisible();
+                if (!confirmed)
+                    TestSupport::CancelDialog(Dialog);
+            });
+            answer();
+            QTest::mouseClick(FForm->IB_Ouvrir, Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY2(focused, "the dialog's field took no focus");
+            QVERIFY2(confirmed, "the dialog did not take the name");
+        }
+        if (box.isEmpty()) {
+            QCOMPARE(seen.Title, QString());
+        } else {
+            QVERIFY(TestSupport::AllAnswered());
+            QCOMPARE(seen.Title, QStringLiteral("Erreur"));
+            QCOMPARE(seen.Text, box);
+            QCOMPARE(seen.Icon, int(QMessageBox::Critical));
+        }
         QCOMPARE(Source(), source.isEmpty() ? QString() : In(source));
     }
 

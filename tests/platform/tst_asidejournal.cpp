@@ -161,7 +161,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(free) && !QFileInfo::exists(taken) && !QFileInfo::exists(odd));
         QVERIFY(TestSupport::WriteFile(taken, "arrivé depuis"));
 
-        const TAsideJournal::TRecovery recovery = TAsideJournal::Recover(Journals());
+        TAsideJournal next(Journals());
+        const TAsideJournal::TRecovery recovery = next.Recover();
         QCOMPARE(recovery.Restored, (QStringList {free, odd}));
         QCOMPARE(recovery.Kept.size(), 1);
         QCOMPARE(recovery.Kept[0].Path, taken);
@@ -169,12 +170,59 @@ private slots:
         QCOMPARE(TestSupport::ReadFile(free), QByteArray("libre"));
         QCOMPARE(TestSupport::ReadFile(odd), QByteArray("bizarre"));
         QCOMPARE(TestSupport::ReadFile(taken), QByteArray("arrivé depuis"));
-        // The dead one's journal is gone; the living one's is there, its file still aside.
+        // The dead one's journal is gone; the living one's is there, its file still aside, and
+        // the file kept is in the journal that recovered it until it lets go.
+        QCOMPARE(next.Entries(), recovery.Kept);
+        QCOMPARE(Names(Journals()).size(), 4);
+        next.LetGo(recovery.Kept[0].AsidePath);
         QCOMPARE(Names(Journals()).size(), 2);
+        QCOMPARE(TestSupport::ReadFile(recovery.Kept[0].AsidePath), QByteArray("pris"));
         QVERIFY(!QFileInfo::exists(live));
-        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList());
+        QCOMPARE(TAsideJournal(Journals()).Recover().Restored, QStringList());
         QVERIFY(living.PutBack(livingAside));
         QCOMPARE(TestSupport::ReadFile(live), QByteArray("vivant"));
+        QCOMPARE(Names(Journals()), QStringList());
+    }
+
+    // A file kept aside, its name taken, is told of at each start until the journal that found it
+    // lets go (the user was told): a process that dies before that leaves it to the next start,
+    // one that lets go leaves nothing to tell; the file stays where it was kept either way.
+    void keptFileIsToldUntilLetGo_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("killed before the user was told") << false;
+        QTest::newRow("let go once told") << true;
+    }
+    void keptFileIsToldUntilLetGo()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("no forked child on Windows");
+#endif
+        QFETCH(bool, letGo);
+        const QString path = Files() + QStringLiteral("/niveau_d.vmf");
+        QVERIFY(TestSupport::WriteFile(path, "ancien"));
+        PutAsideThenDie({path});
+        QVERIFY(TestSupport::WriteFile(path, "arrivé depuis"));
+        QVERIFY(TestSupport::DieAfter([&] {
+            TAsideJournal journal(Journals());
+            const TAsideJournal::TRecovery recovery = journal.Recover();
+            if (recovery.Kept.size() != 1)
+                return false;
+            if (letGo)
+                journal.LetGo(recovery.Kept[0].AsidePath);
+            return true;
+        }));
+
+        TAsideJournal next(Journals());
+        const TAsideJournal::TRecovery again = next.Recover();
+        QCOMPARE(again.Restored, QStringList());
+        QCOMPARE(again.Kept.size(), letGo ? 0 : 1);
+        const QStringList aside = Names(Files()).filter(QStringLiteral("niveau_d.vmf.orvalune-"));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(TestSupport::ReadFile(Files() + u'/' + aside[0]), QByteArray("ancien"));
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("arrivé depuis"));
+        if (!letGo)
+            next.LetGo(again.Kept[0].AsidePath);
         QCOMPARE(Names(Journals()), QStringList());
     }
 
@@ -195,7 +243,7 @@ private slots:
         QVERIFY(TestSupport::WriteFile(Journals() + u'/' + TAsideJournal::FilePrefix + QStringLiteral("0000dead.txt"),
                                        text));
 
-        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
+        QCOMPARE(TAsideJournal(Journals()).Recover().Restored, QStringList {path});
         QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));
         QCOMPARE(TestSupport::ReadFile(victim), QByteArray("à ne pas bouger"));
         QVERIFY(!QFileInfo::exists(target));
@@ -210,7 +258,7 @@ private slots:
             TAsideJournal journal(Journals());
             QVERIFY(!WrittenThenAside(journal, path, "ancien").AsidePath.isEmpty());
         }
-        QCOMPARE(TAsideJournal::Recover(Journals()).Restored, QStringList {path});
+        QCOMPARE(TAsideJournal(Journals()).Recover().Restored, QStringList {path});
         QCOMPARE(TestSupport::ReadFile(path), QByteArray("ancien"));
         QCOMPARE(Names(Journals()), QStringList());
     }

@@ -1,0 +1,6 @@
+#include "platform/core/FileNameText.h"
+
+bool StandsForNameNotText(const QString&)
+{
+    return false;
+}

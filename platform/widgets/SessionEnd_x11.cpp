@@ -1,0 +1,5 @@
+#include "platform/widgets/SessionEnd.h"
+
+void WatchSessionEnd(std::function<void()>)
+{
+}
