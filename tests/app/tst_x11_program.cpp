@@ -652,7 +652,15 @@ private slots:
         QVERIFY(running.waitForFinished(30000));
 
         QVERIFY(StartProgram(env));
-        const QString window = MainWindow(), box = FindVisible(QStringLiteral("Erreur"));
+        // The start tells of a file kept aside before its window shows: whichever comes first.
+        QString window, box;
+        (void)QTest::qWaitFor(
+            [&] {
+                box = FindVisible(QStringLiteral("Erreur"));
+                window = FindVisible(QStringLiteral("Orvalune"));
+                return !window.isEmpty() || !box.isEmpty() || running.state() == QProcess::NotRunning;
+            },
+            20000);
         if (during == u"answered") {
             QVERIFY2(!window.isEmpty(), "the window did not show");
             QVERIFY2(box.isEmpty(), "the file kept aside was told of again");
