@@ -358,4 +358,9 @@ void TBatchForm::QueueFinished()
         ShowError(FSummary);
     else
         ShowMessageBox(FSummary, QStringLiteral("Information"), MB_OK | MB_ICONINFORMATION);
+    // The summary said where the older files kept aside lie: the journal lets go of them.
+    QStringList kept;
+    for (const TBatchItem& item : FQueue->Items())
+        kept << item.Outcome.KeptAside();
+    TDecompileJob::Told(kept);
 }

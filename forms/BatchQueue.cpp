@@ -244,6 +244,18 @@ QString TBatchQueue::SummaryOf(const std::vector<TBatchItem>& Items)
             text += u'\n' + MapName(item) + QStringLiteral(" : ") + FailureGist(item.Outcome);
         }
     }
+    // An older file that could not take its name back is said wherever it lies, for every map.
+    QStringList kept;
+    for (const TBatchItem& item : Items)
+        for (const TSettledAside& aside : item.Outcome.Settled)
+            if (!aside.Back)
+                kept << MapName(item)
+                            + (aside.File == TOlderFile::Result
+                                   ? QStringLiteral(" : l'ancien fichier résultat a été gardé ici : ")
+                                   : QStringLiteral(" : l'ancien fichier de destination a été gardé ici : "))
+                            + aside.AsidePath;
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n\n") + kept.join(u'\n');
     const int stopped = CountOf(Items, TBatchState::Stopped), notStarted = CountOf(Items, TBatchState::NotStarted);
     if (stopped > 0 || notStarted > 0) {
         text += QStringLiteral("\n\nArrêt demandé : ");

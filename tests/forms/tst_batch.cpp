@@ -915,6 +915,38 @@ private slots:
     // A file to be replaced is put aside before the decompiler starts, and comes back when the
     // result cannot take its place; the cause of a failed move is what the move met, never the
     // file that came back.
+    // A map whose result cannot be moved keeps its new result beside it, under the older one's
+    // name: the summary says where the older one was kept, and once it is answered the journal
+    // lets go of it, so that the next start does not tell of it again.
+    void keptOlderResultIsNamedOnceInTheSummary()
+    {
+        MakeThreeMaps();
+        const QString a = In(Maps(), QStringLiteral("a.bsp")), c = In(Maps(), QStringLiteral("c.bsp"));
+        QVERIFY(TestSupport::WriteFile(In(Maps(), QStringLiteral("a_d.vmf")), "ancien"));
+        // Every move fails: the destination folder turns into a file as the first result goes.
+        static QString out;
+        out = Out();
+        TestHooks::FileMoveStep = [](TestHooks::TMoveFileStage, const QString&) {
+            if (QFileInfo(out).isDir() && QDir(out).removeRecursively())
+                (void)TestSupport::WriteFile(out, "un fichier");
+            return true;
+        };
+        const auto unhook = qScopeGuard([] { TestHooks::FileMoveStep = nullptr; });
+        main->OpenSources({a, c});
+        main->E_Destination->SetText(Out());
+        QVERIFY(DecompileAndWait());
+
+        const QStringList kept = FilesIn(Maps()).filter(QStringLiteral("a_d.vmf.orvalune-"));
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = In(Maps(), kept.first());
+        QCOMPARE(TestSupport::ReadFile(keptPath), QByteArray("ancien"));
+        QVERIFY2(boxes.last().Text.contains(QStringLiteral("\n\na.bsp : l'ancien fichier résultat a été gardé ici : ")
+                                            + keptPath),
+                 qPrintable(boxes.last().Text));
+        QVERIFY2(!boxes.last().Text.contains(QStringLiteral("c.bsp : l'ancien")), qPrintable(boxes.last().Text));
+        QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());
+    }
+
     void replacedDestinationIsNeverLost()
     {
         const QString result = W(QStringLiteral("carte_d.vmf")), destination = In(Out(), QStringLiteral("carte_d.vmf"));
