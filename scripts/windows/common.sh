@@ -1,6 +1,9 @@
 # Shared by the Windows scripts: where the cross-built libraries live and how to reach them.
 windows_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_root=$(cd "$windows_scripts/../.." && pwd)
+# Wine writes the names of files in the encoding of the Unix locale: UTF-8, whatever the caller's
+# (a bare environment has none, and the tests' names with accents would not map).
+export LC_ALL=C.UTF-8
 export ORVALUNE_WINDOWS_DEPS=${ORVALUNE_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/orvalune/windows-deps}
 toolchain=$source_root/cmake/MinGW64.cmake
 deps_stamp=$ORVALUNE_WINDOWS_DEPS/complete
