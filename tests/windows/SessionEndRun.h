@@ -21,22 +21,6 @@
 #include <QTest>
 #include <functional>
 
-namespace {
-
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
-}
-
 // As the program's start wires them; Main, the window to quit.
 inline void WatchSessionEndAsTheProgramDoes(QPointer<TMainForm>& Main)
 {
@@ -73,7 +57,7 @@ inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMai
     QByteArray older;
     for (int i = 0; older.size() < 58 * 1024; ++i)
         older += "// ligne " + QByteArray::number(i) + " de la carte que je retouche\n";
-    QVERIFY(Write(source, "CHUNKS 200 100\n") && Write(result, older));
+    QVERIFY(TestSupport::WriteFile(source, "CHUNKS 200 100\n") && TestSupport::WriteFile(result, older));
     QVERIFY(TestSupport::StoreVmexPath(jar));
     TMainForm form(Application);
     Main = &form;
@@ -84,7 +68,7 @@ inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMai
     TestSupport::WhenModal([](QWidget* Box) { TestSupport::ClickButton(Box, QStringLiteral("&Oui")); });
     QTest::mouseClick(form.IB_Decompiler, Qt::LeftButton);
     QVERIFY(TestSupport::AllAnswered());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(result).size() > 0 && Read(result) != older, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(result).size() > 0 && TestSupport::ReadFile(result) != older, 30000);
 
     // Qt ends its loop once the session has ended; Windows then ends the process.
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
@@ -97,7 +81,7 @@ inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMai
         Session.End(&form, false);
     }
 
-    QCOMPARE(Read(result), older);
+    QCOMPARE(TestSupport::ReadFile(result), older);
     QCOMPARE(QDir(maps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList {"niveau.bsp", "niveau_d.vmf", "record.txt"}));
     QCOMPARE(QDir(TSettings::Folder()).entryList({TAsideJournal::FilePrefix + u'*'}, QDir::Files), QStringList());

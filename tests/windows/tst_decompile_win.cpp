@@ -37,18 +37,6 @@ QByteArray StandInResult(const QByteArray& Map)
            + QByteArray::number(Crc32(Map), 16).rightJustified(8, '0') + "\"\n}\n";
 }
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 QList<TConsoleWindow*> Consoles(QWidget* Main)
 {
     QList<TConsoleWindow*> found;
@@ -140,11 +128,11 @@ private slots:
         QVERIFY(there.isValid());
         const QString source = work + QStringLiteral("/niveau.bsp");
         const QString destination = there.filePath(QStringLiteral("niveau décompilé.vmf"));
-        QVERIFY(Write(source, kMap));
+        QVERIFY(TestSupport::WriteFile(source, kMap));
         const TRunSeen seen = Decompile(source, destination);
         QVERIFY(seen.Ended);
         QCOMPARE(seen.Boxes.size(), 0);
-        QCOMPARE(Read(destination), StandInResult(kMap));
+        QCOMPARE(TestSupport::ReadFile(destination), StandInResult(kMap));
         QVERIFY(!QFileInfo::exists(work + QStringLiteral("/niveau_d.vmf")));
         for (int i = 1; i <= 3; ++i)
             QVERIFY2(seen.ConsoleText.contains(QStringLiteral("vmex: ligne %1 sur 3, décompilée").arg(i)),
@@ -159,7 +147,7 @@ private slots:
     {
         const QString source = work + QStringLiteral("/echec.bsp");
         const QString destination = work + QStringLiteral("/echec.vmf");
-        QVERIFY(Write(source, "PARTIAL 3\n"));
+        QVERIFY(TestSupport::WriteFile(source, "PARTIAL 3\n"));
         const TRunSeen seen = Decompile(source, destination);
         QVERIFY(seen.Ended);
         QCOMPARE(seen.Boxes.size(), 1);

@@ -14,18 +14,6 @@
 
 namespace {
 
-QByteArray Read(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool Write(const QString& Path, const QByteArray& Content)
-{
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size();
-}
-
 // Several megabytes, none of them alike, so that a copy cut short or shifted shows.
 QByteArray Content(int Seed)
 {
@@ -80,12 +68,12 @@ private slots:
         const QByteArray content = Content(1);
         const QString source = Here(QStringLiteral("carte_d.vmf"));
         const QString destination = Folder(otherDrive) + QStringLiteral("/carte décompilée.vmf");
-        QVERIFY(Write(source, content));
+        QVERIFY(TestSupport::WriteFile(source, content));
         const TMoveOutcome outcome = MoveFile(source, destination);
         QCOMPARE(int(outcome.Result), int(TMoveResult::Moved));
         QCOMPARE(outcome.Reason, QString());
         QVERIFY(!QFileInfo::exists(source));
-        QVERIFY(Read(destination) == content);
+        QVERIFY(TestSupport::ReadFile(destination) == content);
     }
 
     // The destination that is there stays as it is, and so does the source: nothing is lost.
@@ -97,13 +85,13 @@ private slots:
             QSKIP("ORVALUNE_SECOND_DRIVE names no second drive");
         const QString source = Here(QStringLiteral("carte_d.vmf"));
         const QString destination = Folder(otherDrive) + QStringLiteral("/carte.vmf");
-        QVERIFY(Write(source, Content(2)));
-        QVERIFY(Write(destination, "ancienne"));
+        QVERIFY(TestSupport::WriteFile(source, Content(2)));
+        QVERIFY(TestSupport::WriteFile(destination, "ancienne"));
         const TMoveOutcome outcome = MoveFile(source, destination);
         QCOMPARE(int(outcome.Result), int(TMoveResult::NotMoved));
         QVERIFY(!outcome.Reason.isEmpty());
-        QVERIFY(Read(source) == Content(2));
-        QCOMPARE(Read(destination), QByteArray("ancienne"));
+        QVERIFY(TestSupport::ReadFile(source) == Content(2));
+        QCOMPARE(TestSupport::ReadFile(destination), QByteArray("ancienne"));
     }
 
     void refusals_data()
@@ -119,13 +107,13 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(QString, destination);
-        QVERIFY(Write(Here(QStringLiteral("carte_d.vmf")), "contenu"));
+        QVERIFY(TestSupport::WriteFile(Here(QStringLiteral("carte_d.vmf")), "contenu"));
         const QString from = source.isEmpty() ? source : Here(source);
         const QString to = destination.isEmpty() ? destination : Here(destination);
         const TMoveOutcome outcome = MoveFile(from, to);
         QCOMPARE(int(outcome.Result), int(TMoveResult::NotMoved));
         QVERIFY(!outcome.Reason.isEmpty());
-        QCOMPARE(Read(Here(QStringLiteral("carte_d.vmf"))), QByteArray("contenu"));
+        QCOMPARE(TestSupport::ReadFile(Here(QStringLiteral("carte_d.vmf"))), QByteArray("contenu"));
         if (!to.isEmpty())
             QVERIFY(!QFileInfo::exists(to));
     }
@@ -140,10 +128,10 @@ private slots:
         const QString source = deep + QStringLiteral("/carte_d.vmf");
         const QString destination
             = (there ? there->path() : deep) + QStringLiteral("/") + QString(200, u'n') + QStringLiteral(".vmf");
-        QVERIFY(Write(source, Content(3)));
+        QVERIFY(TestSupport::WriteFile(source, Content(3)));
         const TMoveOutcome outcome = MoveFile(source, destination);
         QCOMPARE(int(outcome.Result), int(TMoveResult::Moved));
-        QVERIFY(Read(destination) == Content(3));
+        QVERIFY(TestSupport::ReadFile(destination) == Content(3));
         QVERIFY(!QFileInfo::exists(source));
     }
 
@@ -155,17 +143,17 @@ private slots:
             QSKIP("ORVALUNE_SECOND_DRIVE names no second drive");
         const QString source = Here(QStringLiteral("carte_d.vmf"));
         const QString destination = there->filePath(QStringLiteral("carte.vmf"));
-        QVERIFY(Write(source, Content(4)));
+        QVERIFY(TestSupport::WriteFile(source, Content(4)));
         const HANDLE held = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(source).utf16()),
                                           GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         QVERIFY(held != INVALID_HANDLE_VALUE);
         const TMoveOutcome outcome = MoveFile(source, destination);
         ::CloseHandle(held);
-        QVERIFY(Read(source) == Content(4));
+        QVERIFY(TestSupport::ReadFile(source) == Content(4));
         switch (outcome.Result) {
         case TMoveResult::Moved: QFAIL("moved a file it could not remove"); break;
         case TMoveResult::NotMoved: QVERIFY(!QFileInfo::exists(destination)); break;
-        case TMoveResult::CopyKept: QVERIFY(Read(destination) == Content(4)); break;
+        case TMoveResult::CopyKept: QVERIFY(TestSupport::ReadFile(destination) == Content(4)); break;
         }
         QVERIFY(!outcome.Reason.isEmpty());
     }
