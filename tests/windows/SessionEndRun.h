@@ -10,6 +10,7 @@
 #include "platform/widgets/ConsoleWindow.h"
 #include "platform/widgets/SessionEnd.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/SessionMessages.h"
 #include "tests/support/StandInRecord.h"
 #include "tests/support/StoredSetting.h"
 #include "tests/support/TestSupport.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <functional>
 
 // As the program's start wires them; Main, the window to quit.
 inline void WatchSessionEndAsTheProgramDoes(QPointer<TMainForm>& Main)
@@ -38,14 +38,7 @@ inline void WatchSessionEndAsTheProgramDoes(QPointer<TMainForm>& Main)
 // what it was, no part of the new one is left, nothing lies under another name, the journal is
 // gone and the decompiler has ended. One way a test program: a quit ends every loop of its process
 // for good, those of boxes to come too, and Qt tells of a session's end once per process.
-// The session's messages, sent to the window: WM_QUERYENDSESSION, its answer; WM_ENDSESSION.
-struct TSessionMessages {
-    std::function<bool(QWidget* Window)> AskToEnd;
-    std::function<void(QWidget* Window, bool Ending)> End;
-};
-
-inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMainForm>& Main,
-                                                 const TSessionMessages& Session)
+inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMainForm>& Main)
 {
     const QString jar = QDir::fromNativeSeparators(qEnvironmentVariable("ORVALUNE_STANDIN_JAR"));
     QVERIFY2(QFileInfo(jar).isFile(), "ORVALUNE_STANDIN_JAR names no file");
@@ -72,13 +65,13 @@ inline void SessionEndStopsTheRunAndLosesNothing(bool endedAtOnce, QPointer<TMai
 
     // Qt ends its loop once the session has ended; Windows then ends the process.
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-    QVERIFY(Session.AskToEnd(&form));
+    QVERIFY(TestSupport::AskSessionToEnd(&form));
     if (endedAtOnce) {
-        Session.End(&form, true);
+        TestSupport::EndSession(&form, true);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(Application->Terminated(), 30000);
         // The session's end called off: the program has quit all the same.
-        Session.End(&form, false);
+        TestSupport::EndSession(&form, false);
     }
 
     QCOMPARE(TestSupport::ReadFile(result), older);
