@@ -247,13 +247,8 @@ QString TBatchQueue::SummaryOf(const std::vector<TBatchItem>& Items)
     // An older file that could not take its name back is said wherever it lies, for every map.
     QStringList kept;
     for (const TBatchItem& item : Items)
-        for (const TSettledAside& aside : item.Outcome.Settled)
-            if (!aside.Back)
-                kept << MapName(item)
-                            + (aside.File == TOlderFile::Result
-                                   ? QStringLiteral(" : l'ancien fichier résultat a été gardé ici : ")
-                                   : QStringLiteral(" : l'ancien fichier de destination a été gardé ici : "))
-                            + aside.AsidePath;
+        for (const QString& gist : KeptAsideGists(item.Outcome))
+            kept << MapName(item) + QStringLiteral(" : ") + gist;
     if (!kept.isEmpty())
         text += QStringLiteral("\n\n") + kept.join(u'\n');
     const int stopped = CountOf(Items, TBatchState::Stopped), notStarted = CountOf(Items, TBatchState::NotStarted);

@@ -150,19 +150,23 @@ QString WhatAndCause(const TWords& Words)
     return Words.Cause.isEmpty() ? Words.What : Words.What + QStringLiteral(" Cause : ") + Words.Cause;
 }
 
+// "L'ancien fichier … a été gardé ici :", for an older file that could not take its name back.
+QString KeptHere(const TSettledAside& Aside)
+{
+    return Aside.File == TOlderFile::Result ? QStringLiteral("L'ancien fichier résultat a été gardé ici :")
+                                            : QStringLiteral("L'ancien fichier de destination a été gardé ici :");
+}
+
 // Where the older files are once a run has failed.
 QString SettledText(const QList<TSettledAside>& Settled)
 {
     QString text;
     for (const TSettledAside& aside : Settled) {
-        const bool result = aside.File == TOlderFile::Result;
         if (aside.Back) {
-            if (result)
+            if (aside.File == TOlderFile::Result)
                 text += QStringLiteral("\nL'ancien fichier résultat est conservé.");
         } else {
-            text += (result ? QStringLiteral("\nL'ancien fichier résultat a été gardé ici :\n")
-                            : QStringLiteral("\nL'ancien fichier de destination a été gardé ici :\n"))
-                    + aside.AsidePath;
+            text += u'\n' + KeptHere(aside) + u'\n' + aside.AsidePath;
         }
     }
     return text;
@@ -224,6 +228,18 @@ QString FailureRow(const TRunOutcome& Outcome)
     const QString row = WhatAndCause(WordsOf(Outcome));
     const QString left = LeftBehind(Outcome);
     return left.isEmpty() ? row : row + QStringLiteral(" → ") + left;
+}
+
+QStringList KeptAsideGists(const TRunOutcome& Outcome)
+{
+    QStringList gists;
+    for (const TSettledAside& aside : Outcome.Settled)
+        if (!aside.Back) {
+            QString here = KeptHere(aside);
+            here[0] = here[0].toLower();
+            gists << here + u' ' + aside.AsidePath;
+        }
+    return gists;
 }
 
 QString LeftBehind(const TRunOutcome& Outcome)

@@ -123,5 +123,8 @@ QString FailureGist(const TRunOutcome& Outcome);
 // Shorter still, for a row of the batch's list: what failed and the cause, then the file left to
 // be read after an arrow, as a delivered map's row shows its destination.
 QString FailureRow(const TRunOutcome& Outcome);
+// Each older file that could not take its name back, on one line: "l'ancien fichier … a été
+// gardé ici : <path>".
+QStringList KeptAsideGists(const TRunOutcome& Outcome);
 // The result a failed decompiler left to be read (empty or partial); empty when none is left.
 QString LeftBehind(const TRunOutcome& Outcome);
